@@ -1,0 +1,63 @@
+// Emulated instructions per second on compute-bound loops, without DOS: the
+// code is placed in memory and the processor runs a fixed number of
+// instructions. The "instructions" counter is the figure to watch.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "dos/cpu/cpu.hpp"
+#include "dos/memory.hpp"
+
+namespace kestrel::dos {
+namespace {
+
+constexpr uint16_t kCodeSegment = 0x1000;
+constexpr uint16_t kOrigin = 0x100;
+
+// Register and memory arithmetic over a 4 KiB buffer:
+//       mov cx,0
+// outer: mov si,200h / mov bx,0 / mov dx,1000
+// inner: mov ax,[si] / add bx,ax / xor ax,dx / mov [si],ax
+//        add si,2 / and si,0FFEh / dec dx / jnz inner
+//        loop outer
+constexpr std::array<uint8_t, 34> kArithmeticLoop = {
+    0xB9, 0x00, 0x00, 0xBE, 0x00, 0x02, 0xBB, 0x00, 0x00, 0xBA, 0xE8, 0x03, 0x8B, 0x04, 0x01, 0xC3, 0x31,
+    0xD0, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0x4A, 0x75, 0xEE, 0xE2, 0xE3, 0xCD, 0x20};
+
+// A sieve of Eratosthenes over 8000 bytes, repeated: byte compares, indexed
+// stores, short jumps and a REP STOSB to clear the table.
+constexpr std::array<uint8_t, 54> kSieveLoop = {
+    0xBD, 0x00, 0x00, 0xBF, 0x36, 0x01, 0xB9, 0x40, 0x1F, 0xB0, 0x01, 0xF3, 0xAA, 0xBB, 0x02, 0x00, 0x80, 0xBF,
+    0x36, 0x01, 0x00, 0x74, 0x13, 0x89, 0xDE, 0x01, 0xDE, 0x81, 0xFE, 0x40, 0x1F, 0x73, 0x09, 0xC6, 0x84, 0x36,
+    0x01, 0x00, 0x01, 0xDE, 0xEB, 0xF1, 0x43, 0x81, 0xFB, 0x40, 0x1F, 0x72, 0xDF, 0x4D, 0x75, 0xCF, 0xCD, 0x20};
+
+void RunLoop(benchmark::State& state, std::span<const uint8_t> code)
+{
+    Memory memory;
+    Cpu cpu(memory);
+    memory.CopyIn(kCodeSegment, kOrigin, code);
+    Registers& regs = cpu.Regs();
+    regs.segment = {kCodeSegment, kCodeSegment, kCodeSegment, kCodeSegment};
+    regs.word[SP] = 0xFFFE;
+    regs.ip = kOrigin;
+    constexpr uint64_t kSlice = 10'000'000;
+    uint64_t total = 0;
+    for (auto _ : state) {
+        total += cpu.Run(kSlice).executed;
+    }
+    state.counters["instructions"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+
+void BM_ArithmeticLoop(benchmark::State& state) { RunLoop(state, kArithmeticLoop); }
+void BM_SieveLoop(benchmark::State& state) { RunLoop(state, kSieveLoop); }
+
+BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SieveLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kestrel::dos
+
+BENCHMARK_MAIN();

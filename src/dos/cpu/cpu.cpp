@@ -1,0 +1,145 @@
+#include "dos/cpu/cpu.hpp"
+
+#include <algorithm>
+
+#include "dos/cpu/cpu_inline.hpp"
+
+namespace kestrel::dos {
+
+Cpu::Cpu(Memory& memory, IoBus* io) : mem_(memory.Cells()), io_(io) {}
+
+uint16_t Cpu::Flags() const
+{
+    if (lazyMode_ == kFlagsExact) {
+        return flags_;
+    }
+    uint16_t value = flags_ & static_cast<uint16_t>(~flag::kArithmetic);
+    if (CF()) {
+        value |= flag::CF;
+    }
+    if (PF()) {
+        value |= flag::PF;
+    }
+    const unsigned auxiliaryBit = lazyMode_ == kLazyByte ? 12 : 4;
+    if (((lazyAux_ >> auxiliaryBit) & 1) != 0) {
+        value |= flag::AF;
+    }
+    if (ZF()) {
+        value |= flag::ZF;
+    }
+    if (SF()) {
+        value |= flag::SF;
+    }
+    if (OF()) {
+        value |= flag::OF;
+    }
+    return value;
+}
+
+void Cpu::SetFlags(uint16_t value)
+{
+    flags_ = flag::Normalized(value);
+    lazyMode_ = kFlagsExact;
+}
+
+bool Cpu::Condition(unsigned code) const
+{
+    bool result = false;
+    switch ((code >> 1) & 7) {
+    case 0: result = OF(); break;
+    case 1: result = CF(); break;
+    case 2: result = ZF(); break;
+    case 3: result = CF() || ZF(); break;
+    case 4: result = SF(); break;
+    case 5: result = PF(); break;
+    case 6: result = SF() != OF(); break;
+    default: result = ZF() || (SF() != OF()); break;
+    }
+    return result != ((code & 1) != 0);
+}
+
+RunResult Cpu::Run(uint64_t maxInstructions)
+{
+    RunResult result;
+    while (result.executed < maxInstructions) {
+        if (stopRequested_.load(std::memory_order_relaxed)) {
+            result.reason = StopReason::StopRequested;
+            return result;
+        }
+        if (halted_) {
+            result.reason = StopReason::Halted;
+            return result;
+        }
+        exit_ = StopReason::BudgetSpent;
+        uint64_t done = 0;
+        if ((flags_ & flag::TF) != 0) [[unlikely]] {
+            // Single-step: the trap follows every instruction that starts with TF set.
+            done = ExecuteBlock(1);
+            if (exit_ == StopReason::BudgetSpent) {
+                Interrupt(kSingleStepVector);
+            }
+        } else {
+            done = ExecuteBlock(std::min(maxInstructions - result.executed, kStopCheckInterval));
+        }
+        result.executed += done;
+        instructionCount_ += done;
+        if (exit_ != StopReason::BudgetSpent) {
+            result.reason = exit_;
+            return result;
+        }
+    }
+    return result;
+}
+
+void Cpu::Interrupt(uint8_t vector)
+{
+    halted_ = false;
+    Push(Flags());
+    flags_ &= static_cast<uint16_t>(~(flag::IF | flag::TF));
+    Push(regs_.segment[CS]);
+    Push(regs_.ip);
+    const uint16_t entry = static_cast<uint16_t>(vector * 4);
+    regs_.ip = Read16(0, entry);
+    regs_.segment[CS] = Read16(0, static_cast<uint16_t>(entry + 2));
+}
+
+void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart)
+{
+    // Faults the 80186 added return to the instruction that caused them.
+    regs_.ip = instructionStart;
+    Interrupt(vector);
+}
+
+void Cpu::Enter()
+{
+    const uint16_t frameSize = Fetch16();
+    const unsigned level = Fetch8() & 0x1F;
+    Push(regs_.word[BP]);
+    const uint16_t frame = regs_.word[SP];
+    if (level > 0) {
+        for (unsigned i = 1; i < level; ++i) {
+            regs_.word[BP] = static_cast<uint16_t>(regs_.word[BP] - 2);
+            Push(Read16(SegmentBase(SS), regs_.word[BP]));
+        }
+        Push(frame);
+    }
+    regs_.word[BP] = frame;
+    regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - frameSize);
+}
+
+void Cpu::Bound(uint16_t instructionStart)
+{
+    DecodeModRm();
+    if (OperandIsRegister()) {
+        RaiseFault(kInvalidOpcodeVector, instructionStart);
+        return;
+    }
+    const auto index = static_cast<int16_t>(regs_.word[RegField()]);
+    const auto lower = static_cast<int16_t>(Read16(eaBase_, eaOffset_));
+    const auto upper = static_cast<int16_t>(Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2)));
+    if (index < lower || index > upper) {
+        RaiseFault(kBoundVector, instructionStart);
+    }
+}
+
+} // namespace kestrel::dos

@@ -1,0 +1,307 @@
+#pragma once
+// The processor: an interpreter of the 8086 instruction set with the 80186
+// additions, in real mode. It knows nothing of DOS: the machine around it
+// reaches the host through a trap opcode that only works in the BIOS segment,
+// so interrupt vectors can point at host services and still be hooked and
+// chained by programs.
+
+#include <atomic>
+#include <cstdint>
+
+#include "dos/cpu/flags.hpp"
+#include "dos/cpu/io_bus.hpp"
+#include "dos/cpu/registers.hpp"
+#include "dos/memory.hpp"
+
+namespace kestrel::dos {
+
+// Why Run returned.
+enum class StopReason : uint8_t {
+    BudgetSpent,    // ran the number of instructions it was given
+    HostCall,       // executed the host trap; HostCallNumber() says which
+    Halted,         // HLT: waiting for an interrupt
+    StopRequested,  // RequestStop() was called
+};
+
+struct RunResult {
+    StopReason reason = StopReason::BudgetSpent;
+    uint64_t executed = 0;
+};
+
+class Cpu {
+public:
+    // Code in this segment may call the host with kHostTrapOpcode followed by
+    // a call number; anywhere else the opcode is invalid, as on an 80186.
+    static constexpr uint16_t kHostSegment = 0xF000;
+    static constexpr uint8_t kHostTrapOpcode = 0x0F;
+    // A stop request is noticed within this many instructions.
+    static constexpr uint64_t kStopCheckInterval = 4096;
+
+    // Interrupt vectors the processor raises by itself.
+    static constexpr uint8_t kDivideErrorVector = 0;
+    static constexpr uint8_t kSingleStepVector = 1;
+    static constexpr uint8_t kOverflowVector = 4;
+    static constexpr uint8_t kBoundVector = 5;
+    static constexpr uint8_t kInvalidOpcodeVector = 6;
+
+    // `io` may be null: then every port reads as all ones.
+    explicit Cpu(Memory& memory, IoBus* io = nullptr);
+    Cpu(const Cpu&) = delete;
+    Cpu& operator=(const Cpu&) = delete;
+
+    Registers& Regs() { return regs_; }
+    const Registers& Regs() const { return regs_; }
+
+    uint16_t Flags() const;
+    void SetFlags(uint16_t value);
+
+    // Runs at most maxInstructions instructions (a REP-prefixed string
+    // instruction counts as one).
+    RunResult Run(uint64_t maxInstructions);
+
+    // Safe from another thread or a signal handler.
+    void RequestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    void ClearStopRequest() { stopRequested_.store(false, std::memory_order_relaxed); }
+
+    uint8_t HostCallNumber() const { return hostCall_; }
+
+    // Enters the handler of an interrupt as INT n does; wakes a halted CPU.
+    void Interrupt(uint8_t vector);
+    bool InterruptsEnabled() const { return (flags_ & flag::IF) != 0; }
+    bool Halted() const { return halted_; }
+
+    // Total instructions executed since construction.
+    uint64_t InstructionCount() const { return instructionCount_; }
+
+private:
+    enum class Repeat : uint8_t { None, WhileEqual, WhileNotEqual };
+    enum LazyMode : uint8_t { kFlagsExact, kLazyWord, kLazyByte };
+    static constexpr uint8_t kNoOverride = 0xFF;
+
+    uint64_t ExecuteBlock(uint64_t count);
+
+    // Instruction stream.
+    [[gnu::always_inline]] uint32_t SegmentBase(unsigned seg) const { return uint32_t{regs_.segment[seg]} << 4; }
+    [[gnu::always_inline]] uint8_t Fetch8()
+    {
+        const uint8_t value = static_cast<uint8_t>(mem_[(SegmentBase(CS) + regs_.ip) & kAddressMask]);
+        ++regs_.ip;
+        return value;
+    }
+    [[gnu::always_inline]] uint16_t Fetch16()
+    {
+        const uint8_t low = Fetch8();
+        return static_cast<uint16_t>(low | (Fetch8() << 8));
+    }
+
+    // Memory through a segment base; offsets wrap inside the segment.
+    [[gnu::always_inline]] uint8_t Read8(uint32_t base, uint16_t offset) const
+    {
+        return static_cast<uint8_t>(mem_[(base + offset) & kAddressMask]);
+    }
+    [[gnu::always_inline]] void Write8(uint32_t base, uint16_t offset, uint8_t value)
+    {
+        mem_[(base + offset) & kAddressMask] = static_cast<MemoryCell>(value);
+    }
+    [[gnu::always_inline]] uint16_t Read16(uint32_t base, uint16_t offset) const
+    {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
+            const MemoryCell* cell = mem_ + address;
+            return static_cast<uint16_t>(static_cast<uint8_t>(cell[0]) | (static_cast<uint8_t>(cell[1]) << 8));
+        }
+        return static_cast<uint16_t>(Read8(base, offset) | (Read8(base, static_cast<uint16_t>(offset + 1)) << 8));
+    }
+    [[gnu::always_inline]] void Write16(uint32_t base, uint16_t offset, uint16_t value)
+    {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
+            MemoryCell* cell = mem_ + address;
+            cell[0] = static_cast<MemoryCell>(static_cast<uint8_t>(value));
+            cell[1] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 8));
+            return;
+        }
+        Write8(base, offset, static_cast<uint8_t>(value));
+        Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    }
+
+    [[gnu::always_inline]] void Push(uint16_t value)
+    {
+        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
+        Write16(SegmentBase(SS), regs_.word[SP], value);
+    }
+    [[gnu::always_inline]] uint16_t Pop()
+    {
+        const uint16_t value = Read16(SegmentBase(SS), regs_.word[SP]);
+        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 2);
+        return value;
+    }
+
+    // The ModR/M operand of the current instruction.
+    [[gnu::always_inline]] void DecodeModRm()
+    {
+        modrm_ = Fetch8();
+        if (modrm_ < 0xC0) {
+            ComputeEffectiveAddress();
+        }
+    }
+    [[gnu::always_inline]] void ComputeEffectiveAddress();
+    bool OperandIsRegister() const { return modrm_ >= 0xC0; }
+    unsigned RegField() const { return (modrm_ >> 3) & 7; }
+    unsigned RmField() const { return modrm_ & 7; }
+    [[gnu::always_inline]] uint32_t DataSegmentBase() const { return SegmentBase(segOverride_ != kNoOverride ? unsigned{segOverride_} : unsigned{DS}); }
+
+    [[gnu::always_inline]] uint8_t ReadRm8() const { return OperandIsRegister() ? regs_.Byte(RmField()) : Read8(eaBase_, eaOffset_); }
+    [[gnu::always_inline]] uint16_t ReadRm16() const { return OperandIsRegister() ? regs_.word[RmField()] : Read16(eaBase_, eaOffset_); }
+    [[gnu::always_inline]] void WriteRm8(uint8_t value)
+    {
+        if (OperandIsRegister()) {
+            regs_.SetByte(RmField(), value);
+        } else {
+            Write8(eaBase_, eaOffset_, value);
+        }
+    }
+    [[gnu::always_inline]] void WriteRm16(uint16_t value)
+    {
+        if (OperandIsRegister()) {
+            regs_.word[RmField()] = value;
+        } else {
+            Write16(eaBase_, eaOffset_, value);
+        }
+    }
+    template <typename T> [[gnu::always_inline]] T ReadRm() const;
+    template <typename T> [[gnu::always_inline]] void WriteRm(T value);
+    template <typename T> [[gnu::always_inline]] T GetReg(unsigned index) const;
+    template <typename T> [[gnu::always_inline]] void SetReg(unsigned index, T value);
+
+    // Flags. Arithmetic results are kept lazily: the result with the carry
+    // out in bit 16 and the carry-in vector (a ^ b ^ result), byte results
+    // moved up into bits 8..15 so that CF, ZF, SF and OF read the same bits
+    // whatever the operand size.
+    [[gnu::always_inline]] bool CF() const { return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 16) & 1) != 0 : (flags_ & flag::CF) != 0; }
+    [[gnu::always_inline]] bool ZF() const { return lazyMode_ != kFlagsExact ? (lazyResult_ & 0xFFFF) == 0 : (flags_ & flag::ZF) != 0; }
+    [[gnu::always_inline]] bool SF() const { return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 15) & 1) != 0 : (flags_ & flag::SF) != 0; }
+    [[gnu::always_inline]] bool OF() const
+    {
+        return lazyMode_ != kFlagsExact ? (((lazyAux_ >> 15) ^ (lazyAux_ >> 16)) & 1) != 0
+                                        : (flags_ & flag::OF) != 0;
+    }
+    [[gnu::always_inline]] bool PF() const;
+    bool Condition(unsigned code) const;
+    void Materialize()
+    {
+        if (lazyMode_ != kFlagsExact) {
+            flags_ = Flags();
+            lazyMode_ = kFlagsExact;
+        }
+    }
+    // Replaces the arithmetic flags named in `which` with those in `values`.
+    void SetArithmeticFlags(uint16_t which, uint16_t values)
+    {
+        Materialize();
+        flags_ = static_cast<uint16_t>((flags_ & ~which) | (values & which));
+    }
+    template <typename T> static uint16_t SignZeroParity(T result);
+
+    template <typename T> [[gnu::always_inline]] void SetLazy(uint32_t result, uint32_t carries)
+    {
+        if constexpr (sizeof(T) == 1) {
+            lazyResult_ = result << 8;
+            lazyAux_ = carries << 8;
+            lazyMode_ = kLazyByte;
+        } else {
+            lazyResult_ = result;
+            lazyAux_ = carries;
+            lazyMode_ = kLazyWord;
+        }
+    }
+    template <typename T> [[gnu::always_inline]] T Add(T a, T b, uint32_t carry)
+    {
+        const uint32_t result = uint32_t{a} + b + carry;
+        SetLazy<T>(result, a ^ b ^ result);
+        return static_cast<T>(result);
+    }
+    template <typename T> [[gnu::always_inline]] T Sub(T a, T b, uint32_t borrow)
+    {
+        const uint32_t result = uint32_t{a} - b - borrow;
+        SetLazy<T>(result, a ^ b ^ result);
+        return static_cast<T>(result);
+    }
+    template <typename T> [[gnu::always_inline]] T Logic(T result)
+    {
+        SetLazy<T>(result, 0);
+        return result;
+    }
+    // INC and DEC leave CF as it was.
+    template <typename T> [[gnu::always_inline]] T IncDec(T a, bool decrement)
+    {
+        constexpr uint32_t kMask = sizeof(T) == 1 ? 0xFF : 0xFFFF;
+        const uint32_t carry = CF() ? 1 : 0;
+        const uint32_t result = decrement ? uint32_t{a} - 1 : uint32_t{a} + 1;
+        SetLazy<T>((result & kMask) | (carry << (sizeof(T) * 8)), a ^ 1u ^ result);
+        return static_cast<T>(result);
+    }
+    // The eight ALU operations of opcodes 00..3F and groups 80..83, by their
+    // encoding: ADD OR ADC SBB AND SUB XOR CMP.
+    template <typename T> [[gnu::always_inline]] T Alu(unsigned operation, T a, T b);
+
+    // Instruction forms, by opcode group.
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRmReg();
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRegRm();
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluAccumulatorImmediate();
+    template <typename T> [[gnu::always_inline]] void Group1(bool signExtendedImmediate);
+    template <typename T> [[gnu::always_inline]] void Group2(unsigned count);
+    void Group5(uint16_t instructionStart);
+    [[gnu::always_inline]] void JumpShort(bool condition);
+    void ImulImmediate(bool byteImmediate);
+    template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
+    template <typename T> void Group3(uint8_t opcode);
+    template <typename T> void Multiply(bool isSigned, T operand);
+    template <typename T> bool Divide(bool isSigned, T divisor);
+    void DecimalAdjust(uint8_t opcode);
+    void AsciiAdjustMultiply(uint8_t base);
+    void AsciiAdjustDivide(uint8_t base);
+    template <typename T> void StringInstruction(uint8_t opcode);
+    void Enter();
+    void Bound(uint16_t instructionStart);
+    void RaiseFault(uint8_t vector, uint16_t instructionStart);
+
+    uint8_t PortIn8(uint16_t port) { return io_ != nullptr ? io_->In8(port) : 0xFF; }
+    uint16_t PortIn16(uint16_t port) { return io_ != nullptr ? io_->In16(port) : 0xFFFF; }
+    void PortOut8(uint16_t port, uint8_t value)
+    {
+        if (io_ != nullptr) {
+            io_->Out8(port, value);
+        }
+    }
+    void PortOut16(uint16_t port, uint16_t value)
+    {
+        if (io_ != nullptr) {
+            io_->Out16(port, value);
+        }
+    }
+
+    MemoryCell* mem_;
+    IoBus* io_;
+
+    Registers regs_;
+    uint16_t flags_ = flag::kFixedOnes;
+    uint32_t lazyResult_ = 0;
+    uint32_t lazyAux_ = 0;
+    LazyMode lazyMode_ = kFlagsExact;
+
+    // The instruction being executed.
+    uint8_t modrm_ = 0;
+    uint8_t segOverride_ = kNoOverride;
+    Repeat repeat_ = Repeat::None;
+    uint16_t eaOffset_ = 0;
+    uint32_t eaBase_ = 0;
+
+    StopReason exit_ = StopReason::BudgetSpent;
+    uint8_t hostCall_ = 0;
+    bool halted_ = false;
+    uint64_t instructionCount_ = 0;
+    std::atomic<bool> stopRequested_{false};
+};
+
+} // namespace kestrel::dos

@@ -1,0 +1,561 @@
+// The decoder and executor: one switch over the first opcode byte. Hot
+// instructions are handled inline; rarer groups call out to the files named
+// after them.
+
+#include "dos/cpu/cpu.hpp"
+#include "dos/cpu/cpu_inline.hpp"
+
+namespace kestrel::dos {
+
+namespace {
+
+template <typename T> constexpr bool kIsByte = sizeof(T) == 1;
+
+} // namespace
+
+template <unsigned Op, typename T> inline void Cpu::AluRmReg()
+{
+    DecodeModRm();
+    const T result = Alu<T>(Op, ReadRm<T>(), GetReg<T>(RegField()));
+    if constexpr (Op != 7) {
+        WriteRm<T>(result);
+    }
+}
+
+template <unsigned Op, typename T> inline void Cpu::AluRegRm()
+{
+    DecodeModRm();
+    const unsigned reg = RegField();
+    const T result = Alu<T>(Op, GetReg<T>(reg), ReadRm<T>());
+    if constexpr (Op != 7) {
+        SetReg<T>(reg, result);
+    }
+}
+
+template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate()
+{
+    T immediate;
+    if constexpr (kIsByte<T>) {
+        immediate = Fetch8();
+    } else {
+        immediate = Fetch16();
+    }
+    const T result = Alu<T>(Op, GetReg<T>(AL), immediate);
+    if constexpr (Op != 7) {
+        SetReg<T>(AL, result);
+    }
+}
+
+template <typename T> inline void Cpu::Group1(bool signExtendedImmediate)
+{
+    DecodeModRm();
+    T immediate;
+    if constexpr (kIsByte<T>) {
+        immediate = Fetch8();
+    } else {
+        immediate = signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8())) : Fetch16();
+    }
+    const unsigned operation = RegField();
+    const T result = Alu<T>(operation, ReadRm<T>(), immediate);
+    if (operation != 7) {
+        WriteRm<T>(result);
+    }
+}
+
+template <typename T> inline void Cpu::Group2(unsigned count)
+{
+    WriteRm<T>(ShiftRotate<T>(RegField(), ReadRm<T>(), count));
+}
+
+inline void Cpu::JumpShort(bool condition)
+{
+    const auto displacement = static_cast<int8_t>(Fetch8());
+    if (condition) {
+        regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+    }
+}
+
+inline void Cpu::ImulImmediate(bool byteImmediate)
+{
+    DecodeModRm();
+    const auto factor = static_cast<int16_t>(ReadRm16());
+    const auto immediate = byteImmediate ? static_cast<int16_t>(static_cast<int8_t>(Fetch8()))
+                                         : static_cast<int16_t>(Fetch16());
+    const int32_t product = int32_t{factor} * immediate;
+    regs_.word[RegField()] = static_cast<uint16_t>(product);
+    const bool overflow = product != static_cast<int16_t>(product);
+    const uint16_t carry = overflow ? (flag::CF | flag::OF) : 0;
+    SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<uint16_t>(static_cast<uint16_t>(product)));
+}
+
+uint64_t Cpu::ExecuteBlock(uint64_t count)
+{
+    uint64_t done = 0;
+    while (done < count) {
+        ++done;
+        const uint16_t start = regs_.ip;
+        segOverride_ = kNoOverride;
+        repeat_ = Repeat::None;
+    nextByte:
+        const uint8_t op = Fetch8();
+        switch (op) {
+        // Arithmetic and logic, in the eight forms of each operation.
+        case 0x00: AluRmReg<0, uint8_t>(); break;
+        case 0x01: AluRmReg<0, uint16_t>(); break;
+        case 0x02: AluRegRm<0, uint8_t>(); break;
+        case 0x03: AluRegRm<0, uint16_t>(); break;
+        case 0x04: AluAccumulatorImmediate<0, uint8_t>(); break;
+        case 0x05: AluAccumulatorImmediate<0, uint16_t>(); break;
+        case 0x08: AluRmReg<1, uint8_t>(); break;
+        case 0x09: AluRmReg<1, uint16_t>(); break;
+        case 0x0A: AluRegRm<1, uint8_t>(); break;
+        case 0x0B: AluRegRm<1, uint16_t>(); break;
+        case 0x0C: AluAccumulatorImmediate<1, uint8_t>(); break;
+        case 0x0D: AluAccumulatorImmediate<1, uint16_t>(); break;
+        case 0x10: AluRmReg<2, uint8_t>(); break;
+        case 0x11: AluRmReg<2, uint16_t>(); break;
+        case 0x12: AluRegRm<2, uint8_t>(); break;
+        case 0x13: AluRegRm<2, uint16_t>(); break;
+        case 0x14: AluAccumulatorImmediate<2, uint8_t>(); break;
+        case 0x15: AluAccumulatorImmediate<2, uint16_t>(); break;
+        case 0x18: AluRmReg<3, uint8_t>(); break;
+        case 0x19: AluRmReg<3, uint16_t>(); break;
+        case 0x1A: AluRegRm<3, uint8_t>(); break;
+        case 0x1B: AluRegRm<3, uint16_t>(); break;
+        case 0x1C: AluAccumulatorImmediate<3, uint8_t>(); break;
+        case 0x1D: AluAccumulatorImmediate<3, uint16_t>(); break;
+        case 0x20: AluRmReg<4, uint8_t>(); break;
+        case 0x21: AluRmReg<4, uint16_t>(); break;
+        case 0x22: AluRegRm<4, uint8_t>(); break;
+        case 0x23: AluRegRm<4, uint16_t>(); break;
+        case 0x24: AluAccumulatorImmediate<4, uint8_t>(); break;
+        case 0x25: AluAccumulatorImmediate<4, uint16_t>(); break;
+        case 0x28: AluRmReg<5, uint8_t>(); break;
+        case 0x29: AluRmReg<5, uint16_t>(); break;
+        case 0x2A: AluRegRm<5, uint8_t>(); break;
+        case 0x2B: AluRegRm<5, uint16_t>(); break;
+        case 0x2C: AluAccumulatorImmediate<5, uint8_t>(); break;
+        case 0x2D: AluAccumulatorImmediate<5, uint16_t>(); break;
+        case 0x30: AluRmReg<6, uint8_t>(); break;
+        case 0x31: AluRmReg<6, uint16_t>(); break;
+        case 0x32: AluRegRm<6, uint8_t>(); break;
+        case 0x33: AluRegRm<6, uint16_t>(); break;
+        case 0x34: AluAccumulatorImmediate<6, uint8_t>(); break;
+        case 0x35: AluAccumulatorImmediate<6, uint16_t>(); break;
+        case 0x38: AluRmReg<7, uint8_t>(); break;
+        case 0x39: AluRmReg<7, uint16_t>(); break;
+        case 0x3A: AluRegRm<7, uint8_t>(); break;
+        case 0x3B: AluRegRm<7, uint16_t>(); break;
+        case 0x3C: AluAccumulatorImmediate<7, uint8_t>(); break;
+        case 0x3D: AluAccumulatorImmediate<7, uint16_t>(); break;
+
+        // Segment registers on the stack.
+        case 0x06: Push(regs_.segment[ES]); break;
+        case 0x0E: Push(regs_.segment[CS]); break;
+        case 0x16: Push(regs_.segment[SS]); break;
+        case 0x1E: Push(regs_.segment[DS]); break;
+        case 0x07: regs_.segment[ES] = Pop(); break;
+        case 0x17: regs_.segment[SS] = Pop(); break;
+        case 0x1F: regs_.segment[DS] = Pop(); break;
+
+        case 0x0F:
+            if (regs_.segment[CS] == kHostSegment) {
+                hostCall_ = Fetch8();
+                exit_ = StopReason::HostCall;
+                return done;
+            }
+            RaiseFault(kInvalidOpcodeVector, start);
+            break;
+
+        // Prefixes: they belong to the instruction that follows.
+        case 0x26: segOverride_ = ES; goto nextByte;
+        case 0x2E: segOverride_ = CS; goto nextByte;
+        case 0x36: segOverride_ = SS; goto nextByte;
+        case 0x3E: segOverride_ = DS; goto nextByte;
+        case 0xF0:
+        case 0xF1: goto nextByte;
+        case 0xF2: repeat_ = Repeat::WhileNotEqual; goto nextByte;
+        case 0xF3: repeat_ = Repeat::WhileEqual; goto nextByte;
+
+        case 0x27:
+        case 0x2F:
+        case 0x37:
+        case 0x3F: DecimalAdjust(op); break;
+
+        case 0x40: case 0x41: case 0x42: case 0x43:
+        case 0x44: case 0x45: case 0x46: case 0x47:
+            regs_.word[op & 7] = IncDec<uint16_t>(regs_.word[op & 7], false);
+            break;
+        case 0x48: case 0x49: case 0x4A: case 0x4B:
+        case 0x4C: case 0x4D: case 0x4E: case 0x4F:
+            regs_.word[op & 7] = IncDec<uint16_t>(regs_.word[op & 7], true);
+            break;
+
+        case 0x54: // the 8086 pushes SP as it is after the decrement
+            regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
+            Write16(SegmentBase(SS), regs_.word[SP], regs_.word[SP]);
+            break;
+        case 0x50: case 0x51: case 0x52: case 0x53:
+        case 0x55: case 0x56: case 0x57:
+            Push(regs_.word[op & 7]);
+            break;
+        case 0x58: case 0x59: case 0x5A: case 0x5B:
+        case 0x5C: case 0x5D: case 0x5E: case 0x5F:
+            regs_.word[op & 7] = Pop();
+            break;
+
+        // 80186 additions.
+        case 0x60: { // PUSHA
+            const uint16_t sp = regs_.word[SP];
+            for (unsigned r = AX; r <= DI; ++r) {
+                Push(r == SP ? sp : regs_.word[r]);
+            }
+            break;
+        }
+        case 0x61: // POPA: the saved SP is skipped
+            for (int r = DI; r >= AX; --r) {
+                const uint16_t value = Pop();
+                if (r != SP) {
+                    regs_.word[r] = value;
+                }
+            }
+            break;
+        case 0x62: Bound(start); break;
+        case 0x68: Push(Fetch16()); break;
+        case 0x69: ImulImmediate(false); break;
+        case 0x6A: Push(static_cast<uint16_t>(static_cast<int8_t>(Fetch8()))); break;
+        case 0x6B: ImulImmediate(true); break;
+        case 0x6C:
+        case 0x6E: StringInstruction<uint8_t>(op); break;
+        case 0x6D:
+        case 0x6F: StringInstruction<uint16_t>(op); break;
+
+        case 0x70: JumpShort(OF()); break;
+        case 0x71: JumpShort(!OF()); break;
+        case 0x72: JumpShort(CF()); break;
+        case 0x73: JumpShort(!CF()); break;
+        case 0x74: JumpShort(ZF()); break;
+        case 0x75: JumpShort(!ZF()); break;
+        case 0x76: JumpShort(CF() || ZF()); break;
+        case 0x77: JumpShort(!CF() && !ZF()); break;
+        case 0x78: JumpShort(SF()); break;
+        case 0x79: JumpShort(!SF()); break;
+        case 0x7A: JumpShort(PF()); break;
+        case 0x7B: JumpShort(!PF()); break;
+        case 0x7C: JumpShort(SF() != OF()); break;
+        case 0x7D: JumpShort(SF() == OF()); break;
+        case 0x7E: JumpShort(ZF() || SF() != OF()); break;
+        case 0x7F: JumpShort(!ZF() && SF() == OF()); break;
+
+        case 0x80:
+        case 0x82: Group1<uint8_t>(false); break;
+        case 0x81: Group1<uint16_t>(false); break;
+        case 0x83: Group1<uint16_t>(true); break;
+
+        case 0x84:
+            DecodeModRm();
+            Logic<uint8_t>(static_cast<uint8_t>(ReadRm8() & regs_.Byte(RegField())));
+            break;
+        case 0x85:
+            DecodeModRm();
+            Logic<uint16_t>(static_cast<uint16_t>(ReadRm16() & regs_.word[RegField()]));
+            break;
+        case 0x86: {
+            DecodeModRm();
+            const uint8_t value = ReadRm8();
+            WriteRm8(regs_.Byte(RegField()));
+            regs_.SetByte(RegField(), value);
+            break;
+        }
+        case 0x87: {
+            DecodeModRm();
+            const uint16_t value = ReadRm16();
+            WriteRm16(regs_.word[RegField()]);
+            regs_.word[RegField()] = value;
+            break;
+        }
+        case 0x88: DecodeModRm(); WriteRm8(regs_.Byte(RegField())); break;
+        case 0x89: DecodeModRm(); WriteRm16(regs_.word[RegField()]); break;
+        case 0x8A: DecodeModRm(); regs_.SetByte(RegField(), ReadRm8()); break;
+        case 0x8B: DecodeModRm(); regs_.word[RegField()] = ReadRm16(); break;
+        case 0x8C: // the 8086 decodes only two bits of the segment number
+            DecodeModRm();
+            WriteRm16(regs_.segment[RegField() & 3]);
+            break;
+        case 0x8D:
+            DecodeModRm();
+            if (OperandIsRegister()) {
+                RaiseFault(kInvalidOpcodeVector, start);
+                break;
+            }
+            regs_.word[RegField()] = eaOffset_;
+            break;
+        case 0x8E:
+            DecodeModRm();
+            regs_.segment[RegField() & 3] = ReadRm16();
+            break;
+        case 0x8F:
+            DecodeModRm();
+            if (RegField() != 0) {
+                RaiseFault(kInvalidOpcodeVector, start);
+                break;
+            }
+            WriteRm16(Pop());
+            break;
+
+        case 0x90: break;
+        case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: {
+            const uint16_t value = regs_.word[op & 7];
+            regs_.word[op & 7] = regs_.word[AX];
+            regs_.word[AX] = value;
+            break;
+        }
+        case 0x98: regs_.word[AX] = static_cast<uint16_t>(static_cast<int8_t>(regs_.Byte(AL))); break;
+        case 0x99: regs_.word[DX] = (regs_.word[AX] & 0x8000) != 0 ? 0xFFFF : 0; break;
+        case 0x9A: {
+            const uint16_t offset = Fetch16();
+            const uint16_t segment = Fetch16();
+            Push(regs_.segment[CS]);
+            Push(regs_.ip);
+            regs_.segment[CS] = segment;
+            regs_.ip = offset;
+            break;
+        }
+        case 0x9B: break; // WAIT: there is no coprocessor to wait for
+        case 0x9C: Push(Flags()); break;
+        case 0x9D:
+            SetFlags(Pop());
+            if ((flags_ & flag::TF) != 0) {
+                return done;
+            }
+            break;
+        case 0x9E:
+            Materialize();
+            flags_ = flag::Normalized(static_cast<uint16_t>((flags_ & 0xFF00) | regs_.Byte(AH)));
+            break;
+        case 0x9F: regs_.SetByte(AH, static_cast<uint8_t>(Flags())); break;
+
+        case 0xA0: regs_.SetByte(AL, Read8(DataSegmentBase(), Fetch16())); break;
+        case 0xA1: regs_.word[AX] = Read16(DataSegmentBase(), Fetch16()); break;
+        case 0xA2: Write8(DataSegmentBase(), Fetch16(), regs_.Byte(AL)); break;
+        case 0xA3: Write16(DataSegmentBase(), Fetch16(), regs_.word[AX]); break;
+        case 0xA4: StringInstruction<uint8_t>(0xA4); break;
+        case 0xA5: StringInstruction<uint16_t>(0xA5); break;
+        case 0xA6: StringInstruction<uint8_t>(0xA6); break;
+        case 0xA7: StringInstruction<uint16_t>(0xA7); break;
+        case 0xAA: StringInstruction<uint8_t>(0xAA); break;
+        case 0xAB: StringInstruction<uint16_t>(0xAB); break;
+        case 0xAC: StringInstruction<uint8_t>(0xAC); break;
+        case 0xAD: StringInstruction<uint16_t>(0xAD); break;
+        case 0xAE: StringInstruction<uint8_t>(0xAE); break;
+        case 0xAF: StringInstruction<uint16_t>(0xAF); break;
+        case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8())); break;
+        case 0xA9: Logic<uint16_t>(static_cast<uint16_t>(regs_.word[AX] & Fetch16())); break;
+
+        case 0xB0: case 0xB1: case 0xB2: case 0xB3:
+        case 0xB4: case 0xB5: case 0xB6: case 0xB7:
+            regs_.SetByte(op & 7, Fetch8());
+            break;
+        case 0xB8: case 0xB9: case 0xBA: case 0xBB:
+        case 0xBC: case 0xBD: case 0xBE: case 0xBF:
+            regs_.word[op & 7] = Fetch16();
+            break;
+
+        case 0xC0: DecodeModRm(); Group2<uint8_t>(Fetch8() & 0x1F); break;
+        case 0xC1: DecodeModRm(); Group2<uint16_t>(Fetch8() & 0x1F); break;
+        case 0xC2: {
+            const uint16_t release = Fetch16();
+            regs_.ip = Pop();
+            regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
+            break;
+        }
+        case 0xC3: regs_.ip = Pop(); break;
+        case 0xC4:
+        case 0xC5: {
+            DecodeModRm();
+            if (OperandIsRegister()) {
+                RaiseFault(kInvalidOpcodeVector, start);
+                break;
+            }
+            regs_.word[RegField()] = Read16(eaBase_, eaOffset_);
+            regs_.segment[op == 0xC4 ? ES : DS] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2));
+            break;
+        }
+        case 0xC6: DecodeModRm(); WriteRm8(Fetch8()); break; // the 8086 ignores the reg field
+        case 0xC7: DecodeModRm(); WriteRm16(Fetch16()); break;
+        case 0xC8: Enter(); break;
+        case 0xC9:
+            regs_.word[SP] = regs_.word[BP];
+            regs_.word[BP] = Pop();
+            break;
+        case 0xCA: {
+            const uint16_t release = Fetch16();
+            regs_.ip = Pop();
+            regs_.segment[CS] = Pop();
+            regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
+            break;
+        }
+        case 0xCB:
+            regs_.ip = Pop();
+            regs_.segment[CS] = Pop();
+            break;
+        case 0xCC: Interrupt(3); break;
+        case 0xCD: {
+            const uint8_t vector = Fetch8();
+            Interrupt(vector);
+            break;
+        }
+        case 0xCE:
+            if (OF()) {
+                Interrupt(kOverflowVector);
+            }
+            break;
+        case 0xCF:
+            regs_.ip = Pop();
+            regs_.segment[CS] = Pop();
+            SetFlags(Pop());
+            if ((flags_ & flag::TF) != 0) {
+                return done;
+            }
+            break;
+
+        case 0xD0: DecodeModRm(); Group2<uint8_t>(1); break;
+        case 0xD1: DecodeModRm(); Group2<uint16_t>(1); break;
+        case 0xD2: DecodeModRm(); Group2<uint8_t>(regs_.Byte(CL)); break;
+        case 0xD3: DecodeModRm(); Group2<uint16_t>(regs_.Byte(CL)); break;
+        case 0xD4: AsciiAdjustMultiply(Fetch8()); break;
+        case 0xD5: AsciiAdjustDivide(Fetch8()); break;
+        case 0xD6: regs_.SetByte(AL, CF() ? 0xFF : 0x00); break; // SALC
+        case 0xD7:
+            regs_.SetByte(AL, Read8(DataSegmentBase(), static_cast<uint16_t>(regs_.word[BX] + regs_.Byte(AL))));
+            break;
+        case 0xD8: case 0xD9: case 0xDA: case 0xDB:
+        case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+            DecodeModRm(); // escape to a coprocessor that is not fitted
+            break;
+
+        case 0xE0: { // LOOPNE
+            const auto displacement = static_cast<int8_t>(Fetch8());
+            const uint16_t cx = --regs_.word[CX];
+            if (cx != 0 && !ZF()) {
+                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            }
+            break;
+        }
+        case 0xE1: { // LOOPE
+            const auto displacement = static_cast<int8_t>(Fetch8());
+            const uint16_t cx = --regs_.word[CX];
+            if (cx != 0 && ZF()) {
+                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            }
+            break;
+        }
+        case 0xE2: { // LOOP
+            const auto displacement = static_cast<int8_t>(Fetch8());
+            if (--regs_.word[CX] != 0) {
+                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            }
+            break;
+        }
+        case 0xE3: JumpShort(regs_.word[CX] == 0); break;
+        case 0xE4: regs_.SetByte(AL, PortIn8(Fetch8())); break;
+        case 0xE5: regs_.word[AX] = PortIn16(Fetch8()); break;
+        case 0xE6: PortOut8(Fetch8(), regs_.Byte(AL)); break;
+        case 0xE7: PortOut16(Fetch8(), regs_.word[AX]); break;
+        case 0xE8: {
+            const uint16_t displacement = Fetch16();
+            Push(regs_.ip);
+            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            break;
+        }
+        case 0xE9: {
+            const uint16_t displacement = Fetch16();
+            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            break;
+        }
+        case 0xEA: {
+            const uint16_t offset = Fetch16();
+            regs_.segment[CS] = Fetch16();
+            regs_.ip = offset;
+            break;
+        }
+        case 0xEB: JumpShort(true); break;
+        case 0xEC: regs_.SetByte(AL, PortIn8(regs_.word[DX])); break;
+        case 0xED: regs_.word[AX] = PortIn16(regs_.word[DX]); break;
+        case 0xEE: PortOut8(regs_.word[DX], regs_.Byte(AL)); break;
+        case 0xEF: PortOut16(regs_.word[DX], regs_.word[AX]); break;
+
+        case 0xF4:
+            halted_ = true;
+            exit_ = StopReason::Halted;
+            return done;
+        case 0xF5: SetArithmeticFlags(flag::CF, CF() ? 0 : flag::CF); break;
+        case 0xF6: DecodeModRm(); Group3<uint8_t>(op); break;
+        case 0xF7: DecodeModRm(); Group3<uint16_t>(op); break;
+        case 0xF8: SetArithmeticFlags(flag::CF, 0); break;
+        case 0xF9: SetArithmeticFlags(flag::CF, flag::CF); break;
+        case 0xFA: flags_ &= static_cast<uint16_t>(~flag::IF); break;
+        case 0xFB: flags_ |= flag::IF; break;
+        case 0xFC: flags_ &= static_cast<uint16_t>(~flag::DF); break;
+        case 0xFD: flags_ |= flag::DF; break;
+        case 0xFE:
+            DecodeModRm();
+            if (RegField() > 1) {
+                RaiseFault(kInvalidOpcodeVector, start);
+                break;
+            }
+            WriteRm8(IncDec<uint8_t>(ReadRm8(), RegField() == 1));
+            break;
+        case 0xFF:
+            DecodeModRm();
+            Group5(start);
+            break;
+
+        default: // 63..67: opcodes the 80186 does not define
+            RaiseFault(kInvalidOpcodeVector, start);
+            break;
+        }
+    }
+    return done;
+}
+
+void Cpu::Group5(uint16_t instructionStart)
+{
+    switch (RegField()) {
+    case 0: WriteRm16(IncDec<uint16_t>(ReadRm16(), false)); break;
+    case 1: WriteRm16(IncDec<uint16_t>(ReadRm16(), true)); break;
+    case 2: {
+        const uint16_t target = ReadRm16();
+        Push(regs_.ip);
+        regs_.ip = target;
+        break;
+    }
+    case 3:
+    case 5: {
+        if (OperandIsRegister()) {
+            RaiseFault(kInvalidOpcodeVector, instructionStart);
+            break;
+        }
+        const uint16_t offset = Read16(eaBase_, eaOffset_);
+        const uint16_t segment = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2));
+        if (RegField() == 3) {
+            Push(regs_.segment[CS]);
+            Push(regs_.ip);
+        }
+        regs_.segment[CS] = segment;
+        regs_.ip = offset;
+        break;
+    }
+    case 4: regs_.ip = ReadRm16(); break;
+    default: // PUSH (7 is the 8086's alias of 6)
+        if (OperandIsRegister() && RmField() == SP) {
+            regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
+            Write16(SegmentBase(SS), regs_.word[SP], regs_.word[SP]);
+        } else {
+            Push(ReadRm16());
+        }
+        break;
+    }
+}
+
+} // namespace kestrel::dos

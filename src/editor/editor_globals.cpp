@@ -1,0 +1,10 @@
+#include "editor/editor_globals.hpp"
+
+namespace kestrel {
+
+EditorGlobals& Editors() {
+    static EditorGlobals globals;
+    return globals;
+}
+
+} // namespace kestrel

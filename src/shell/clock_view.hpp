@@ -1,0 +1,29 @@
+#pragma once
+// The clock at the right end of the menu bar, in 24-hour or 12-hour form,
+// switched by a double click.
+
+#include <cstdint>
+#include <string>
+
+#include "tv/views/view.hpp"
+
+namespace kestrel {
+
+class TClockView : public tv::TView {
+public:
+    TClockView(const tv::TRect& bounds, bool twelveHour);
+
+    virtual std::string FormatTime(int hour, int minute, int second) const;
+    virtual void Update();
+    void Draw() override;
+    void HandleEvent(tv::TEvent& event) override;
+
+    std::string TimeText;
+    uint16_t LastHour = 0xFFFF;
+    uint16_t LastMinute = 0xFFFF;
+    uint16_t LastSecond = 0xFFFF;
+    bool TwelveHour;
+    uint8_t RefreshSeconds = 1;
+};
+
+} // namespace kestrel

@@ -1,0 +1,18 @@
+#pragma once
+// The rules by which the idle cycle enables and disables commands, applied
+// in order so that a later rule overrides an earlier one.
+
+#include "shell/shared_counters.hpp"
+
+namespace kestrel {
+
+struct CommandRuleInputs {
+    bool desktopHasCurrent = false;
+    bool clipboardEditorExists = false;
+    bool clipWindowIsCurrent = false;
+    bool primaryFileSet = false;
+};
+
+void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters);
+
+} // namespace kestrel

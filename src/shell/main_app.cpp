@@ -1,0 +1,232 @@
+#include "shell/main_app.hpp"
+
+#include "tv/windows/window.hpp"
+
+#include <cstdio>
+
+#include "config/ini_store.hpp"
+#include "editor/editor_globals.hpp"
+#include "shell/app_palette.hpp"
+#include "shell/clock_view.hpp"
+#include "shell/command_rules.hpp"
+#include "shell/commands.hpp"
+#include "shell/file_history.hpp"
+#include "shell/help_contexts.hpp"
+#include "shell/hint_status_line.hpp"
+#include "shell/logo_text.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/memory_gauge.hpp"
+#include "shell/program_resources.hpp"
+#include "shell/screen_capture.hpp"
+#include "shell/shared_counters.hpp"
+#include "shell/status_definitions.hpp"
+#include "tv/app/desktop.hpp"
+#include "tv/menus/menu_bar.hpp"
+
+namespace kestrel {
+namespace {
+
+TMainApp* g_mainApp = nullptr;
+
+// Reads an integer setting and treats it as unsigned for its range check.
+int ReadClamped(const std::string& ini, std::string_view section, std::string_view key, int16_t def, int max,
+                int replacement) {
+    int16_t value = 0;
+    IniReadInteger(ini, section, key, value, def);
+    return static_cast<uint16_t>(value) > max ? replacement : value;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TMainApp* MainApp() { return g_mainApp; }
+
+TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::string programDir)
+    : tv::TApplication(display, input) {
+    g_mainApp = this;
+    ProgramDir = std::move(programDir);
+    InitProgram();
+    HelpFileName = ProgramDir + "KESTREL.HLP";
+
+    const std::string ini = IniPath();
+    const int screenMode = ReadClamped(ini, "ENVIRONMENT", "SCREEN_MODE", 0, 1, 0);
+    const int editorOptions = ReadClamped(ini, "ENVIRONMENT", "EDITOR_OPTIONS", 3, 3, 3);
+    SetScreenSize(screenMode);
+    SetEditorOptions(editorOptions);
+
+    std::string primary;
+    IniReadString(ini, "ASSEMBLER", "PRIMARY_FILE", primary, 255, "");
+    SetPrimaryFile(primary);
+
+    ErrorWindow = nullptr;
+    ErrorWindowOpen = false;
+
+    tv::TRect r = GetExtent();
+    r.a.x = r.b.x - 10;
+    r.b.y = r.a.y + 1;
+    ClockView = Insert(std::make_unique<TClockView>(r, false));
+
+    r = GetExtent();
+    r.a.x = r.b.x - 9;
+    r.a.y = r.b.y - 1;
+    MemoryGauge = Insert(std::make_unique<TMemoryGauge>(r));
+}
+
+TMainApp::~TMainApp() {
+    if (g_mainApp == this) g_mainApp = nullptr;
+}
+
+std::unique_ptr<tv::TMenuBar> TMainApp::InitMenuBar(tv::TRect r) {
+    r.b.y = r.a.y + 1;
+    auto reopen = BuildReopenMenu(IniPath());
+    ReopenMenu = reopen.get();
+    auto bar = std::make_unique<tv::TMenuBar>(r, BuildMainMenu(std::move(reopen)));
+    PrimaryFileItem = FindPrimaryFileItem(bar->Menu);
+    return bar;
+}
+
+std::unique_ptr<tv::TStatusLine> TMainApp::InitStatusLine(tv::TRect r) {
+    r.a.y = r.b.y - 1;
+    auto line = std::make_unique<THintStatusLine>(r, BuildStatusDefinitions());
+    if (tv::TResourceFile* res = ResourceFile()) line->HintList = res->GetStringList("HINTS");
+    return line;
+}
+
+tv::TPalette TMainApp::GetPalette() const { return tv::TPalette(ApplicationPalette(AppPalette)); }
+
+void TMainApp::GetEvent(tv::TEvent& event) {
+    tv::TApplication::GetEvent(event);
+    if (event.what == tv::evCommand && event.message.command == cmScreenCapture) {
+        screenCapture();
+        ClearEvent(event);
+    }
+}
+
+void TMainApp::screenCapture() {
+    // Whatever the views asked to redraw is on screen before it is copied.
+    Paint();
+    DumpScreen(Screen(), ProgramDir + "SCREEN.TXT");
+}
+
+void TMainApp::Idle() {
+    tv::TApplication::Idle();
+    if (ClockView) ClockView->Update();
+    if (MemoryGauge) MemoryGauge->Update();
+    CommandRuleInputs in;
+    in.desktopHasCurrent = DeskTop != nullptr && DeskTop->Current != nullptr;
+    in.clipboardEditorExists = Editors().ClipboardEditor != nullptr;
+    in.clipWindowIsCurrent = ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
+    in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
+    ApplyCommandRules(in, Counters());
+}
+
+void TMainApp::HandleEvent(tv::TEvent& event) {
+    tv::TApplication::HandleEvent(event);
+    const std::string ini = IniPath();
+    if (event.what == tv::evCommand) {
+        switch (event.message.command) {
+        case cmClearPrimaryFile:
+            SetPrimaryFile("");
+            IniWriteString(ini, "ASSEMBLER", "PRIMARY_FILE", "");
+            break;
+        case cmBlankFile:
+        case cmAsmAssistant:
+        case tv::cmOpen:
+        case cmReopenFile1:
+        case cmReopenFile2:
+        case cmReopenFile3:
+        case cmReopenFile4:
+        case cmReopenFile5:
+        case tv::cmSaveAll:
+        case tv::cmChangeDir:
+        case tv::cmCloseAll:
+        case cmShowClipboard:
+        case cmBuild:
+        case cmRun:
+        case cmPrimaryFile:
+        case cmParameters:
+        case cmAssemblerOptions:
+        case cmDirectories:
+        case cmEnvironmentOptions:
+        case cmErrorInformation:
+        case tv::cmHelp:
+        case cmHelpContents:
+        case cmUsingHelp:
+        case cmIntegerOpcodes:
+        case cmFloatOpcodes:
+        case cmAbout:
+            break;
+        default:
+            return;
+        }
+        ClearEvent(event);
+    } else if (event.what == tv::evBroadcast) {
+        switch (event.message.command) {
+        case cmErrorWindowClosed:
+            ErrorWindowOpen = false;
+            ClearEvent(event);
+            break;
+        case cmHelpClosed:
+            HelpWindowOpen = false;
+            ClearEvent(event);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TMainApp::SetScreenSize(int mode) {
+    const int current = (ScreenMode & tv::smFont8x8) ? 1 : 0;
+    if (mode == current) return;
+    uint16_t newMode;
+    if (mode == 1) {
+        ShadowSize.x = 1;
+        newMode = static_cast<uint16_t>(ScreenMode | tv::smFont8x8);
+    } else {
+        ShadowSize.x = 2;
+        newMode = static_cast<uint16_t>(ScreenMode & ~tv::smFont8x8);
+    }
+    SetScreenMode(newMode);
+    placeClock();
+}
+
+void TMainApp::ScreenResized() {
+    tv::TApplication::ScreenResized();
+    placeClock();
+}
+
+void TMainApp::placeClock() {
+    if (ClockView == nullptr) return;
+    tv::TRect r = GetExtent();
+    r.a.x = r.b.x - 10;
+    r.b.y = r.a.y + 1;
+    ClockView->Locate(r);
+}
+
+void TMainApp::SetEditorOptions(int options) {
+    uint16_t& flags = Editors().EditFlags;
+    if (options & 1)
+        flags |= efMakeBackup;
+    else
+        flags &= static_cast<uint16_t>(~efMakeBackup);
+}
+
+void TMainApp::SetPrimaryFile(const std::string& path) {
+    if (PrimaryFileItem == nullptr) return;
+    PrimaryFileItem->Param = path.empty() ? std::string() : FileNameOf(path);
+    if (MenuBar) MenuBar->DrawView();
+}
+
+void TMainApp::WriteShellMsg() {
+    std::fputs("-------\r\n", stdout);
+    std::fputs((std::string(kLogoFirstPart) + "     DOS Shell. Type EXIT to return.\r\n").c_str(), stdout);
+    std::fputs((" " + std::string(kLogoSecondPart) + "\r\n").c_str(), stdout);
+    std::fputs("-------\r\n", stdout);
+}
+
+} // namespace kestrel

@@ -1,0 +1,63 @@
+#pragma once
+// The application object: builds the desktop, menus and status line, keeps
+// the clock and the memory gauge, applies the command rules when idle, and
+// takes the screen-capture key before any view.
+
+#include <memory>
+#include <string>
+
+#include "tv/app/application.hpp"
+#include "tv/menus/menu.hpp"
+
+namespace kestrel {
+
+class TClockView;
+class TMemoryGauge;
+
+class TMainApp : public tv::TApplication {
+public:
+    // programDir ends in "/"; the settings live there in KESTREL.INI.
+    TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::string programDir);
+    ~TMainApp() override;
+
+    void GetEvent(tv::TEvent& event) override;
+    tv::TPalette GetPalette() const override;
+    void HandleEvent(tv::TEvent& event) override;
+    void Idle() override;
+    std::unique_ptr<tv::TMenuBar> InitMenuBar(tv::TRect r) override;
+    std::unique_ptr<tv::TStatusLine> InitStatusLine(tv::TRect r) override;
+    void WriteShellMsg() override;
+
+    // 0: 25 lines, 1: 43/50 lines.
+    void SetScreenSize(int mode);
+    // Bit 0 switches the backup copies made when saving.
+    void SetEditorOptions(int options);
+    // Shows the primary file's name beside "~P~rimary file..." (empty: none).
+    void SetPrimaryFile(const std::string& path);
+
+    std::string IniPath() const { return ProgramDir + "KESTREL.INI"; }
+
+    tv::TWindow* ClipWindow = nullptr;
+    TClockView* ClockView = nullptr;
+    tv::TWindow* ErrorWindow = nullptr;
+    bool ErrorWindowOpen = false;
+    TMemoryGauge* MemoryGauge = nullptr;
+    std::string HelpFileName;
+    bool HelpWindowOpen = false;
+    tv::TWindow* HelpWindow = nullptr;
+    std::string ProgramDir;
+    tv::TMenuItem* PrimaryFileItem = nullptr;
+    tv::TMenu* ReopenMenu = nullptr;
+
+protected:
+    void ScreenResized() override;
+
+private:
+    void placeClock();
+    void screenCapture();
+};
+
+// The one application object while it exists.
+TMainApp* MainApp();
+
+} // namespace kestrel

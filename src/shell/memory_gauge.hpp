@@ -1,0 +1,29 @@
+#pragma once
+// The heap gauge at the right end of the status line: free bytes, percent
+// free or percent used, switched by a double click.
+
+#include <cstdint>
+#include <string>
+
+#include "tv/views/view.hpp"
+
+namespace kestrel {
+
+class TMemoryGauge : public tv::TView {
+public:
+    explicit TMemoryGauge(const tv::TRect& bounds);
+
+    void Draw() override;
+    void HandleEvent(tv::TEvent& event) override;
+    // Refreshes the text when the free heap changed; called every idle cycle.
+    void Update();
+
+    uint8_t GaugeMode = 0;       // 0 bytes free, 1 percent free, 2 percent used
+    int32_t LastMemAvail = 0;    // the value shown last; 0 forces a refresh
+    std::string GaugeText;
+
+    // The text for a free-heap value in a mode, for a view of this width.
+    static std::string FormatGauge(uint8_t mode, int32_t memAvail, int32_t heapLimit, int width);
+};
+
+} // namespace kestrel

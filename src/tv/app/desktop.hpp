@@ -1,0 +1,33 @@
+#pragma once
+// The desktop: the area between menu bar and status line holding the windows
+// in front of a patterned background.
+
+#include "tv/views/group.hpp"
+
+namespace tv {
+
+class TBackground : public TView {
+public:
+    TBackground(const TRect& bounds, char pattern);
+    void Draw() override;
+    TPalette GetPalette() const override;
+
+    char Pattern;
+};
+
+class TDeskTop : public TGroup {
+public:
+    explicit TDeskTop(const TRect& bounds);
+
+    void HandleEvent(TEvent& event) override;
+    void Tile(const TRect& r);
+    void Cascade(const TRect& r);
+    virtual void TileError() {}
+
+    TBackground* Background = nullptr;
+    bool TileColumnsFirst = false;
+
+    static constexpr char DefaultBackground = '\xB0';
+};
+
+} // namespace tv

@@ -1,0 +1,53 @@
+#pragma once
+// Turns raw device input into the framework's events: keys as they come, and
+// mouse reports into down, up, move and auto-repeat events with double clicks.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "tv/devices.hpp"
+#include "tv/event.hpp"
+
+namespace tv {
+
+class TEventQueue {
+public:
+    using Clock = std::function<std::chrono::milliseconds()>;
+
+    explicit TEventQueue(TInputDevice& input);
+
+    // Next event, waiting at most timeoutMs for input; evNothing when none.
+    // A change of the screen size comes back as true in resized.
+    TEvent GetEvent(int timeoutMs, bool& resized);
+    bool MouseButtonHeld() const { return lastButtons_ != 0; }
+    uint16_t ShiftState() const { return input_.shiftState(); }
+
+    // Replaces the clock (tests).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    static std::chrono::milliseconds DoubleDelay;   // between the two clicks of a double click
+    static std::chrono::milliseconds RepeatDelay;   // before the first auto-repeat
+    static std::chrono::milliseconds AutoDelay;     // between auto-repeats
+
+    TInputDevice& Input() { return input_; }
+
+private:
+    void translateMouse(const MouseEventType& m);
+    std::chrono::milliseconds now() const { return clock_(); }
+
+    TInputDevice& input_;
+    Clock clock_;
+    std::deque<TEvent> ready_;
+    TPoint lastWhere_{-1, -1};
+    uint8_t lastButtons_ = 0;
+    uint16_t lastShift_ = 0;
+    TPoint downWhere_{-1, -1};
+    uint8_t downButtons_ = 0;
+    std::chrono::milliseconds downTime_{-100000};
+    std::chrono::milliseconds autoTime_{0};
+    bool lastWasDouble_ = false;
+};
+
+} // namespace tv

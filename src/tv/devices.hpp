@@ -1,0 +1,57 @@
+#pragma once
+// The two small interfaces behind which the framework keeps the platform: a
+// display that shows the cell grid, and an input source of keys and mouse.
+// The terminal back end and the headless test screen implement both.
+
+#include <cstdint>
+#include <optional>
+
+#include "tv/event.hpp"
+#include "tv/screen_buffer.hpp"
+
+namespace tv {
+
+// What the terminal can show; chooses the application palette.
+enum class ColorDepth { Monochrome, BlackWhite, Color16, Color256, TrueColor };
+
+class TDisplayDevice {
+public:
+    virtual ~TDisplayDevice() = default;
+
+    // Current size of the screen in cells.
+    virtual TPoint size() const = 0;
+    virtual ColorDepth colorDepth() const = 0;
+    // Shows the grid; writes only what changed since the last flush.
+    virtual void flush(const TScreenBuffer& grid, const TCursorState& cursor) = 0;
+    // Forgets what is on the screen, so the next flush writes every cell.
+    virtual void invalidate() = 0;
+    // Asks for a taller screen (43/50-line mode) or the normal one; the size
+    // that results is whatever the device then has.
+    virtual void requestRows(bool tall) = 0;
+    // Leaves full-screen mode and gives the terminal back as a normal program
+    // expects it (for child programs), and takes it again.
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+};
+
+// One raw input: a key, a mouse report or a change of the screen size.
+struct TRawInput {
+    enum class Kind { Key, Mouse, Resize } kind = Kind::Key;
+    // Key: keyCode (scan << 8 | char) and controlKeyState.
+    KeyDownEvent key;
+    // Mouse: position, buttons held now, wheel, shift state. Down/up/move and
+    // double clicks are worked out by the framework's event queue.
+    MouseEventType mouse;
+};
+
+class TInputDevice {
+public:
+    virtual ~TInputDevice() = default;
+
+    // Waits at most timeoutMs (0: do not wait, -1: forever) for one input.
+    virtual std::optional<TRawInput> poll(int timeoutMs) = 0;
+    // The current shift state (for the keyboard flag byte readers).
+    virtual uint16_t shiftState() const = 0;
+};
+
+} // namespace tv

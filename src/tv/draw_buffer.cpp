@@ -1,0 +1,68 @@
+#include "tv/draw_buffer.hpp"
+
+namespace tv {
+
+void TDrawBuffer::moveChar(int indent, char c, uint8_t attr, int count) {
+    for (int i = indent; i < indent + count; ++i) {
+        if (!inRange(i)) continue;
+        if (c != 0) cells_[i].ch = static_cast<uint8_t>(c);
+        if (attr != 0) cells_[i].attr = attr;
+    }
+}
+
+int TDrawBuffer::moveStr(int indent, std::string_view str, uint8_t attr) {
+    int i = indent;
+    for (char c : str) {
+        if (inRange(i)) {
+            cells_[i].ch = static_cast<uint8_t>(c);
+            if (attr != 0) cells_[i].attr = attr;
+        }
+        ++i;
+    }
+    return i - indent;
+}
+
+int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
+    const uint8_t normal = static_cast<uint8_t>(attrs & 0xFF);
+    const uint8_t high = static_cast<uint8_t>(attrs >> 8);
+    bool highlighted = false;
+    int i = indent;
+    for (char c : str) {
+        if (c == '~') {
+            highlighted = !highlighted;
+            continue;
+        }
+        if (inRange(i)) {
+            cells_[i].ch = static_cast<uint8_t>(c);
+            cells_[i].attr = highlighted ? high : normal;
+        }
+        ++i;
+    }
+    return i - indent;
+}
+
+void TDrawBuffer::moveBuf(int indent, std::string_view chars, uint8_t attr, int count) {
+    for (int k = 0; k < count && k < static_cast<int>(chars.size()); ++k) {
+        int i = indent + k;
+        if (!inRange(i)) continue;
+        cells_[i].ch = static_cast<uint8_t>(chars[static_cast<size_t>(k)]);
+        if (attr != 0) cells_[i].attr = attr;
+    }
+}
+
+void TDrawBuffer::putAttribute(int indent, uint8_t attr) {
+    if (inRange(indent)) cells_[indent].attr = attr;
+}
+
+void TDrawBuffer::putChar(int indent, char c) {
+    if (inRange(indent)) cells_[indent].ch = static_cast<uint8_t>(c);
+}
+
+int CStrLen(std::string_view str) {
+    int n = 0;
+    for (char c : str)
+        if (c != '~') ++n;
+    return n;
+}
+
+} // namespace tv

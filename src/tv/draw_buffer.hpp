@@ -1,0 +1,44 @@
+#pragma once
+// One line of cells that a view composes before writing it to the screen.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "tv/screen_buffer.hpp"
+
+namespace tv {
+
+class TDrawBuffer {
+public:
+    static constexpr int kMaxWidth = 1024;
+
+    TDrawBuffer() : cells_(kMaxWidth) {}
+
+    // Fills count cells from indent with a character (0: keep) and attribute (0: keep).
+    void moveChar(int indent, char c, uint8_t attr, int count);
+    // Copies a string; returns the number of cells written.
+    int moveStr(int indent, std::string_view str, uint8_t attr);
+    // Copies a string in which '~' toggles between the low and the high byte
+    // of attrs (normal and highlight colours); returns the cells written.
+    int moveCStr(int indent, std::string_view str, uint16_t attrs);
+    // Copies raw character bytes with one attribute (0: keep).
+    void moveBuf(int indent, std::string_view chars, uint8_t attr, int count);
+    void putAttribute(int indent, uint8_t attr);
+    void putChar(int indent, char c);
+
+    std::span<const TScreenCell> cells() const { return cells_; }
+    std::span<TScreenCell> cells() { return cells_; }
+    TScreenCell& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
+    const TScreenCell& operator[](int i) const { return cells_[static_cast<size_t>(i)]; }
+
+private:
+    bool inRange(int i) const { return i >= 0 && i < kMaxWidth; }
+    std::vector<TScreenCell> cells_;
+};
+
+// Width of a '~'-marked string without its markers.
+int CStrLen(std::string_view str);
+
+} // namespace tv

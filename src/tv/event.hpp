@@ -1,0 +1,90 @@
+#pragma once
+// Events: the framework's single currency between the devices and the views.
+
+#include <cstdint>
+
+#include "tv/geometry.hpp"
+
+namespace tv {
+
+// Event kinds (bit masks, so a view's EventMask can select several).
+enum : uint16_t {
+    evNothing = 0x0000,
+    evMouseDown = 0x0001,
+    evMouseUp = 0x0002,
+    evMouseMove = 0x0004,
+    evMouseAuto = 0x0008,
+    evKeyDown = 0x0010,
+    evMouseWheel = 0x0020,  // kept out of evMouse: only views that scroll ask for it
+    evCommand = 0x0100,
+    evBroadcast = 0x0200,
+
+    evMouse = 0x000F,
+    evKeyboard = 0x0010,
+    evMessage = 0xFF00,
+};
+
+// Mouse buttons.
+enum : uint8_t {
+    mbLeftButton = 0x01,
+    mbRightButton = 0x02,
+    mbMiddleButton = 0x04,
+};
+
+// Mouse event flags.
+enum : uint8_t {
+    meMouseMoved = 0x01,
+    meDoubleClick = 0x02,
+    meMouseWheel = 0x04,
+};
+
+// Wheel directions (MouseEventType::wheel).
+enum : uint8_t {
+    mwUp = 0x01,
+    mwDown = 0x02,
+};
+
+struct MouseEventType {
+    TPoint where;          // screen coordinates
+    uint8_t eventFlags = 0;
+    uint16_t controlKeyState = 0;
+    uint8_t buttons = 0;
+    uint8_t wheel = 0;
+};
+
+struct KeyDownEvent {
+    uint16_t keyCode = 0;  // scan code << 8 | character
+    uint16_t controlKeyState = 0;
+
+    uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
+    uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
+};
+
+struct MessageEvent {
+    uint16_t command = 0;
+    void* infoPtr = nullptr;
+
+    uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr)); }
+};
+
+struct TEvent {
+    uint16_t what = evNothing;
+    MouseEventType mouse;
+    KeyDownEvent keyDown;
+    MessageEvent message;
+
+    static TEvent command(uint16_t cmd, void* info = nullptr) {
+        TEvent e; e.what = evCommand; e.message = {cmd, info}; return e;
+    }
+    static TEvent broadcast(uint16_t cmd, void* info = nullptr) {
+        TEvent e; e.what = evBroadcast; e.message = {cmd, info}; return e;
+    }
+    static TEvent key(uint16_t code, uint16_t shiftState = 0) {
+        TEvent e; e.what = evKeyDown; e.keyDown = {code, shiftState}; return e;
+    }
+};
+
+// Info pointer carrying a 16-bit word, as broadcasts of help contexts do.
+inline void* InfoWord(uint16_t w) { return reinterpret_cast<void*>(static_cast<uintptr_t>(w)); }
+
+} // namespace tv

@@ -1,0 +1,68 @@
+#pragma once
+// Turns the cell grid into the bytes an ANSI terminal needs to show it,
+// writing only what changed since the last frame: unchanged cells are
+// skipped, the cursor takes the cheapest way to the next changed cell, the
+// pen colour is set only when it changes. Pure: it returns bytes and never
+// touches a terminal, so tests and benchmarks can read what it writes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tv/devices.hpp"
+#include "tv/screen_buffer.hpp"
+#include "tv/term/sgr_encoder.hpp"
+
+namespace tv {
+
+struct RenderCounters {
+    uint64_t bytesWritten = 0;
+    uint64_t cellsWritten = 0;  // changed cells, and unchanged ones rewritten as a cheap move
+    uint64_t cellsSkipped = 0;
+    uint64_t flushes = 0;
+    uint64_t fullRedraws = 0;
+};
+
+class AnsiRenderer {
+public:
+    explicit AnsiRenderer(ColorDepth depth = ColorDepth::Color16) : sgr_(depth) {}
+
+    ColorDepth colorDepth() const { return sgr_.depth(); }
+    // A new depth repaints everything in the new colours.
+    void setColorDepth(ColorDepth depth);
+    // Forgets what the terminal shows, so the next frame redraws it whole.
+    void invalidate();
+
+    // Appends the bytes that take the terminal from the last frame to this one.
+    void render(const TScreenBuffer& grid, const TCursorState& cursor, std::string& out);
+    std::string render(const TScreenBuffer& grid, const TCursorState& cursor);
+
+    const RenderCounters& counters() const { return counters_; }
+    void resetCounters() { counters_ = {}; }
+
+private:
+    // What the renderer knows of the terminal; empty or negative: not known.
+    struct TerminalState {
+        int x = -1;  // column the next character goes to (unknown after the last column)
+        int y = -1;
+        std::optional<uint8_t> attr;
+        std::optional<bool> cursorVisible;
+        std::optional<bool> blockCursor;
+    };
+
+    void moveTo(std::string& out, const TScreenBuffer& grid, int x, int y);
+    void writeCell(std::string& out, TScreenCell cell, int width);
+    // Whether writing the cells from the current column up to x takes no
+    // more than budget bytes (and so beats a cursor move of that length).
+    bool gapRewriteFits(const TScreenBuffer& grid, int x, size_t budget) const;
+    void updateCursor(std::string& out, const TScreenBuffer& grid, const TCursorState& cursor);
+
+    SgrEncoder sgr_;
+    TScreenBuffer shown_;
+    bool valid_ = false;
+    TerminalState terminal_;
+    uint64_t cellsThisFrame_ = 0;
+    RenderCounters counters_;
+};
+
+} // namespace tv

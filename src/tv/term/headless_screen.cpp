@@ -1,0 +1,114 @@
+#include "tv/term/headless_screen.hpp"
+
+#include "tv/term/bios_keys.hpp"
+#include "tv/term/key_decoder.hpp"
+#include "tv/term/utf8_decoder.hpp"
+
+namespace tv {
+namespace {
+
+// The rows an xterm-like terminal is asked for in 43/50-line mode.
+constexpr int kTallRows = 50;
+
+TRawInput ResizeInput() {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Resize;
+    return input;
+}
+
+} // namespace
+
+THeadlessScreen::THeadlessScreen(int width, int height, ColorDepth depth)
+    : size_{width, height}, normalRows_(height), depth_(depth), shown_(width, height) {}
+
+void THeadlessScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
+    shown_ = grid;
+    cursor_ = cursor;
+    ++flushes_;
+}
+
+void THeadlessScreen::requestRows(bool tall) {
+    lastRowRequest_ = tall;
+    if (!honoursRowRequests_) return;
+    const int rows = tall ? kTallRows : normalRows_;
+    if (rows == size_.y) return;
+    size_.y = rows;
+    queue_.push_back(ResizeInput());
+}
+
+void THeadlessScreen::suspend() {
+    ++suspends_;
+    suspended_ = true;
+}
+
+void THeadlessScreen::resume() {
+    ++resumes_;
+    suspended_ = false;
+}
+
+std::optional<TRawInput> THeadlessScreen::poll(int) {
+    if (queue_.empty()) return std::nullopt;
+    TRawInput input = queue_.front();
+    queue_.pop_front();
+    if (input.kind == TRawInput::Kind::Key) shiftState_ = input.key.controlKeyState;
+    if (input.kind == TRawInput::Kind::Mouse) shiftState_ = input.mouse.controlKeyState;
+    return input;
+}
+
+void THeadlessScreen::setSize(int width, int height) {
+    size_ = {width, height};
+    normalRows_ = height;
+    queue_.push_back(ResizeInput());
+}
+
+void THeadlessScreen::pushKey(uint16_t keyCode, uint16_t shiftState) {
+    queue_.push_back(KeyInput({keyCode, shiftState}));
+}
+
+void THeadlessScreen::pushText(std::string_view utf8) {
+    while (!utf8.empty()) {
+        const Utf8Step step = DecodeUtf8(utf8);
+        const size_t length = step.length == 0 ? utf8.size() : step.length;
+        char32_t cp = step.codePoint;
+        // CR LF is one line end.
+        const bool crlf = cp == '\r' && utf8.size() > 1 && utf8[1] == '\n';
+        utf8.remove_prefix(crlf ? 2 : length);
+        if (step.status != Utf8Step::Status::Complete) continue;
+        if (cp == '\n') cp = '\r';
+        if (auto key = CodePointKeyEvent(cp, {})) queue_.push_back(KeyInput(*key));
+    }
+}
+
+void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftState, uint8_t wheel) {
+    MouseEventType mouse;
+    mouse.where = where;
+    mouse.buttons = buttons;
+    mouse.controlKeyState = shiftState;
+    mouse.wheel = wheel;
+    if (wheel != 0) mouse.eventFlags = meMouseWheel;
+    queue_.push_back(MouseInput(mouse));
+}
+
+TScreenCell THeadlessScreen::cell(int x, int y) const {
+    if (x < 0 || y < 0 || x >= shown_.width() || y >= shown_.height()) return {};
+    return shown_.at(x, y);
+}
+
+std::string THeadlessScreen::rowText(int y) const {
+    if (y < 0 || y >= shown_.height()) return {};
+    std::string text;
+    text.reserve(static_cast<size_t>(shown_.width()));
+    for (const TScreenCell& c : shown_.row(y)) text += static_cast<char>(c.ch);
+    return text;
+}
+
+std::string THeadlessScreen::screenText() const {
+    std::string text;
+    for (int y = 0; y < shown_.height(); ++y) {
+        text += rowText(y);
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace tv

@@ -1,0 +1,188 @@
+#include "tv/term/key_decoder.hpp"
+
+#include "tv/term/bios_keys.hpp"
+#include "tv/term/utf8_decoder.hpp"
+
+namespace tv {
+namespace {
+
+constexpr char kEsc = '\x1b';
+// A control sequence longer than this is noise, not a key.
+constexpr size_t kMaxSequenceLength = 48;
+// ESC [ M and three bytes: a legacy mouse report.
+constexpr size_t kX10ReportLength = 6;
+
+bool IsParameterByte(char ch) { return ch >= 0x30 && ch <= 0x3F; }
+bool IsIntermediateByte(char ch) { return ch >= 0x20 && ch <= 0x2F; }
+bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7E; }
+
+KeyModifiers WithAlt(KeyModifiers mods) {
+    mods.alt = true;
+    return mods;
+}
+
+} // namespace
+
+TRawInput KeyInput(KeyDownEvent key) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Key;
+    input.key = key;
+    return input;
+}
+
+TRawInput MouseInput(const MouseEventType& mouse) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Mouse;
+    input.mouse = mouse;
+    return input;
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    decode(false);
+}
+
+void KeyDecoder::flushPending() { decode(true); }
+
+std::optional<TRawInput> KeyDecoder::next() {
+    if (ready_.empty()) return std::nullopt;
+    TRawInput input = ready_.front();
+    ready_.pop_front();
+    return input;
+}
+
+void KeyDecoder::decode(bool atEnd) {
+    size_t used = 0;
+    while (used < pending_.size()) {
+        const Token token = parse(std::string_view(pending_).substr(used), atEnd);
+        if (token.length == 0) break;
+        used += token.length;
+        if (token.input) ready_.push_back(*token.input);
+    }
+    pending_.erase(0, used);
+}
+
+KeyDecoder::Token KeyDecoder::parse(std::string_view bytes, bool atEnd) {
+    if (bytes[0] == kEsc) return parseEscape(bytes, atEnd);
+    return parseCharacter(bytes, 0, {}, atEnd);
+}
+
+KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods,
+                                             bool atEnd) {
+    const auto lead = static_cast<uint8_t>(bytes[offset]);
+    if (lead < 0x80) {
+        auto key = byteKey(lead, mods);
+        return {offset + 1, key ? std::optional(KeyInput(*key)) : std::nullopt};
+    }
+    const Utf8Step step = DecodeUtf8(bytes.substr(offset));
+    switch (step.status) {
+    case Utf8Step::Status::Incomplete:
+        return {atEnd ? bytes.size() : 0, std::nullopt};
+    case Utf8Step::Status::Invalid:
+        return {offset + 1, std::nullopt};
+    case Utf8Step::Status::Complete:
+        break;
+    }
+    auto key = CharacterKeyEvent(step.codePoint, mods);
+    return {offset + step.length, key ? std::optional(KeyInput(*key)) : std::nullopt};
+}
+
+std::optional<KeyDownEvent> KeyDecoder::byteKey(uint8_t byte, KeyModifiers mods) const {
+    switch (byte) {
+    case 0x08:
+        // When Backspace sends DEL, a BS comes from Ctrl+Backspace.
+        if (options_.backspaceByte != 0x08) mods.ctrl = true;
+        return NamedKeyEvent(NamedKey::Backspace, mods);
+    case 0x0A:
+        return NamedKeyEvent(NamedKey::Enter, mods);
+    default:
+        return CodePointKeyEvent(byte, mods);
+    }
+}
+
+KeyDecoder::Token KeyDecoder::parseEscape(std::string_view bytes, bool atEnd) {
+    const auto lone = [] { return Token{1, KeyInput(NamedKeyEvent(NamedKey::Escape, {}))}; };
+    if (bytes.size() < 2) return atEnd ? lone() : Token{};
+
+    switch (bytes[1]) {
+    case '[': return parseCsi(bytes, atEnd, {});
+    case 'O': return parseSs3(bytes, atEnd, {});
+    case kEsc: {
+        // ESC before a whole sequence is Alt with that key (rxvt's Alt+cursor).
+        if (bytes.size() < 3) return atEnd ? lone() : Token{};
+        if (bytes[2] != '[' && bytes[2] != 'O') return lone();
+        const auto rest = bytes.substr(1);
+        Token inner = bytes[2] == '[' ? parseCsi(rest, atEnd, WithAlt({})) : parseSs3(rest, atEnd, WithAlt({}));
+        if (inner.length == 0) return inner;
+        return {inner.length + 1, inner.input};
+    }
+    default:
+        return parseCharacter(bytes, 1, WithAlt({}), atEnd);
+    }
+}
+
+KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra) {
+    const auto altBracket = [&] { return parseCharacter(bytes, 1, WithAlt({}), atEnd); };
+    if (bytes.size() < 3) return atEnd ? altBracket() : Token{};
+
+    if (bytes[2] == '[') {
+        // The Linux console's F1..F5: ESC [ [ A .. E.
+        if (bytes.size() < 4) return {atEnd ? bytes.size() : 0, std::nullopt};
+        if (bytes[3] >= 'A' && bytes[3] <= 'E')
+            return {4, KeyInput(NamedKeyEvent(FunctionKey(bytes[3] - 'A' + 1), extra))};
+        return {3, std::nullopt};
+    }
+    if (bytes[2] == 'M') {
+        if (bytes.size() < kX10ReportLength) return {atEnd ? bytes.size() : 0, std::nullopt};
+        auto mouse = mouse_.x10Report(static_cast<uint8_t>(bytes[3]), static_cast<uint8_t>(bytes[4]),
+                                      static_cast<uint8_t>(bytes[5]));
+        return {kX10ReportLength, mouse ? std::optional(MouseInput(*mouse)) : std::nullopt};
+    }
+
+    size_t i = 2;
+    while (i < bytes.size()) {
+        const char ch = bytes[i];
+        // rxvt ends modified keys with '$', which is an intermediate byte by the rules.
+        if (ch == '$' || IsFinalByte(ch)) break;
+        if (!IsParameterByte(ch) && !IsIntermediateByte(ch)) return {i, std::nullopt};
+        if (i >= kMaxSequenceLength) return {i, std::nullopt};
+        ++i;
+    }
+    if (i == bytes.size()) return {atEnd ? bytes.size() : 0, std::nullopt};
+
+    const ControlSequence seq = ParseControlSequence(bytes.substr(2, i - 2), bytes[i]);
+    const size_t length = i + 1;
+    if (seq.prefix == '<' && (seq.final == 'M' || seq.final == 'm')) {
+        auto mouse = mouse_.sgrReport(seq.param(0, 0), seq.param(1, 1), seq.param(2, 1), seq.final == 'm');
+        return {length, mouse ? std::optional(MouseInput(*mouse)) : std::nullopt};
+    }
+    auto key = CsiKeyEvent(seq, options_.flavor, extra);
+    return {length, key ? std::optional(KeyInput(*key)) : std::nullopt};
+}
+
+KeyDecoder::Token KeyDecoder::parseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra) {
+    const auto altO = [&] { return parseCharacter(bytes, 1, WithAlt({}), atEnd); };
+    size_t i = 2;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
+    if (i == bytes.size()) {
+        if (i == 2) return atEnd ? altO() : Token{};
+        return {atEnd ? bytes.size() : 0, std::nullopt};
+    }
+    if (!IsFinalByte(bytes[i])) return i == 2 ? altO() : Token{i, std::nullopt};
+
+    const ControlSequence seq = ParseControlSequence(bytes.substr(2, i - 2), bytes[i]);
+    if (auto key = Ss3KeyEvent(seq, extra)) return {i + 1, KeyInput(*key)};
+    // Not a key after all: Alt+Shift+O followed by an ordinary character.
+    return i == 2 ? altO() : Token{i + 1, std::nullopt};
+}
+
+std::vector<TRawInput> DecodeInput(std::string_view bytes, KeyDecoderOptions options) {
+    KeyDecoder decoder(options);
+    decoder.feed(bytes);
+    decoder.flushPending();
+    std::vector<TRawInput> inputs;
+    while (auto input = decoder.next()) inputs.push_back(*input);
+    return inputs;
+}
+
+} // namespace tv

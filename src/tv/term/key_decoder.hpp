@@ -1,0 +1,75 @@
+#pragma once
+// Turns the bytes a terminal sends into keys and mouse reports. Pure: bytes
+// in, inputs out, no timing of its own. An Esc key and the start of an escape
+// sequence look the same, so bytes that could still grow into a sequence stay
+// pending until more arrive or the caller says none came in time
+// (flushPending), which lets a lone Esc through after a short delay.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/devices.hpp"
+#include "tv/term/escape_sequence_keys.hpp"
+#include "tv/term/mouse_decoder.hpp"
+
+namespace tv {
+
+struct KeyDecoderOptions {
+    // What the Backspace key sends (the terminal's erase character). With
+    // 0x7F, the other byte 0x08 is Ctrl+Backspace.
+    uint8_t backspaceByte = 0x7F;
+    KeyboardFlavor flavor = KeyboardFlavor::Xterm;
+};
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(KeyDecoderOptions options = {}) : options_(options) {}
+
+    // Decodes what the bytes complete; an unfinished sequence stays pending.
+    void feed(std::string_view bytes);
+    // No more bytes came within the escape delay: pending bytes are taken as
+    // typed (ESC alone is the Esc key, ESC [ is Alt+[, a cut-off sequence is
+    // dropped).
+    void flushPending();
+    bool hasPending() const { return !pending_.empty(); }
+
+    // The next decoded input, oldest first.
+    std::optional<TRawInput> next();
+    bool hasInput() const { return !ready_.empty(); }
+
+private:
+    // How many bytes one input takes at the start of the pending bytes (0:
+    // it is not complete yet) and what it decodes to (nothing: ignored bytes).
+    struct Token {
+        size_t length = 0;
+        std::optional<TRawInput> input;
+    };
+
+    void decode(bool atEnd);
+    Token parse(std::string_view bytes, bool atEnd);
+    Token parseEscape(std::string_view bytes, bool atEnd);
+    // `extra`: Alt when an ESC came before the sequence.
+    Token parseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra);
+    Token parseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra);
+    Token parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd);
+    std::optional<KeyDownEvent> byteKey(uint8_t byte, KeyModifiers mods) const;
+
+    KeyDecoderOptions options_;
+    MouseDecoder mouse_;
+    std::string pending_;
+    std::deque<TRawInput> ready_;
+};
+
+// Decodes a whole byte string as if nothing followed it.
+std::vector<TRawInput> DecodeInput(std::string_view bytes, KeyDecoderOptions options = {});
+
+// A key input.
+TRawInput KeyInput(KeyDownEvent key);
+// A mouse input.
+TRawInput MouseInput(const MouseEventType& mouse);
+
+} // namespace tv

@@ -1,0 +1,217 @@
+#include "tv/term/terminal_screen.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "tv/term/color_depth.hpp"
+#include "tv/term/terminal_restore.hpp"
+#include "tv/term/terminal_sequences.hpp"
+
+namespace tv {
+namespace {
+
+constexpr size_t kReadChunk = 4096;
+// What an xterm-like terminal is asked for in 43/50-line mode.
+constexpr int kTallRows = 50;
+
+termios RawMode(const termios& normal) {
+    termios raw = normal;
+    // Every key reaches the program: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are editor keys.
+    ::cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+KeyDecoderOptions DecoderOptions(const termios& normal) {
+    KeyDecoderOptions options;
+    const auto erase = static_cast<uint8_t>(normal.c_cc[VERASE]);
+    options.backspaceByte = erase == 0x08 ? 0x08 : 0x7F;
+    const char* term = std::getenv("TERM");
+    if (term && std::string_view(term) == "linux") options.flavor = KeyboardFlavor::LinuxConsole;
+    return options;
+}
+
+TRawInput ResizeInput() {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Resize;
+    return input;
+}
+
+} // namespace
+
+TerminalOpenResult TTerminalScreen::open(const TerminalOptions& options) {
+    UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!tty) return {nullptr, std::string("cannot open the terminal: ") + std::strerror(errno)};
+    termios normal{};
+    if (::tcgetattr(tty.get(), &normal) != 0)
+        return {nullptr, std::string("cannot read the terminal's mode: ") + std::strerror(errno)};
+    if (options.catchFatalSignals) InstallFatalSignalHandlers();
+    auto screen = std::make_unique<TTerminalScreen>(Passkey{}, std::move(tty), normal, options);
+    if (!screen->signals_.valid())
+        return {nullptr, std::string("cannot watch for terminal signals: ") + std::strerror(errno)};
+    return {std::move(screen), {}};
+}
+
+TTerminalScreen::TTerminalScreen(Passkey, UniqueFd tty, const termios& normalMode, const TerminalOptions& options)
+    : tty_(std::move(tty)),
+      normalMode_(normalMode),
+      rawMode_(RawMode(normalMode)),
+      options_(options),
+      decoder_(DecoderOptions(normalMode)),
+      renderer_(options.colorDepth.value_or(ChooseColorDepth(ReadTerminalTraits(tty_.get())))) {
+    readWindowSize();
+    startRows_ = size_.y;
+    takeTerminal();
+}
+
+TTerminalScreen::~TTerminalScreen() {
+    if (active_) releaseTerminal();
+}
+
+void TTerminalScreen::takeTerminal() {
+    ::tcsetattr(tty_.get(), TCSADRAIN, &rawMode_);
+    writeAll(kEnterFullScreen);
+    ArmTerminalRestore(tty_.get(), normalMode_);
+    renderer_.invalidate();
+    active_ = true;
+}
+
+void TTerminalScreen::releaseTerminal() {
+    // Someone may have restored it already (RestoreTerminalNow, a stop signal).
+    if (DisarmTerminalRestore()) {
+        writeAll(kLeaveFullScreen);
+        ::tcsetattr(tty_.get(), TCSADRAIN, &normalMode_);
+    }
+    active_ = false;
+}
+
+bool TTerminalScreen::readWindowSize() {
+    winsize ws{};
+    if (::ioctl(tty_.get(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    const TPoint size{ws.ws_col, ws.ws_row};
+    if (size == size_) return false;
+    size_ = size;
+    return true;
+}
+
+void TTerminalScreen::writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(tty_.get(), bytes.data(), bytes.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
+    if (!active_) return;
+    output_.clear();
+    renderer_.render(grid, cursor, output_);
+    writeAll(output_);
+}
+
+void TTerminalScreen::requestRows(bool tall) {
+    const int rows = tall ? kTallRows : startRows_;
+    if (!active_ || rows == size_.y) return;
+    // xterm's window manipulation: resize the text area to rows x columns.
+    writeAll("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(size_.x) + "t");
+}
+
+void TTerminalScreen::suspend() {
+    if (active_) releaseTerminal();
+}
+
+void TTerminalScreen::resume() {
+    if (active_) return;
+    takeTerminal();
+    if (readWindowSize()) events_.push_back(ResizeInput());
+}
+
+void TTerminalScreen::handleSignals() {
+    const auto pending = signals_.drain();
+    if (pending.continued && active_) {
+        // Back from a stop: the shell had the terminal, take it again and repaint.
+        DisarmTerminalRestore();
+        takeTerminal();
+        readWindowSize();
+        events_.push_back(ResizeInput());
+    } else if (pending.resized && readWindowSize()) {
+        events_.push_back(ResizeInput());
+    }
+}
+
+void TTerminalScreen::readInput() {
+    char buffer[kReadChunk];
+    const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
+    if (n > 0) {
+        decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+        lastByte_ = Clock::now();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone (SIGHUP follows); stop polling it.
+        hungUp_ = true;
+    }
+}
+
+std::optional<TRawInput> TTerminalScreen::nextReady() {
+    std::optional<TRawInput> input;
+    if (!events_.empty()) {
+        input = events_.front();
+        events_.pop_front();
+    } else {
+        input = decoder_.next();
+    }
+    if (input && input->kind == TRawInput::Kind::Key) shiftState_ = input->key.controlKeyState;
+    if (input && input->kind == TRawInput::Kind::Mouse) shiftState_ = input->mouse.controlKeyState;
+    return input;
+}
+
+int TTerminalScreen::pollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const {
+    const auto millisecondsUntil = [now](Clock::time_point t) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - now).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000));
+    };
+    int wait = deadline ? millisecondsUntil(*deadline) : -1;
+    if (decoder_.hasPending()) {
+        const int escape = millisecondsUntil(lastByte_ + std::chrono::milliseconds(options_.escapeDelayMs));
+        wait = wait < 0 ? escape : std::min(wait, escape);
+    }
+    return wait;
+}
+
+std::optional<TRawInput> TTerminalScreen::poll(int timeoutMs) {
+    std::optional<Clock::time_point> deadline;
+    if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto escapeDelay = std::chrono::milliseconds(options_.escapeDelayMs);
+
+    for (;;) {
+        if (auto input = nextReady()) return input;
+        const auto now = Clock::now();
+        if (decoder_.hasPending() && now - lastByte_ >= escapeDelay) {
+            decoder_.flushPending();
+            continue;
+        }
+
+        pollfd fds[2] = {{hungUp_ ? -1 : tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, pollWait(now, deadline));
+        if (ready < 0 && errno != EINTR) return std::nullopt;
+        if (ready > 0) {
+            if (fds[1].revents & POLLIN) handleSignals();
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+            continue;
+        }
+        const auto after = Clock::now();
+        const bool escapeDue = decoder_.hasPending() && after - lastByte_ >= escapeDelay;
+        if (deadline && after >= *deadline && !escapeDue) return std::nullopt;
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,104 @@
+#pragma once
+// The screen and keyboard of the controlling terminal, driven with raw
+// termios and xterm-style escape sequences (no curses screen handling): the
+// alternate screen, SGR mouse reports, cursor shapes, resizing by SIGWINCH.
+// The terminal is always given back: on destruction, on suspend(), when the
+// process is stopped, and on fatal signals (see terminal_restore.hpp).
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tv/devices.hpp"
+#include "tv/term/ansi_renderer.hpp"
+#include "tv/term/key_decoder.hpp"
+#include "tv/term/terminal_signals.hpp"
+#include "tv/term/unique_fd.hpp"
+
+namespace tv {
+
+struct TerminalOptions {
+    // How long an ESC waits for the rest of a sequence before it counts as
+    // the Esc key. Terminals send a sequence in one burst, so a few dozen
+    // milliseconds is plenty (curses' one second makes Esc feel broken).
+    int escapeDelayMs = 30;
+    // Install the fatal-signal handlers that restore the terminal.
+    bool catchFatalSignals = true;
+    // Use this instead of what the terminal reports.
+    std::optional<ColorDepth> colorDepth;
+};
+
+class TTerminalScreen;
+
+struct TerminalOpenResult {
+    std::unique_ptr<TTerminalScreen> screen;  // empty on failure
+    std::string error;
+};
+
+class TTerminalScreen final : public TDisplayDevice, public TInputDevice {
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+public:
+    // Takes the controlling terminal (/dev/tty) into full-screen mode.
+    static TerminalOpenResult open(const TerminalOptions& options = {});
+
+    TTerminalScreen(Passkey, UniqueFd tty, const termios& normalMode, const TerminalOptions& options);
+    ~TTerminalScreen() override;
+    TTerminalScreen(const TTerminalScreen&) = delete;
+    TTerminalScreen& operator=(const TTerminalScreen&) = delete;
+
+    // TDisplayDevice
+    TPoint size() const override { return size_; }
+    ColorDepth colorDepth() const override { return renderer_.colorDepth(); }
+    void flush(const TScreenBuffer& grid, const TCursorState& cursor) override;
+    void invalidate() override { renderer_.invalidate(); }
+    void requestRows(bool tall) override;
+    void suspend() override;
+    void resume() override;
+
+    // TInputDevice
+    std::optional<TRawInput> poll(int timeoutMs) override;
+    uint16_t shiftState() const override { return shiftState_; }
+
+    const RenderCounters& counters() const { return renderer_.counters(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void takeTerminal();
+    void releaseTerminal();
+    // Reads the window size; true when it changed.
+    bool readWindowSize();
+    void writeAll(std::string_view bytes);
+    void handleSignals();
+    void readInput();
+    std::optional<TRawInput> nextReady();
+    // Milliseconds poll() may sleep: until the deadline or until a pending
+    // ESC is due; -1 for ever.
+    int pollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const;
+
+    UniqueFd tty_;
+    termios normalMode_;
+    termios rawMode_;
+    TerminalOptions options_;
+    TerminalSignals signals_;
+    KeyDecoder decoder_;
+    AnsiRenderer renderer_;
+    std::deque<TRawInput> events_;
+    std::string output_;
+    TPoint size_{80, 25};
+    int startRows_ = 25;
+    bool active_ = false;
+    bool hungUp_ = false;
+    uint16_t shiftState_ = 0;
+    Clock::time_point lastByte_{};
+};
+
+} // namespace tv

@@ -1,0 +1,23 @@
+#include "tv/views/view_graveyard.hpp"
+
+#include "tv/views/view.hpp"
+
+namespace tv {
+
+std::vector<std::unique_ptr<TView>>& TViewGraveyard::graves() {
+    static std::vector<std::unique_ptr<TView>> g;
+    return g;
+}
+
+void TViewGraveyard::Bury(std::unique_ptr<TView> view) { graves().push_back(std::move(view)); }
+
+void TViewGraveyard::Empty() {
+    // Destructors may bury further views; keep going until none are left.
+    while (!graves().empty()) {
+        auto batch = std::move(graves());
+        graves().clear();
+        batch.clear();
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,144 @@
+#include "tv/windows/frame.hpp"
+
+#include <algorithm>
+
+#include "tv/windows/window.hpp"
+
+namespace tv {
+namespace {
+
+// Border characters: single line for passive and dragged windows, double for
+// the active one. Each row: left corner, line, right corner.
+struct BorderSet {
+    char topLeft, top, topRight, side, bottomLeft, bottom, bottomRight;
+};
+constexpr BorderSet kSingle{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xC4', '\xD9'};
+constexpr BorderSet kDouble{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xCD', '\xBC'};
+
+constexpr const char* kCloseIcon = "[~\xFE~]";
+constexpr const char* kZoomIcon = "[~\x18~]";
+constexpr const char* kUnZoomIcon = "[~\x12~]";
+constexpr const char* kDragIcon = "~\xC4\xD9~";
+
+} // namespace
+
+TFrame::TFrame(const TRect& bounds) : TView(bounds) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    EventMask |= evBroadcast;
+}
+
+TWindow* TFrame::window() const { return dynamic_cast<TWindow*>(Owner); }
+
+TPalette TFrame::GetPalette() const { return TPalette("\x01\x01\x02\x02\x03"); }
+
+void TFrame::Draw() {
+    uint16_t cFrame, cTitle;
+    bool active = false;
+    if (State & sfDragging) {
+        cFrame = 0x0505;
+        cTitle = 0x0005;
+    } else if (!(State & sfActive)) {
+        cFrame = 0x0101;
+        cTitle = 0x0002;
+    } else {
+        cFrame = 0x0503;
+        cTitle = 0x0004;
+        active = true;
+    }
+    cFrame = GetColor(cFrame);
+    cTitle = GetColor(cTitle);
+    const uint8_t frameAttr = static_cast<uint8_t>(cFrame & 0xFF);
+    const BorderSet& set = active ? kDouble : kSingle;
+    const int width = Size.x;
+    TWindow* w = window();
+    TDrawBuffer b;
+
+    b.moveChar(0, set.top, frameAttr, width);
+    b.putChar(0, set.topLeft);
+    b.putChar(width - 1, set.topRight);
+    int l = width - 10;
+    if (w && (w->Flags & (wfClose | wfZoom))) l -= 6;
+    if (w && w->Number != wnNoNumber && w->Number < 10) {
+        l -= 4;
+        const int i = (w->Flags & wfZoom) ? 7 : 3;
+        b.putChar(width - i, static_cast<char>('0' + w->Number));
+    }
+    if (w) {
+        const std::string title = w->GetTitle(l);
+        if (!title.empty()) {
+            const int len = std::max(0, std::min(static_cast<int>(title.size()), width - 10));
+            const int i = (width - len) >> 1;
+            b.putChar(i - 1, ' ');
+            b.moveBuf(i, title, static_cast<uint8_t>(cTitle & 0xFF), len);
+            b.putChar(i + len, ' ');
+        }
+        if (State & sfActive) {
+            if (w->Flags & wfClose) b.moveCStr(2, kCloseIcon, cFrame);
+            if (w->Flags & wfZoom) {
+                TPoint minSize, maxSize;
+                w->SizeLimits(minSize, maxSize);
+                b.moveCStr(width - 5, w->Size == maxSize ? kUnZoomIcon : kZoomIcon, cFrame);
+            }
+        }
+    }
+    WriteLine(0, 0, Size.x, 1, b);
+
+    b.moveChar(0, ' ', frameAttr, width);
+    b.putChar(0, set.side);
+    b.putChar(width - 1, set.side);
+    WriteLine(0, 1, Size.x, Size.y - 2, b);
+
+    b.moveChar(0, set.bottom, frameAttr, width);
+    b.putChar(0, set.bottomLeft);
+    b.putChar(width - 1, set.bottomRight);
+    if ((State & sfActive) && w && (w->Flags & wfGrow)) b.moveCStr(width - 2, kDragIcon, cFrame);
+    WriteLine(0, Size.y - 1, Size.x, 1, b);
+}
+
+void TFrame::dragWindow(TEvent& event, uint8_t mode) {
+    TWindow* w = window();
+    if (!w || !w->Owner) return;
+    const TRect limits = w->Owner->GetExtent();
+    TPoint min, max;
+    w->SizeLimits(min, max);
+    w->DragView(event, static_cast<uint8_t>(w->DragMode | mode), limits, min, max);
+    ClearEvent(event);
+}
+
+void TFrame::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    TWindow* w = window();
+    if (event.what != evMouseDown || w == nullptr) return;
+    TPoint mouse = MakeLocal(event.mouse.where);
+    if (mouse.y == 0) {
+        if ((w->Flags & wfClose) && (State & sfActive) && mouse.x >= 2 && mouse.x <= 4) {
+            // The close icon acts when the button is released over it.
+            do {
+                mouse = MakeLocal(event.mouse.where);
+            } while (MouseEvent(event, evMouseMove));
+            if (mouse.y == 0 && mouse.x >= 2 && mouse.x <= 4) {
+                event.what = evCommand;
+                event.message = {cmClose, w};
+                PutEvent(event);
+                ClearEvent(event);
+            }
+        } else if ((w->Flags & wfZoom) && (State & sfActive) &&
+                   ((mouse.x >= Size.x - 5 && mouse.x <= Size.x - 3) || (event.mouse.eventFlags & meDoubleClick))) {
+            event.what = evCommand;
+            event.message = {cmZoom, w};
+            PutEvent(event);
+            ClearEvent(event);
+        } else if (w->Flags & wfMove) {
+            dragWindow(event, dmDragMove);
+        }
+    } else if ((State & sfActive) && mouse.x >= Size.x - 2 && mouse.y >= Size.y - 1) {
+        if (w->Flags & wfGrow) dragWindow(event, dmDragGrow);
+    }
+}
+
+void TFrame::SetState(uint16_t aState, bool enable) {
+    TView::SetState(aState, enable);
+    if (aState & (sfActive | sfDragging)) DrawView();
+}
+
+} // namespace tv

@@ -1,0 +1,25 @@
+#pragma once
+// A window's frame: border, title, number and the close and zoom icons; it
+// moves and resizes its window by mouse.
+
+#include "tv/views/view.hpp"
+
+namespace tv {
+
+class TWindow;
+
+class TFrame : public TView {
+public:
+    explicit TFrame(const TRect& bounds);
+
+    void Draw() override;
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(uint16_t aState, bool enable) override;
+
+private:
+    TWindow* window() const;
+    void dragWindow(TEvent& event, uint8_t mode);
+};
+
+} // namespace tv

@@ -1,0 +1,120 @@
+#include "ui/support/ui_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "config/ini_store.hpp"
+#include "editor/editor_globals.hpp"
+#include "shell/program_resources.hpp"
+#include "shell/shared_counters.hpp"
+#include "tv/commands.hpp"
+#include "tv/keys.hpp"
+
+namespace kestrel::test {
+
+std::optional<tv::TRawInput> ScriptedInput::poll(int timeoutMs) {
+    if (auto in = screen_.poll(0)) return in;
+    if (timeoutMs == 0) return std::nullopt;
+    if (!steps_.empty()) {
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+        return screen_.poll(0);
+    }
+    // The script is done: close whatever runs modally, then the program.
+    if (++idleAfterScript_ > 1000) {
+        ADD_FAILURE() << "the application did not finish after its script";
+        std::abort();
+    }
+    if (tv::TProgram::Application != nullptr) tv::TProgram::Application->EndModal(tv::cmQuit);
+    return std::nullopt;
+}
+
+namespace {
+
+std::filesystem::path MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-ui-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+}
+
+} // namespace
+
+UiHarness::UiHarness(int width, int height, const std::string& iniText)
+    : dir_(MakeTempDir()), screen_(width, height), input_(screen_) {
+    ResetIniStoreForTests();
+    Counters() = SharedCounters{};
+    Editors() = EditorGlobals{};
+    std::filesystem::copy_file(std::filesystem::path(KESTREL_PROGRAM_DIR) / "KESTREL.RES", dir_ / "KESTREL.RES",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (!iniText.empty()) std::ofstream(dir_ / "KESTREL.INI", std::ios::binary) << iniText;
+    CloseResourceFile();
+    OpenResourceFile(dir_.string() + "/");
+}
+
+UiHarness::~UiHarness() {
+    app_.reset();
+    ResetIniStoreForTests();
+    CloseResourceFile();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+TMainApp& UiHarness::Start() {
+    app_ = std::make_unique<TMainApp>(screen_, input_, dir_.string() + "/");
+    return *app_;
+}
+
+void UiHarness::Run() {
+    if (!app_) Start();
+    app_->Run();
+}
+
+void UiHarness::Pump() {
+    if (!app_) Start();
+    tv::TEvent e;
+    do {
+        app_->GetEvent(e);
+        if (e.what != tv::evNothing) app_->HandleEvent(e);
+    } while (e.what != tv::evNothing);
+}
+
+std::string UiHarness::IniText() const {
+    std::ifstream in(dir_ / "KESTREL.INI", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void UiHarness::Press(uint16_t keyCode, uint16_t shift) { screen_.pushKey(keyCode, shift); }
+
+void UiHarness::Type(std::string_view text) { screen_.pushText(text); }
+
+void UiHarness::Click(int x, int y, bool doubleClick) {
+    screen_.pushMouse({x, y}, tv::mbLeftButton);
+    screen_.pushMouse({x, y}, 0);
+    if (doubleClick) {
+        screen_.pushMouse({x, y}, tv::mbLeftButton);
+        screen_.pushMouse({x, y}, 0);
+    }
+}
+
+std::string UiHarness::Row(int y) { return screen_.rowText(y); }
+
+uint8_t UiHarness::Attr(int x, int y) { return screen_.cell(x, y).attr; }
+
+std::string UiHarness::Trimmed(int y) {
+    std::string r = Row(y);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+bool UiHarness::ScreenContains(std::string_view text) {
+    for (int y = 0; y < screen_.size().y; ++y)
+        if (Row(y).find(text) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace kestrel::test

@@ -1,0 +1,316 @@
+#include "config/ini_file.hpp"
+
+#include "unit/sys/file_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::ScopedFileSizeLimit;
+using testing::TemporaryDirectory;
+using testing::WriteFile;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue = "")
+    {
+        std::string value;
+        const auto length = ini.ReadString(path, section, key, value, 255, defaultValue);
+        EXPECT_EQ(length, value.size());
+        return value;
+    }
+    std::int16_t ReadNumber(std::string_view section, std::string_view key, std::int16_t defaultValue)
+    {
+        std::int16_t value = 0;
+        ini.ReadInteger(path, section, key, value, defaultValue);
+        return value;
+    }
+    int Write(std::string_view section, std::string_view key, std::string_view value)
+    {
+        return ini.WriteString(path, section, key, value);
+    }
+
+    TemporaryDirectory dir;
+    std::string path = dir.File("KESTREL.INI");
+    std::string temporary = dir.File("KESTREL.TMP");
+    IniFile ini;
+};
+
+TEST_F(IniFileTest, WithoutAFileReadsGiveDefaultsAndShutdownWritesTheSettings)
+{
+    EXPECT_EQ(Read("ASSEMBLER", "PRIMARY_FILE", "none"), "none");
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "EDITOR_OPTIONS", 3), 3);
+    EXPECT_FALSE(ini.ReadFailed());
+
+    ini.WriteInteger(path, "ENVIRONMENT", "SCREEN_MODE", 1);
+    Write("ASSEMBLER", "RUN_PARAMS", "/v Hello");
+    ini.WriteInteger(path, "ENVIRONMENT", "EDITOR_OPTIONS", -2);
+    Write("FILE_HISTORY", "FILE_1", "/home/u/Hello.asm");
+    ini.Shutdown();
+
+    EXPECT_EQ(ReadFile(path),
+              "[ENVIRONMENT]\r\nSCREEN_MODE=1\r\nEDITOR_OPTIONS=-2\r\n"
+              "\r\n[ASSEMBLER]\r\nRUN_PARAMS=/v Hello\r\n"
+              "\r\n[FILE_HISTORY]\r\nFILE_1=/home/u/Hello.asm\r\n");
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_FALSE(ini.IsLoaded());
+}
+
+TEST_F(IniFileTest, AStringIsCutToTheMaximumLength)
+{
+    WriteFile(path, "[DIRECTORIES]\r\nINCLUDE_DIR=" + std::string(200, 'i') + "\r\n");
+    std::string value;
+    EXPECT_EQ(ini.ReadString(path, "DIRECTORIES", "INCLUDE_DIR", value, 127, ""), 127u);
+    EXPECT_EQ(value, std::string(127, 'i'));
+    EXPECT_EQ(ini.ReadString(path, "DIRECTORIES", "OUTPUT_DIR", value, 3, "default"), 3u);
+    EXPECT_EQ(value, "def");
+}
+
+TEST_F(IniFileTest, IntegersAreReadAsSixteenBitValuesOrTheDefault)
+{
+    const struct {
+        std::string_view text;
+        std::int16_t value;
+    } cases[] = {
+        {"abc", 7},       {" 1", 1},    {"1 ", 7},          {"$1", 1},
+        {"$7fff", 32767}, {"-1", -1},   {"65535", -1},      {"$FFFF", -1},
+        {"70000", 4464},  {"-32769", 32767}, {"4294967295", -1}, {"4294967296", 7},
+        {"", 7},          {"+", 7},     {"1.0", 7},
+    };
+    std::string file = "[ENVIRONMENT]\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        file += "K" + std::to_string(i) + "=" + std::string{cases[i].text} + "\r\n";
+    WriteFile(path, file);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ReadNumber("ENVIRONMENT", "K" + std::to_string(i), 7), cases[i].value)
+            << '"' << cases[i].text << '"';
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "MISSING", -300), -300);
+}
+
+TEST_F(IniFileTest, NilDeletesAKeyWhateverItsCase)
+{
+    WriteFile(path, "[ASSEMBLER]\r\nRUN_PARAMS=-x\r\nOUTPUT_FORMAT=2\r\n");
+    EXPECT_EQ(Write("ASSEMBLER", "RUN_PARAMS", "nil"), 0);
+    EXPECT_EQ(Read("ASSEMBLER", "RUN_PARAMS"), "");
+    EXPECT_EQ(Write("ASSEMBLER", "MISSING", "NiL"), 0);
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path), "[ASSEMBLER]\r\nOUTPUT_FORMAT=2\r\n");
+}
+
+TEST_F(IniFileTest, NilKeyAndValueDeleteTheWholeSection)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n[B]\r\nY=2\r\n[C]\r\nZ=3\r\n");
+    Write("b", "NIL", "nil");
+    Write("MISSING", "NIL", "NIL");  // no such section: nothing happens
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n\r\n[C]\r\nZ=3\r\n");
+}
+
+TEST_F(IniFileTest, NilEverywhereWritesTheFileNow)
+{
+    Write("A", "X", "1");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Write("nil", "Nil", "NIL"), 0);
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
+    EXPECT_TRUE(ini.IsLoaded());
+
+    fs::remove(path);
+    fs::create_directory(temporary);
+    EXPECT_NE(Write("NIL", "NIL", "NIL"), 0);
+    EXPECT_TRUE(ini.WriteFailed());
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(IniFileTest, ARewriteNormalisesTheLayoutEvenWithoutChanges)
+{
+    WriteFile(path,
+              "; KESTREL settings\nloose line\n[ENVIRONMENT]\n\n\nSCREEN_MODE=1\n; keep me\n"
+              "\n\n\n[ASSEMBLER]\nOUTPUT_FORMAT=0\nno equals sign\n\x1A");
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 1);
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path),
+              "; KESTREL settings\r\nloose line\r\n"
+              "\r\n[ENVIRONMENT]\r\nSCREEN_MODE=1\r\n; keep me\r\n"
+              "\r\n[ASSEMBLER]\r\nOUTPUT_FORMAT=0\r\nno equals sign\r\n");
+}
+
+TEST_F(IniFileTest, TheCachedLinesWinOverChangesMadeByOthers)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n");
+    EXPECT_EQ(Read("A", "X"), "1");
+    WriteFile(path, "[A]\r\nX=2\r\n");
+    EXPECT_EQ(Read("A", "X"), "1");
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
+}
+
+TEST_F(IniFileTest, ASecondShutdownDoesNothing)
+{
+    Write("A", "X", "1");
+    ini.Shutdown();
+    WriteFile(path, "edited after shutdown");
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path), "edited after shutdown");
+}
+
+TEST_F(IniFileTest, UseAfterShutdownReadsTheFileAfresh)
+{
+    Write("A", "X", "1");
+    ini.Shutdown();
+    WriteFile(path, "[A]\r\nX=2\r\n");
+    EXPECT_EQ(Read("A", "X"), "2");
+}
+
+TEST_F(IniFileTest, TheFilesPermissionsAreKept)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n");
+    ::chmod(path.c_str(), 0640);
+    Write("A", "X", "2");
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=2\r\n");
+    struct stat status{};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(IniFileTest, TheTemporaryFileSharesDirectoryAndBaseName)
+{
+    const std::string lowerCase = dir.File("kestrel.ini");
+    std::string value;
+    ini.ReadString(lowerCase, "A", "X", value, 255, "");
+    EXPECT_EQ(ini.Path(), lowerCase);
+    EXPECT_EQ(ini.TemporaryPath(), dir.File("kestrel.TMP"));
+}
+
+// The settings may only be replaced by a complete set.
+
+TEST_F(IniFileTest, AFileThatIsADirectoryIsNeverReplaced)
+{
+    fs::create_directory(path);
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 0);
+    EXPECT_TRUE(ini.ReadFailed());
+    Write("ENVIRONMENT", "SCREEN_MODE", "1");
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 1);  // the session still sees its change
+    EXPECT_FALSE(ini.Flush());
+    ini.Shutdown();
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(Read("A", "X", "d"), "d");  // and no waiting for a writer
+    EXPECT_TRUE(ini.ReadFailed());
+    Write("A", "X", "1");
+    ini.Shutdown();
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced)
+{
+    WriteFile(path, "[A]\r\nX=1\r\nY=2\r\n");
+    IniFile partial{[](const std::string&) {
+        return FileReadResult{FileReadStatus::Failed, "[A]\r\nX=1\r\n"};
+    }};
+    std::string value;
+    partial.ReadString(path, "A", "X", value, 255, "default");
+    EXPECT_EQ(value, "default");
+    EXPECT_TRUE(partial.ReadFailed());
+    partial.WriteString(path, "A", "Z", "3");
+    EXPECT_FALSE(partial.Flush());
+    partial.Shutdown();
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\nY=2\r\n");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(IniFileTest, ATemporaryNameTakenByADirectoryKeepsTheOldFile)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n");
+    fs::create_directory(temporary);
+    Write("A", "X", "2");
+    EXPECT_FALSE(ini.Flush());
+    EXPECT_TRUE(ini.WriteFailed());
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
+}
+
+TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n");
+    Write("A", "LONG", std::string(200, 'x'));
+    bool flushed = true;
+    {
+        ScopedFileSizeLimit diskFull{64};
+        flushed = ini.Flush();
+    }
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
+    EXPECT_FALSE(fs::exists(temporary));
+    // Room again: the next attempt succeeds.
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\nLONG=" + std::string(200, 'x') + "\r\n");
+}
+
+TEST_F(IniFileTest, AnEmptyPathReadsDefaultsAndWritesNothing)
+{
+    std::string value;
+    ini.ReadString("", "A", "X", value, 255, "d");
+    EXPECT_EQ(value, "d");
+    ini.WriteString("", "A", "X", "1");
+    EXPECT_FALSE(ini.Flush());
+}
+
+TEST_F(IniFileTest, FlushingBeforeAnyUseHasNothingToDo)
+{
+    EXPECT_TRUE(ini.Flush());
+    ini.Shutdown();
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// Switching files.
+
+TEST_F(IniFileTest, AnotherBaseNameWritesPendingChangesBackAndLoadsTheOtherFile)
+{
+    const std::string other = dir.File("OTHER.INI");
+    WriteFile(other, "[A]\r\nX=other\r\n");
+    Write("A", "X", "mine");
+    std::string value;
+    ini.ReadString(other, "A", "X", value, 255, "");
+    EXPECT_EQ(value, "other");
+    EXPECT_EQ(ini.Path(), other);
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=mine\r\n");
+}
+
+TEST_F(IniFileTest, AnotherBaseNameWithoutChangesLeavesTheOldFileAsItIs)
+{
+    WriteFile(path, "[A]\nX=1\n\n");
+    EXPECT_EQ(Read("A", "X"), "1");
+    std::string value;
+    ini.ReadString(dir.File("OTHER.INI"), "A", "X", value, 255, "");
+    EXPECT_EQ(ReadFile(path), "[A]\nX=1\n\n");
+}
+
+TEST_F(IniFileTest, TheSameBaseNameElsewhereKeepsTheLinesAndMovesTheFile)
+{
+    TemporaryDirectory elsewhere;
+    const std::string moved = elsewhere.File("KESTREL.INI");
+    WriteFile(moved, "[A]\r\nX=theirs\r\n");
+    Write("A", "X", "mine");
+    std::string value;
+    ini.ReadString(moved, "A", "X", value, 255, "");
+    EXPECT_EQ(value, "mine");
+    EXPECT_EQ(ini.Path(), moved);
+    ini.Shutdown();
+    EXPECT_EQ(ReadFile(moved), "[A]\r\nX=mine\r\n");
+    EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
+} // namespace kestrel
