@@ -1,1 +1,57 @@
-int main() { return 0; }
+// KESTREL: the program's start-up, main loop and shutdown, in that order.
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "config/ini_store.hpp"
+#include "shell/crash_report.hpp"
+#include "shell/main_app.hpp"
+#include "shell/program_resources.hpp"
+#include "shell/startup_banner.hpp"
+#include "shell/stream_error.hpp"
+#include "sys/program_dir.hpp"
+#include "tv/resources/stream_status.hpp"
+#include "tv/term/terminal_screen.hpp"
+
+namespace {
+
+// Before the screen is set up, a stream error can only be told on the
+// console, and the program cannot go on.
+int FailBeforeTheScreen(const std::string& message) {
+    if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
+    std::fputs((message + "\n").c_str(), stdout);
+    return 1;
+}
+
+} // namespace
+
+int main() {
+    using namespace kestrel;
+
+    // The settings are written back at every program end.
+    InstallIniShutdownHook();
+
+    const std::string programDir = GetProgramDir();
+    if (const int status = OpenResourceFile(programDir); status != tv::stOk)
+        return FailBeforeTheScreen(StreamErrorMessage(status));
+
+    InstallCrashReport();
+
+    const std::string ini = programDir + "KESTREL.INI";
+    int16_t logo = 1;
+    IniReadInteger(ini, "ENVIRONMENT", "STARTUP_LOGO", logo, 1);
+    if (logo == 0 || !ShowLogo(programDir)) ShowStartupBanner();
+
+    auto terminal = tv::TTerminalScreen::open();
+    if (!terminal.screen) return FailBeforeTheScreen("Unable to use the terminal: " + terminal.error);
+
+    {
+        TMainApp app(*terminal.screen, *terminal.screen, programDir);
+        app.Run();
+    }
+    terminal.screen.reset();
+    CloseResourceFile();
+    IniShutdown();
+    return 0;
+}
