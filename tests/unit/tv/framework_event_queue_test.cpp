@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "tv/app/event_queue.hpp"
+#include "tv/keys.hpp"
+#include "tv/term/headless_screen.hpp"
+
+namespace tv {
+namespace {
+
+class EventQueueTest : public ::testing::Test {
+protected:
+    EventQueueTest() : queue(screen) {
+        queue.SetClock([this] { return now; });
+    }
+    TEvent Next() {
+        bool resized = false;
+        return queue.GetEvent(0, resized);
+    }
+    THeadlessScreen screen;
+    TEventQueue queue;
+    std::chrono::milliseconds now{1000};
+};
+
+TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
+    screen.pushMouse({3, 4}, mbLeftButton);
+    screen.pushMouse({3, 4}, 0);
+    TEvent down = Next();
+    EXPECT_EQ(down.what, evMouseDown);
+    EXPECT_EQ(down.mouse.where, (TPoint{3, 4}));
+    EXPECT_FALSE(down.mouse.eventFlags & meDoubleClick);
+    EXPECT_EQ(Next().what, evMouseUp);
+}
+
+TEST_F(EventQueueTest, SecondClickSoonAtTheSamePlaceIsADoubleClick) {
+    screen.pushMouse({3, 4}, mbLeftButton);
+    screen.pushMouse({3, 4}, 0);
+    Next();
+    Next();
+    now += std::chrono::milliseconds(200);
+    screen.pushMouse({3, 4}, mbLeftButton);
+    TEvent second = Next();
+    EXPECT_EQ(second.what, evMouseDown);
+    EXPECT_TRUE(second.mouse.eventFlags & meDoubleClick);
+}
+
+TEST_F(EventQueueTest, SlowOrDistantSecondClickIsNot) {
+    screen.pushMouse({3, 4}, mbLeftButton);
+    screen.pushMouse({3, 4}, 0);
+    Next();
+    Next();
+    now += std::chrono::milliseconds(2000);
+    screen.pushMouse({3, 4}, mbLeftButton);
+    EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
+    screen.pushMouse({3, 4}, 0);
+    Next();
+    now += std::chrono::milliseconds(100);
+    screen.pushMouse({9, 4}, mbLeftButton);
+    TEvent move = Next();
+    EXPECT_EQ(move.what, evMouseMove);
+    EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
+}
+
+TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
+    screen.pushMouse({1, 1}, mbLeftButton);
+    EXPECT_EQ(Next().what, evMouseDown);
+    EXPECT_EQ(Next().what, evNothing);
+    now += TEventQueue::RepeatDelay + std::chrono::milliseconds(1);
+    TEvent e = Next();
+    EXPECT_EQ(e.what, evMouseAuto);
+    EXPECT_EQ(e.mouse.where, (TPoint{1, 1}));
+}
+
+TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
+    screen.pushMouse({1, 1}, mbLeftButton);
+    screen.pushMouse({5, 2}, mbLeftButton);
+    Next();
+    TEvent move = Next();
+    EXPECT_EQ(move.what, evMouseMove);
+    EXPECT_EQ(move.mouse.buttons, mbLeftButton);
+    EXPECT_EQ(move.mouse.where, (TPoint{5, 2}));
+}
+
+TEST_F(EventQueueTest, KeysPassThroughWithTheirShiftState) {
+    screen.pushKey(0x4B00, kbLeftShift);
+    TEvent e = Next();
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(e.keyDown.keyCode, 0x4B00);
+    EXPECT_EQ(e.keyDown.controlKeyState & kbShift, kbLeftShift);
+}
+
+} // namespace
+} // namespace tv
