@@ -20,6 +20,7 @@
 #include "shell/screen_capture.hpp"
 #include "shell/shared_counters.hpp"
 #include "shell/status_definitions.hpp"
+#include "sys/heap_budget.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/menus/menu_bar.hpp"
 
@@ -48,6 +49,7 @@ TMainApp* MainApp() { return g_mainApp; }
 TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::string programDir)
     : tv::TApplication(display, input) {
     g_mainApp = this;
+    LowMemory = &kestrel::LowMemory;
     ProgramDir = std::move(programDir);
     InitProgram();
     HelpFileName = ProgramDir + "KESTREL.HLP";

@@ -22,6 +22,7 @@ bool (*TProgram::LowMemory)() = nullptr;
 TProgram::TProgram(TDisplayDevice& display, TInputDevice& input)
     : TGroup({0, 0, display.size().x, display.size().y}), display_(display), events_(input) {
     Application = this;
+    SetCommands(DefaultCommands());
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
     screen_.resize(Size.x, Size.y);

@@ -18,12 +18,13 @@ uint8_t TView::ShadowAttr = 0x08;
 uint8_t TView::ErrorAttr = 0xCF;
 bool TView::ShowMarkers = false;
 bool TView::CommandSetChanged = false;
-TCommandSet TView::curCommandSet_ = [] {
+TCommandSet TView::curCommandSet_ = TView::DefaultCommands();
+
+TCommandSet TView::DefaultCommands() {
     TCommandSet s = TCommandSet::all();
-    // Window commands are enabled by the window that is selected.
     for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) s.disableCmd(c);
     return s;
-}();
+}
 
 TView::TView(const TRect& bounds) { SetBounds(bounds); }
 

@@ -116,6 +116,9 @@ public:
     static void SetCmdState(const TCommandSet& commands, bool enable);
     static TCommandSet GetCommands();
     static void SetCommands(const TCommandSet& commands);
+    // The set a program starts with: everything but the window commands,
+    // which the selected window enables.
+    static TCommandSet DefaultCommands();
     static bool CommandSetChanged;
 
     TGroup* Owner = nullptr;
