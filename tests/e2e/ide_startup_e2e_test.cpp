@@ -1,0 +1,157 @@
+// The IDE as a user meets it in a terminal: start, menus, screen capture,
+// quitting, settings files, and the terminal given back in every case.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+#include "support/ide_session.hpp"
+
+namespace e2e {
+namespace {
+
+TEST(IdeStartupE2eTest, BannerThenDesktopThenAltXRestoresTheTerminal) {
+    IdeSession::Options options;
+    options.skipBanner = false;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_TRUE(ide.Term().waitForText("The KESTREL Integrated Development Environment"));
+    // Without a key the banner gives way to the desktop by itself.
+    ASSERT_TRUE(ide.Term().waitForText("F1 Help", std::chrono::seconds(8)));
+    EXPECT_NE(ide.Term().rowText(0).find("File  Edit  Search  Assemble  Options  Window  Help"), std::string::npos);
+    EXPECT_NE(ide.Term().rowText(24).find("F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run"),
+              std::string::npos);
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(std::filesystem::exists(ide.ProgramDir() / "KESTREL.INI"));
+}
+
+TEST(IdeStartupE2eTest, KeyAtTheBannerIsNotPassedOn) {
+    IdeSession ide;  // presses a blank at the banner
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    // Had the key reached the desktop nothing would show either; what matters
+    // is that the next key works normally.
+    ide.Term().send("\x1b" "f");
+    EXPECT_TRUE(ide.Term().waitForText("Open..."));
+    ide.Term().send("\x1b");
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
+TEST(IdeStartupE2eTest, MenusOpenByF10AltLetterAndMouse) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b[21~");  // F10
+    ide.Term().send("\x1b[B");    // Down opens File
+    EXPECT_TRUE(ide.Term().waitForText("Change dir..."));
+    ide.Term().send("\x1b");
+    ide.Term().send("\x1b");
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Change dir") == std::string::npos; }));
+    ide.Term().send("\x1bo");  // Alt+O
+    EXPECT_TRUE(ide.Term().waitForText("Directories..."));
+    EXPECT_TRUE(ide.Term().waitForText("output format"));  // the hint of the highlighted item
+    ide.Term().send("\x1b");
+    // A click on "Window" in the menu bar (SGR mouse, 1-based).
+    ide.Term().send("\x1b[<0;42;1M\x1b[<0;42;1m");
+    EXPECT_TRUE(ide.Term().waitForText("Close all"));
+    ide.Term().send("\x1b");
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_TRUE(ide.Term().terminalRestored());
+}
+
+TEST(IdeStartupE2eTest, AltF10WritesTheScreenFromTheDesktopAndFromAMenu) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    const auto capture = ide.ProgramDir() / "SCREEN.TXT";
+    ide.Term().send("\x1b[21;3~");  // Alt+F10
+    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
+    std::string text = ide.ReadFile(capture);
+    ASSERT_EQ(text.size(), 2050u);
+    EXPECT_EQ(text.substr(24 * 82, 80), ide.Term().rowCp437(24));
+    std::filesystem::remove(capture);
+
+    ide.Term().send("\x1b" "e");  // Alt+E
+    ASSERT_TRUE(ide.Term().waitForText("Show clipboard"));
+    ide.Term().send("\x1b[21;3~");
+    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
+    text = ide.ReadFile(capture);
+    ASSERT_EQ(text.size(), 2050u);
+    EXPECT_NE(text.find("Show clipboard"), std::string::npos);
+    ide.Term().send("\x1b");
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
+TEST(IdeStartupE2eTest, HandEditedSettingsKeepTheirCommentsAndUnknownLines) {
+    IdeSession::Options options;
+    options.iniText =
+        "; my settings\n[environment]\nscreen_mode=0\nodd line\n\n\n[MINE]\nkey = value\n; tail\n\x1a";
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_EQ(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI"),
+              "; my settings\r\n\r\n[environment]\r\nscreen_mode=0\r\nodd line\r\n\r\n[MINE]\r\nkey = value\r\n; tail\r\n");
+}
+
+TEST(IdeStartupE2eTest, LargerTerminalIsUsedWholeAndResizesRedraw) {
+    IdeSession::Options options;
+    options.columns = 132;
+    options.rows = 43;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    EXPECT_NE(ide.Term().rowText(42).find("F1 Help"), std::string::npos);
+    ide.Term().resize(100, 30);
+    EXPECT_TRUE(ide.Term().waitFor([&] { return ide.Term().rowText(29).find("F1 Help") != std::string::npos; }));
+    EXPECT_EQ(ide.Term().rowText(0).substr(94, 1), ":");
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
+TEST(IdeStartupE2eTest, MissingResourceFileEndsWithExitCodeOne) {
+    IdeSession::Options options;
+    options.copyResources = false;
+    options.skipBanner = false;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    const auto status = ide.Term().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_NE(ide.Term().screenText().find("Unable to initialise file."), std::string::npos);
+}
+
+TEST(IdeStartupE2eTest, ResourceFileInTheWorkingDirectoryIsEnough) {
+    IdeSession::Options options;
+    options.copyResources = false;
+    options.resourcesInWorkDir = true;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    EXPECT_TRUE(ide.Term().waitForText("F1 Help"));
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
+TEST(IdeStartupE2eTest, CrashReportOnARestoredTerminal) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().signal(SIGSEGV);
+    const auto status = ide.Term().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    ide.Term().pump();
+    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_NE(ide.Term().screenText().find("Critical error code : 139"), std::string::npos)
+        << ide.Term().screenText();
+    EXPECT_NE(ide.Term().screenText().find("Please quote the critical error code."), std::string::npos);
+}
+
+TEST(IdeStartupE2eTest, SigtermAndSighupGiveTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        IdeSession ide;
+        ASSERT_TRUE(ide.Started()) << ide.StartError();
+        ide.Term().signal(sig);
+        ASSERT_TRUE(ide.Term().waitForExit().has_value());
+        ide.Term().pump();
+        EXPECT_TRUE(ide.Term().terminalRestored()) << "signal " << sig;
+    }
+}
+
+} // namespace
+} // namespace e2e

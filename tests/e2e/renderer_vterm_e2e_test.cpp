@@ -1,0 +1,82 @@
+// What the renderer writes, played into a real terminal emulator, shows
+// exactly the grid: every shortcut it takes (skipped cells, relative moves,
+// rewritten gaps, line feeds, colour changes) lands where it should.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/virtual_terminal.hpp"
+#include "tv/term/ansi_renderer.hpp"
+#include "tv/term/cp437.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr int kColumns = 40;
+constexpr int kRows = 12;
+
+void ExpectShows(const VirtualTerminal& terminal, const tv::TScreenBuffer& grid, int frame) {
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            const tv::TScreenCell want = grid.at(x, y);
+            const Cell got = terminal.cell(x, y);
+            const char32_t glyph = tv::Cp437ToUnicode(want.ch);
+            ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.foreground.rgb, tv::VgaColor(want.attr & 0x0F)) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.background.rgb, tv::VgaColor(want.attr >> 4)) << "frame " << frame << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
+    VirtualTerminal terminal(kColumns, kRows);
+    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
+    tv::TScreenBuffer grid(kColumns, kRows);
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> column(0, kColumns - 1);
+    std::uniform_int_distribution<int> row(0, kRows - 1);
+    std::uniform_int_distribution<int> runLength(1, 12);
+    // Few attributes, so runs share colours as real screens do.
+    const uint8_t attrs[] = {0x1E, 0x70, 0x07, 0x4F, 0x9F};
+    std::uniform_int_distribution<int> attr(0, 4);
+
+    for (int frame = 0; frame < 300; ++frame) {
+        const int changes = frame % 10 == 0 ? 40 : 3;
+        for (int c = 0; c < changes; ++c) {
+            const int y = row(random);
+            const int x = column(random);
+            const int length = std::min(runLength(random), kColumns - x);
+            const uint8_t a = attrs[attr(random)];
+            for (int i = 0; i < length; ++i) grid.at(x + i, y) = {static_cast<uint8_t>(byte(random)), a};
+        }
+        if (frame % 50 == 25) renderer.invalidate();
+        const tv::TCursorState cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
+        terminal.write(renderer.render(grid, cursor));
+        ExpectShows(terminal, grid, frame);
+        if (cursor.visible) {
+            ASSERT_EQ(terminal.cursorColumn(), cursor.where.x) << "frame " << frame;
+            ASSERT_EQ(terminal.cursorRow(), cursor.where.y) << "frame " << frame;
+        }
+        ASSERT_EQ(terminal.cursorVisible(), cursor.visible) << "frame " << frame;
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {
+    VirtualTerminal terminal(kColumns, kRows);
+    terminal.write("\x1b[?7l");  // as the terminal back end sets it
+    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
+    tv::TScreenBuffer grid(kColumns, kRows);
+    grid.at(0, 0) = {'A', 0x07};
+    grid.at(kColumns - 1, kRows - 1) = {'Z', 0x07};
+    terminal.write(renderer.render(grid, {}));
+    grid.at(kColumns - 1, kRows - 1) = {'Y', 0x07};
+    terminal.write(renderer.render(grid, {}));
+    EXPECT_EQ(terminal.cell(0, 0).utf8, "A");
+    EXPECT_EQ(terminal.cell(kColumns - 1, kRows - 1).utf8, "Y");
+}
+
+} // namespace
+} // namespace e2e

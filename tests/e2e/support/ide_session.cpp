@@ -1,0 +1,66 @@
+#include "support/ide_session.hpp"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+std::filesystem::path BuiltProgramDir() { return KESTREL_PROGRAM_DIR; }
+
+IdeSession::IdeSession(const Options& options) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error_ = "no temporary directory";
+        return;
+    }
+    root_ = pattern;
+    home_ = root_ / "home";
+    work_ = root_ / "work";
+    std::filesystem::create_directories(home_);
+    std::filesystem::create_directories(work_);
+    if (options.copyResources)
+        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
+    if (options.resourcesInWorkDir)
+        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
+    if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;
+
+    PtyOptions pty;
+    pty.argv = {(BuiltProgramDir() / "kestrel").string()};
+    pty.environment = {{"KESTREL_HOME", home_.string()}};
+    pty.workingDirectory = work_.string();
+    pty.columns = options.columns;
+    pty.rows = options.rows;
+    term_ = PtyTerminal::start(pty, &error_);
+    if (term_ && options.skipBanner) {
+        term_->waitForText("KESTREL version 1.1");
+        term_->send(" ");
+        WaitForDesktop();
+    }
+}
+
+IdeSession::~IdeSession() {
+    term_.reset();
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+}
+
+bool IdeSession::WaitForDesktop() { return term_->waitForText("F1 Help"); }
+
+int IdeSession::Quit() {
+    term_->send("\x1bx");
+    const auto status = term_->waitForExit();
+    if (!status || !WIFEXITED(*status)) return -1;
+    return WEXITSTATUS(*status);
+}
+
+std::string IdeSession::ReadFile(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace e2e

@@ -1,0 +1,52 @@
+#pragma once
+// The real IDE in a pseudo-terminal, started in a fresh program directory
+// (KESTREL_HOME) that holds the built data files, from a fresh working
+// directory, past its start-up banner.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/pty_terminal.hpp"
+
+namespace e2e {
+
+class IdeSession {
+public:
+    struct Options {
+        int columns = 80;
+        int rows = 25;
+        std::string iniText;          // KESTREL.INI written before the start, if not empty
+        bool copyResources = true;    // KESTREL.RES into the program directory
+        bool resourcesInWorkDir = false;  // and/or into the working directory
+        bool skipBanner = true;       // press a key at the banner and wait for the desktop
+    };
+
+    IdeSession() : IdeSession(Options{}) {}
+    explicit IdeSession(const Options& options);
+    ~IdeSession();
+
+    PtyTerminal& Term() { return *term_; }
+    bool Started() const { return term_ != nullptr; }
+    const std::string& StartError() const { return error_; }
+    const std::filesystem::path& ProgramDir() const { return home_; }
+    const std::filesystem::path& WorkDir() const { return work_; }
+    std::string ReadFile(const std::filesystem::path& path) const;
+
+    // Waits until the desktop with its status line is on the screen.
+    bool WaitForDesktop();
+    // Alt+X, then the exit status (-1 when it did not end).
+    int Quit();
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path home_;
+    std::filesystem::path work_;
+    std::unique_ptr<PtyTerminal> term_;
+    std::string error_;
+};
+
+// The program directory of the build, with the executables and data files.
+std::filesystem::path BuiltProgramDir();
+
+} // namespace e2e

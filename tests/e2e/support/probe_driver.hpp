@@ -1,0 +1,38 @@
+#pragma once
+// Drives term_probe in a pseudo-terminal: types bytes and reads back the
+// inputs the probe decoded ("K 4300 0000", "M 4 2 1 0 0000", "R 80 50").
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/pty_terminal.hpp"
+
+namespace e2e {
+
+class ProbeDriver {
+public:
+    // Starts the probe at probePath (options.argv is replaced) and waits for
+    // its first screen; empty with the reason in error when it does not come.
+    static std::unique_ptr<ProbeDriver> start(const std::string& probePath, PtyOptions options = {},
+                                              std::string* error = nullptr);
+
+    PtyTerminal& terminal() { return *terminal_; }
+
+    // The number of inputs the probe has shown so far.
+    int eventCount() const;
+    // The newest input's description.
+    std::string lastEvent() const;
+    // Sends bytes and waits for `count` more inputs; the newest one's description.
+    std::optional<std::string> send(std::string_view bytes, int count = 1);
+    // Waits until the probe has shown `total` inputs in all.
+    bool waitForEventCount(int total);
+
+private:
+    explicit ProbeDriver(std::unique_ptr<PtyTerminal> terminal) : terminal_(std::move(terminal)) {}
+
+    std::unique_ptr<PtyTerminal> terminal_;
+};
+
+} // namespace e2e

@@ -1,0 +1,184 @@
+#include "support/pty_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+// Exit codes of the child when it cannot become the program.
+constexpr int kCannotChangeDirectory = 126;
+constexpr int kCannotExecute = 127;
+
+std::map<std::string, std::string> ChildEnvironment(const PtyOptions& options) {
+    std::map<std::string, std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string_view::npos) env[std::string(text.substr(0, equals))] = text.substr(equals + 1);
+    }
+    for (const char* name : {"COLORTERM", "NO_COLOR", "TMUX", "TMUX_PANE"}) env.erase(name);
+    env["TERM"] = "xterm-256color";
+    for (const auto& [name, value] : options.environment) env[name] = value;
+    for (const auto& name : options.unsetEnvironment) env.erase(name);
+    return env;
+}
+
+} // namespace
+
+std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::string* error) {
+    if (options.argv.empty()) {
+        if (error) *error = "no program to start";
+        return nullptr;
+    }
+    // Everything the child needs is built before fork: after it, only exec.
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : ChildEnvironment(options)) envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = options.argv;
+    std::vector<char*> argv;
+    for (auto& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) {
+        if (error) *error = std::string("forkpty: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (pid == 0) {
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
+            ::_exit(kCannotChangeDirectory);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(kCannotExecute);
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, options));
+}
+
+PtyTerminal::PtyTerminal(int master, pid_t pid, const PtyOptions& options)
+    : master_(master), pid_(pid), terminal_(options.columns, options.rows) {
+    terminal_.onAnswer([this](std::string_view bytes) { writeToProgram(bytes); });
+    if (options.honourResizeRequests)
+        terminal_.onResizeRequest([this](int columns, int rows) { resize(columns, rows); });
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (!status_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+    ::close(master_);
+}
+
+void PtyTerminal::writeToProgram(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pump(1ms);  // the program is not reading: let its output drain
+            continue;
+        }
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void PtyTerminal::send(std::string_view bytes) { writeToProgram(bytes); }
+
+bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
+    if (endOfOutput_) return false;
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    bool any = false;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            const std::string_view bytes(buffer, static_cast<size_t>(n));
+            output_.append(bytes);
+            terminal_.write(bytes);
+            any = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // EIO: every holder of the other end has closed it.
+        if (n == 0 || (n < 0 && errno != EAGAIN)) endOfOutput_ = true;
+        return any;
+    }
+}
+
+bool PtyTerminal::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (!pump(20ms) && endOfOutput_) {
+            // Nothing more will come; avoid spinning on a closed terminal.
+            return done();
+        }
+    }
+    return true;
+}
+
+bool PtyTerminal::waitForText(std::string_view utf8, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return terminal_.contains(utf8); }, timeout);
+}
+
+void PtyTerminal::resize(int columns, int rows) {
+    terminal_.resize(columns, rows);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::signal(int signalNumber) {
+    if (!status_) ::kill(pid_, signalNumber);
+}
+
+void PtyTerminal::reap(bool wait) {
+    if (status_) return;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_) status_ = status;
+}
+
+bool PtyTerminal::running() {
+    reap(false);
+    return !status_;
+}
+
+std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        pump(10ms);
+    }
+    // Take in the last words it wrote before it went.
+    while (pump(50ms)) {
+    }
+    return status_;
+}
+
+} // namespace e2e

@@ -1,0 +1,95 @@
+#pragma once
+// A program running in a pseudo-terminal with a libvterm screen on the other
+// side: what end-to-end tests use to type at a real binary and read what it
+// shows, as a user at an xterm would.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/virtual_terminal.hpp"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Slow machines and sanitizer builds need room; a passing test never waits this long.
+inline constexpr std::chrono::milliseconds kDefaultTimeout = 10s;
+
+struct PtyOptions {
+    std::vector<std::string> argv;  // argv[0] is looked up in PATH
+    // Set in the program's environment, over the inherited one. By default the
+    // terminal says it is xterm-256color, and COLORTERM, NO_COLOR and TMUX
+    // are removed so the test's own terminal does not leak in.
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> unsetEnvironment;
+    std::string workingDirectory;  // empty: the test's own
+    int columns = 80;
+    int rows = 25;
+    // Resize when the program asks (ESC [ 8 ; rows ; columns t), as xterm does.
+    bool honourResizeRequests = true;
+};
+
+class PtyTerminal {
+public:
+    // Starts the program; empty with a message in error when it cannot.
+    static std::unique_ptr<PtyTerminal> start(const PtyOptions& options, std::string* error = nullptr);
+    // Kills the program if it still runs.
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Types raw bytes, as the terminal would send them.
+    void send(std::string_view bytes);
+    // Takes in what the program wrote, waiting up to timeout for the first
+    // bytes; true when anything came.
+    bool pump(std::chrono::milliseconds timeout = 20ms);
+    // Pumps until done() holds or the time is up; returns done().
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool waitForText(std::string_view utf8, std::chrono::milliseconds timeout = kDefaultTimeout);
+
+    // Changes the terminal's size (the program gets SIGWINCH).
+    void resize(int columns, int rows);
+    // Sends a signal to the program.
+    void signal(int signalNumber);
+    // Waits for the program to end and returns its wait status (see
+    // WIFEXITED and friends); empty when it still runs at the timeout.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool running();
+    pid_t pid() const { return pid_; }
+
+    const VirtualTerminal& screen() const { return terminal_; }
+    std::string rowText(int row) const { return terminal_.rowText(row); }
+    std::string rowCp437(int row) const { return terminal_.rowCp437(row); }
+    std::string screenText() const { return terminal_.screenText(); }
+    Cell cell(int column, int row) const { return terminal_.cell(column, row); }
+    // Every byte the program wrote, for messages when a test fails.
+    const std::string& output() const { return output_; }
+
+    // Whether the program left the terminal as a shell expects it: the main
+    // screen, a visible cursor, no mouse reports.
+    bool terminalRestored() const {
+        return !terminal_.altScreen() && terminal_.cursorVisible() && terminal_.mouseMode() == 0;
+    }
+
+private:
+    PtyTerminal(int master, pid_t pid, const PtyOptions& options);
+    void reap(bool wait);
+    void writeToProgram(std::string_view bytes);
+
+    int master_;
+    pid_t pid_;
+    std::optional<int> status_;
+    bool endOfOutput_ = false;
+    VirtualTerminal terminal_;
+    std::string output_;
+};
+
+} // namespace e2e

@@ -1,0 +1,156 @@
+#include "support/virtual_terminal.hpp"
+
+#include <vterm.h>
+
+#include "tv/term/cp437.hpp"
+
+namespace e2e {
+namespace {
+
+// xterm's window operation "resize the text area".
+constexpr long kResizeTextArea = 8;
+
+} // namespace
+
+VirtualTerminal::VirtualTerminal(int columns, int rows) : columns_(columns), rows_(rows) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(
+        vt_,
+        [](const char* bytes, size_t length, void* self) {
+            auto* terminal = static_cast<VirtualTerminal*>(self);
+            if (terminal->answer_) terminal->answer_(std::string_view(bytes, length));
+        },
+        this);
+    screen_ = vterm_obtain_screen(vt_);
+
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
+            return onTermProp(prop, value, self);
+        };
+        return c;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    static const VTermParserCallbacks fallbacks = [] {
+        VTermParserCallbacks c{};
+        c.csi = onUnrecognisedCsi;
+        return c;
+    }();
+    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+VirtualTerminal::~VirtualTerminal() { vterm_free(vt_); }
+
+int VirtualTerminal::onTermProp(int prop, const void* value, void* self) {
+    auto* terminal = static_cast<VirtualTerminal*>(self);
+    const auto* v = static_cast<const VTermValue*>(value);
+    switch (prop) {
+    case VTERM_PROP_CURSORVISIBLE: terminal->cursorVisible_ = v->boolean != 0; break;
+    case VTERM_PROP_CURSORBLINK: terminal->cursorBlink_ = v->boolean != 0; break;
+    case VTERM_PROP_CURSORSHAPE: terminal->cursorShape_ = v->number; break;
+    case VTERM_PROP_ALTSCREEN: terminal->altScreen_ = v->boolean != 0; break;
+    case VTERM_PROP_MOUSE: terminal->mouseMode_ = v->number; break;
+    default: break;
+    }
+    return 1;
+}
+
+int VirtualTerminal::onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*,
+                                       char command, void* self) {
+    if (command != 't' || (leader && leader[0]) || argcount < 3 || CSI_ARG(args[0]) != kResizeTextArea) return 0;
+    auto* terminal = static_cast<VirtualTerminal*>(self);
+    // Applied after the write that carried it: libvterm is mid-parse here.
+    terminal->requestedRows_ = static_cast<int>(CSI_ARG_OR(args[1], 0));
+    terminal->requestedColumns_ = static_cast<int>(CSI_ARG_OR(args[2], 0));
+    return 1;
+}
+
+void VirtualTerminal::write(std::string_view bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+    if (requestedRows_ > 0 || requestedColumns_ > 0) {
+        const int columns = requestedColumns_ > 0 ? requestedColumns_ : columns_;
+        const int rows = requestedRows_ > 0 ? requestedRows_ : rows_;
+        requestedColumns_ = requestedRows_ = 0;
+        if (resizeRequest_) resizeRequest_(columns, rows);
+    }
+}
+
+void VirtualTerminal::resize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    vterm_set_size(vt_, rows, columns);
+    vterm_screen_flush_damage(screen_);
+}
+
+CellColor VirtualTerminal::convert(const void* color, bool foreground) const {
+    VTermColor c = *static_cast<const VTermColor*>(color);
+    CellColor result;
+    result.isDefault = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c);
+    if (VTERM_COLOR_IS_INDEXED(&c)) result.index = c.indexed.idx;
+    vterm_screen_convert_color_to_rgb(screen_, &c);
+    result.rgb = {c.rgb.red, c.rgb.green, c.rgb.blue};
+    return result;
+}
+
+Cell VirtualTerminal::cell(int column, int row) const {
+    VTermScreenCell raw{};
+    Cell cell;
+    if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &raw)) return cell;
+    cell.codePoint = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
+    cell.utf8.clear();
+    tv::AppendUtf8(cell.utf8, cell.codePoint);
+    cell.foreground = convert(&raw.fg, true);
+    cell.background = convert(&raw.bg, false);
+    cell.bold = raw.attrs.bold != 0;
+    cell.underline = raw.attrs.underline != 0;
+    cell.reverse = raw.attrs.reverse != 0;
+    return cell;
+}
+
+std::string VirtualTerminal::rowText(int row) const {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) text += cell(column, row).utf8;
+    return text;
+}
+
+std::string VirtualTerminal::rowCp437(int row) const {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) {
+        const auto glyph = tv::UnicodeToCp437(cell(column, row).codePoint);
+        text += glyph ? static_cast<char>(*glyph) : '?';
+    }
+    return text;
+}
+
+std::string VirtualTerminal::screenText() const {
+    std::string text;
+    for (int row = 0; row < rows_; ++row) {
+        text += rowText(row);
+        text += '\n';
+    }
+    return text;
+}
+
+bool VirtualTerminal::contains(std::string_view utf8) const {
+    for (int row = 0; row < rows_; ++row)
+        if (rowText(row).find(utf8) != std::string::npos) return true;
+    return false;
+}
+
+int VirtualTerminal::cursorColumn() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col;
+}
+
+int VirtualTerminal::cursorRow() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row;
+}
+
+} // namespace e2e

@@ -1,0 +1,91 @@
+#pragma once
+// A terminal emulator in memory (libvterm): bytes a program writes go in, the
+// screen a user would see comes out, with colours, cursor and modes.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tv/term/terminal_colors.hpp"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+struct CellColor {
+    bool isDefault = false;  // the terminal's default colour (no SGR colour set)
+    int index = -1;          // palette index when set as one, else -1
+    tv::Rgb rgb;             // the colour as shown
+};
+
+struct Cell {
+    std::string utf8;  // the character, " " for an empty cell
+    char32_t codePoint = ' ';
+    CellColor foreground;
+    CellColor background;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+};
+
+class VirtualTerminal {
+public:
+    VirtualTerminal(int columns, int rows);
+    ~VirtualTerminal();
+    VirtualTerminal(const VirtualTerminal&) = delete;
+    VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+    // Bytes from the program.
+    void write(std::string_view bytes);
+    void resize(int columns, int rows);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    // Where the terminal's answers to queries go (to the program).
+    void onAnswer(std::function<void(std::string_view)> sink) { answer_ = std::move(sink); }
+    // Called when the program asks for a new size (xterm's ESC [ 8 ; rows ; columns t).
+    void onResizeRequest(std::function<void(int columns, int rows)> handler) { resizeRequest_ = std::move(handler); }
+
+    Cell cell(int column, int row) const;
+    // One row as UTF-8, one character per cell.
+    std::string rowText(int row) const;
+    // One row mapped back to code page 437 bytes ('?' for characters without one).
+    std::string rowCp437(int row) const;
+    // All rows, each ended by '\n'.
+    std::string screenText() const;
+    bool contains(std::string_view utf8) const;
+
+    int cursorColumn() const;
+    int cursorRow() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    bool cursorBlinking() const { return cursorBlink_; }
+    // 1 block, 2 underline, 3 bar (libvterm's numbering).
+    int cursorShape() const { return cursorShape_; }
+    bool altScreen() const { return altScreen_; }
+    // 0 off, 1 clicks, 2 drags, 3 all motion.
+    int mouseMode() const { return mouseMode_; }
+
+private:
+    static int onTermProp(int prop, const void* value, void* self);
+    static int onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char* intermed,
+                                 char command, void* self);
+    CellColor convert(const void* color, bool foreground) const;
+
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int columns_;
+    int rows_;
+    bool cursorVisible_ = true;
+    bool cursorBlink_ = false;
+    int cursorShape_ = 1;
+    bool altScreen_ = false;
+    int mouseMode_ = 0;
+    int requestedColumns_ = 0;
+    int requestedRows_ = 0;
+    std::function<void(std::string_view)> answer_;
+    std::function<void(int, int)> resizeRequest_;
+};
+
+} // namespace e2e

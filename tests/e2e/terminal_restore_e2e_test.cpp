@@ -1,0 +1,103 @@
+// The terminal back end gives the terminal back: after a normal exit, while
+// suspended for a child program, after SIGTERM and after a crash.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "support/probe_driver.hpp"
+
+namespace e2e {
+namespace {
+
+std::unique_ptr<ProbeDriver> StartProbe() {
+    std::string error;
+    auto probe = ProbeDriver::start(KESTREL_TERM_PROBE, {}, &error);
+    EXPECT_TRUE(probe) << error;
+    return probe;
+}
+
+TEST(TerminalRestoreTest, FullScreenModeWhileRunning) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    const auto& screen = probe->terminal().screen();
+    EXPECT_TRUE(screen.altScreen());
+    EXPECT_NE(screen.mouseMode(), 0);
+    EXPECT_FALSE(probe->terminal().terminalRestored());
+}
+
+TEST(TerminalRestoreTest, AfterNormalExit) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    terminal.send("\x1d");  // Ctrl+]
+    const auto status = terminal.waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(terminal.terminalRestored());
+    EXPECT_TRUE(terminal.screen().contains("PROBE BYE")) << terminal.screenText();
+}
+
+TEST(TerminalRestoreTest, WhileSuspendedAndAfterResume) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    const int before = probe->eventCount();
+    terminal.send("\x1b[23;3~");  // Alt+F11: suspend until a line is typed
+    ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
+    EXPECT_TRUE(terminal.terminalRestored());
+
+    terminal.send("\r");
+    ASSERT_TRUE(probe->waitForEventCount(before + 2));
+    EXPECT_EQ(probe->lastEvent(), "RESUMED");
+    EXPECT_TRUE(terminal.screen().altScreen());
+    EXPECT_NE(terminal.screen().mouseMode(), 0);
+    // Raw mode is back: Ctrl+C is a key again.
+    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");
+}
+
+TEST(TerminalRestoreTest, AfterSigterm) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    terminal.signal(SIGTERM);
+    const auto status = terminal.waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(terminal.terminalRestored());
+    // The application's hook ran after the restore, so its report is on the main screen.
+    EXPECT_TRUE(terminal.screen().contains("PROBE CAUGHT SIGNAL 15")) << terminal.screenText();
+}
+
+TEST(TerminalRestoreTest, AfterAbort) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    terminal.send("\x1b[24;5~");  // Ctrl+F12: abort()
+    const auto status = terminal.waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGABRT);
+    EXPECT_TRUE(terminal.terminalRestored());
+    EXPECT_TRUE(terminal.screen().contains("PROBE CAUGHT SIGNAL 06")) << terminal.screenText();
+}
+
+TEST(TerminalRestoreTest, StopAndContinue) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    terminal.signal(SIGTSTP);
+    ASSERT_TRUE(terminal.waitFor([&] { return terminal.terminalRestored(); }));
+    const int before = probe->eventCount();
+    terminal.signal(SIGCONT);
+    // Continued: full screen again, with a Resize so the application repaints.
+    ASSERT_TRUE(probe->waitForEventCount(before + 1));
+    EXPECT_EQ(probe->lastEvent(), "R 80 25");
+    EXPECT_TRUE(terminal.screen().altScreen());
+}
+
+} // namespace
+} // namespace e2e
