@@ -1,0 +1,57 @@
+// Every fuzz target gets seeded random inputs and mutations of its seeds on
+// each test run, so a reader that crashes on odd bytes fails here first.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fuzz_target.hpp"
+
+namespace fuzz {
+namespace {
+
+std::vector<uint8_t> Mutate(std::string seed, std::mt19937& rng) {
+    std::vector<uint8_t> bytes(seed.begin(), seed.end());
+    std::uniform_int_distribution<int> op(0, 3);
+    const int edits = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < edits; ++i) {
+        const size_t n = bytes.size();
+        switch (op(rng)) {
+        case 0:
+            if (n) bytes[rng() % n] = static_cast<uint8_t>(rng());
+            break;
+        case 1:
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(n ? rng() % (n + 1) : 0), static_cast<uint8_t>(rng()));
+            break;
+        case 2:
+            if (n) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(rng() % n));
+            break;
+        default:
+            if (n) bytes.resize(rng() % n);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST(FuzzSmokeTest, EveryTargetSurvivesRandomAndMutatedInput) {
+    ASSERT_FALSE(Registry().empty());
+    for (const auto& r : Registry()) {
+        SCOPED_TRACE(r.name);
+        std::mt19937 rng(12345);
+        for (const auto& seed : r.seeds) r.target({reinterpret_cast<const uint8_t*>(seed.data()), seed.size()});
+        for (int i = 0; i < 20000; ++i) {
+            std::vector<uint8_t> input;
+            if (!r.seeds.empty() && i % 2 == 0) {
+                input = Mutate(r.seeds[rng() % r.seeds.size()], rng);
+            } else {
+                input.resize(rng() % 512);
+                for (auto& b : input) b = static_cast<uint8_t>(rng());
+            }
+            r.target(input);
+        }
+    }
+}
+
+} // namespace
+} // namespace fuzz
