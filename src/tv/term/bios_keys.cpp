@@ -160,8 +160,15 @@ std::optional<KeyDownEvent> CodePointKeyEvent(char32_t cp, KeyModifiers mods) {
     default: break;
     }
     if (cp < 0x20) {
-        // The control characters are Ctrl with the character 0x40 above them.
+        // The control characters are Ctrl with the unshifted key that makes
+        // them (Ctrl+2 for NUL, Ctrl+6 for RS, Ctrl+- for US).
         mods.ctrl = true;
+        switch (cp) {
+        case 0x00: return CharacterKeyEvent('2', mods);
+        case 0x1E: return CharacterKeyEvent('6', mods);
+        case 0x1F: return CharacterKeyEvent('-', mods);
+        default: break;
+        }
         const char32_t base = cp + 0x40;
         return CharacterKeyEvent(base >= 'A' && base <= 'Z' ? base - 'A' + 'a' : base, mods);
     }

@@ -1,23 +1,10 @@
 #include "tv/term/headless_screen.hpp"
 
 #include "tv/term/bios_keys.hpp"
-#include "tv/term/key_decoder.hpp"
+#include "tv/term/raw_input.hpp"
 #include "tv/term/utf8_decoder.hpp"
 
 namespace tv {
-namespace {
-
-// The rows an xterm-like terminal is asked for in 43/50-line mode.
-constexpr int kTallRows = 50;
-
-TRawInput ResizeInput() {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Resize;
-    return input;
-}
-
-} // namespace
-
 THeadlessScreen::THeadlessScreen(int width, int height, ColorDepth depth)
     : size_{width, height}, normalRows_(height), depth_(depth), shown_(width, height) {}
 
@@ -30,7 +17,7 @@ void THeadlessScreen::flush(const TScreenBuffer& grid, const TCursorState& curso
 void THeadlessScreen::requestRows(bool tall) {
     lastRowRequest_ = tall;
     if (!honoursRowRequests_) return;
-    const int rows = tall ? kTallRows : normalRows_;
+    const int rows = tall ? kTallScreenRows : normalRows_;
     if (rows == size_.y) return;
     size_.y = rows;
     queue_.push_back(ResizeInput());
@@ -50,8 +37,7 @@ std::optional<TRawInput> THeadlessScreen::poll(int) {
     if (queue_.empty()) return std::nullopt;
     TRawInput input = queue_.front();
     queue_.pop_front();
-    if (input.kind == TRawInput::Kind::Key) shiftState_ = input.key.controlKeyState;
-    if (input.kind == TRawInput::Kind::Mouse) shiftState_ = input.mouse.controlKeyState;
+    shiftState_ = ShiftStateOf(input).value_or(shiftState_);
     return input;
 }
 

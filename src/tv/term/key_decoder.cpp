@@ -23,20 +23,6 @@ KeyModifiers WithAlt(KeyModifiers mods) {
 
 } // namespace
 
-TRawInput KeyInput(KeyDownEvent key) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Key;
-    input.key = key;
-    return input;
-}
-
-TRawInput MouseInput(const MouseEventType& mouse) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Mouse;
-    input.mouse = mouse;
-    return input;
-}
-
 void KeyDecoder::feed(std::string_view bytes) {
     pending_.append(bytes);
     decode(false);

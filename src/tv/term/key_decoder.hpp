@@ -15,6 +15,7 @@
 #include "tv/devices.hpp"
 #include "tv/term/escape_sequence_keys.hpp"
 #include "tv/term/mouse_decoder.hpp"
+#include "tv/term/raw_input.hpp"
 
 namespace tv {
 
@@ -66,10 +67,5 @@ private:
 
 // Decodes a whole byte string as if nothing followed it.
 std::vector<TRawInput> DecodeInput(std::string_view bytes, KeyDecoderOptions options = {});
-
-// A key input.
-TRawInput KeyInput(KeyDownEvent key);
-// A mouse input.
-TRawInput MouseInput(const MouseEventType& mouse);
 
 } // namespace tv

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "tv/term/color_depth.hpp"
+#include "tv/term/raw_input.hpp"
 #include "tv/term/terminal_restore.hpp"
 #include "tv/term/terminal_sequences.hpp"
 
@@ -19,8 +20,6 @@ namespace tv {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
-// What an xterm-like terminal is asked for in 43/50-line mode.
-constexpr int kTallRows = 50;
 
 termios RawMode(const termios& normal) {
     termios raw = normal;
@@ -38,12 +37,6 @@ KeyDecoderOptions DecoderOptions(const termios& normal) {
     const char* term = std::getenv("TERM");
     if (term && std::string_view(term) == "linux") options.flavor = KeyboardFlavor::LinuxConsole;
     return options;
-}
-
-TRawInput ResizeInput() {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Resize;
-    return input;
 }
 
 } // namespace
@@ -120,7 +113,7 @@ void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& curso
 }
 
 void TTerminalScreen::requestRows(bool tall) {
-    const int rows = tall ? kTallRows : startRows_;
+    const int rows = tall ? kTallScreenRows : startRows_;
     if (!active_ || rows == size_.y) return;
     // xterm's window manipulation: resize the text area to rows x columns.
     writeAll("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(size_.x) + "t");
@@ -169,8 +162,7 @@ std::optional<TRawInput> TTerminalScreen::nextReady() {
     } else {
         input = decoder_.next();
     }
-    if (input && input->kind == TRawInput::Kind::Key) shiftState_ = input->key.controlKeyState;
-    if (input && input->kind == TRawInput::Kind::Mouse) shiftState_ = input->mouse.controlKeyState;
+    if (input) shiftState_ = ShiftStateOf(*input).value_or(shiftState_);
     return input;
 }
 

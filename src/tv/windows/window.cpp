@@ -1,5 +1,6 @@
 #include "tv/windows/window.hpp"
 
+#include "tv/controls/scroll_bar.hpp"
 #include "tv/keys.hpp"
 #include "tv/windows/frame.hpp"
 
@@ -108,6 +109,15 @@ void TWindow::SetState(uint16_t aState, bool enable) {
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
     TView::SizeLimits(min, max);
     min = MinWinSize;
+}
+
+TScrollBar* TWindow::StandardScrollBar(uint16_t options) {
+    const TRect r = GetExtent();
+    const TRect bounds = (options & sbVertical) ? TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1)
+                                                : TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    auto* bar = Insert(std::make_unique<TScrollBar>(bounds));
+    if (options & sbHandleKeyboard) bar->Options |= ofPostProcess;
+    return bar;
 }
 
 void TWindow::Zoom() {

@@ -8,6 +8,7 @@
 namespace tv {
 
 class TFrame;
+class TScrollBar;
 
 class TWindow : public TGroup {
 public:
@@ -20,7 +21,10 @@ public:
     virtual std::unique_ptr<TFrame> InitFrame(TRect r);
     void SetState(uint16_t aState, bool enable) override;
     void SizeLimits(TPoint& min, TPoint& max) override;
-    // Standard scroll bar placed on the frame.
+    // Standard scroll bar placed on the frame (sbVertical: the right edge,
+    // else the bottom edge); sbHandleKeyboard lets it take the arrow keys
+    // that the focused view leaves.
+    TScrollBar* StandardScrollBar(uint16_t options);
     virtual void Zoom();
 
     uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;

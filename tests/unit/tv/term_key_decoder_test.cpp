@@ -249,6 +249,7 @@ TEST(KeyDecoderTest, IgnoresWhatIsNoKey) {
         {"\x1b[I\x1b[O", {}},                     // focus reports
         {"\x1b[?62;22c", {}},                     // a device attributes answer
         {"\xffz", {0x2C7A}},                      // a byte that is no UTF-8
+        {"\xc0\xafk", {0x256B}},                  // an overlong form of '/' 
         {"\xe2\x82\xac", {}},                     // the euro sign has no CP437 glyph
         {"\xf0\x9f\x98\x80y", {0x1579}},          // nor has an emoji
         {"\x1b[1;5\x1b[A", {kbUp}},               // a sequence cut off by the next one

@@ -1,0 +1,123 @@
+// Bytes the terminal renderer writes for typical frames, reported as
+// counters: a one-cell change, a menu highlight moving, a full redraw.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+#include "tv/term/ansi_renderer.hpp"
+
+namespace {
+
+using tv::AnsiRenderer;
+using tv::ColorDepth;
+using tv::TCursorState;
+using tv::TScreenBuffer;
+
+void Fill(TScreenBuffer& grid, int x, int y, int width, uint8_t ch, uint8_t attr) {
+    for (int i = 0; i < width; ++i) grid.at(x + i, y) = {ch, attr};
+}
+
+void Write(TScreenBuffer& grid, int x, int y, std::string_view text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i) grid.at(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+}
+
+// An IDE-like 80x25 screen: menu bar, desktop, an edit window with a frame
+// and some source text, and a status line.
+TScreenBuffer IdeScreen() {
+    TScreenBuffer grid(80, 25);
+    Fill(grid, 0, 0, 80, ' ', 0x70);
+    Write(grid, 2, 0, "File  Edit  Search  Assemble  Options  Window  Help", 0x70);
+    for (int y = 1; y < 24; ++y) Fill(grid, 0, y, 80, 0xB1, 0x71);
+    Fill(grid, 0, 1, 80, 0xCD, 0x1F);
+    grid.at(0, 1) = {0xC9, 0x1F};
+    grid.at(79, 1) = {0xBB, 0x1F};
+    for (int y = 2; y < 23; ++y) {
+        grid.at(0, y) = {0xBA, 0x1F};
+        Fill(grid, 1, y, 78, ' ', 0x1E);
+        grid.at(79, y) = {0xB1, 0x31};
+    }
+    Fill(grid, 0, 23, 80, 0xCD, 0x1F);
+    const std::string_view source[] = {"        org 100h", "start:  mov ah, 9", "        mov dx, msg",
+                                       "        int 21h", "        ret", "msg     db 'Hello$'"};
+    int y = 2;
+    for (auto line : source) Write(grid, 1, y++, line, 0x1E);
+    Fill(grid, 0, 24, 80, ' ', 0x70);
+    Write(grid, 1, 24, "F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F10 Menu", 0x70);
+    return grid;
+}
+
+constexpr TCursorState kEditCursor{{9, 3}, true, false};
+
+// Renders frames a and b alternately (so every frame is the same change)
+// and reports the bytes of one frame.
+void AlternateFrames(benchmark::State& state, const TScreenBuffer& a, const TScreenBuffer& b) {
+    AnsiRenderer renderer(static_cast<ColorDepth>(state.range(0)));
+    renderer.render(a, kEditCursor);
+    renderer.resetCounters();
+    std::string out;
+    bool flip = false;
+    for (auto _ : state) {
+        out.clear();
+        renderer.render(flip ? a : b, kEditCursor, out);
+        flip = !flip;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(out.size());
+    state.counters["cells_written_per_frame"] =
+        static_cast<double>(renderer.counters().cellsWritten) / static_cast<double>(renderer.counters().flushes);
+}
+
+void BM_OneCellChange(benchmark::State& state) {
+    const TScreenBuffer a = IdeScreen();
+    TScreenBuffer b = a;
+    b.at(40, 12) = {'x', 0x1E};
+    AlternateFrames(state, a, b);
+}
+
+void BM_OneCellChangeNewColour(benchmark::State& state) {
+    const TScreenBuffer a = IdeScreen();
+    TScreenBuffer b = a;
+    b.at(40, 12) = {'x', 0x4F};
+    AlternateFrames(state, a, b);
+}
+
+void BM_MenuHighlightMove(benchmark::State& state) {
+    TScreenBuffer a = IdeScreen();
+    Fill(a, 0, 5, 20, 'a', 0x20);
+    Fill(a, 20, 5, 20, 'b', 0x70);
+    TScreenBuffer b = a;
+    Fill(b, 0, 5, 20, 'a', 0x70);
+    Fill(b, 20, 5, 20, 'b', 0x20);
+    AlternateFrames(state, a, b);
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    const TScreenBuffer grid = IdeScreen();
+    AnsiRenderer renderer(static_cast<ColorDepth>(state.range(0)));
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        renderer.invalidate();
+        renderer.render(grid, kEditCursor, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(out.size());
+    state.counters["bytes_per_cell"] = static_cast<double>(out.size()) / (80.0 * 25.0);
+}
+
+void Depths(benchmark::internal::Benchmark* b) {
+    b->ArgName("depth");
+    for (auto depth : {ColorDepth::Monochrome, ColorDepth::Color16, ColorDepth::Color256, ColorDepth::TrueColor})
+        b->Arg(static_cast<int>(depth));
+}
+
+BENCHMARK(BM_OneCellChange)->Apply(Depths);
+BENCHMARK(BM_OneCellChangeNewColour)->Apply(Depths);
+BENCHMARK(BM_MenuHighlightMove)->Apply(Depths);
+BENCHMARK(BM_FullRedraw)->Apply(Depths);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+#include "build/batch_file.hpp"
+
+#include "build/output_format.hpp"
+#include "build/output_path.hpp"
+#include "build/shell_quote.hpp"
+#include "util/file_exists.hpp"
+
+#include <fstream>
+
+namespace kestrel {
+
+namespace {
+
+constexpr char kIncludeSeparator = ';';
+// NASMENV's option separator, announced by the value's first character.
+constexpr char kOptionSeparator = ';';
+
+// The switches as NASMENV options: blanks become the option separator.
+std::string AsOptions(std::string switches)
+{
+    for (char& c : switches) {
+        if (c == ' ')
+            c = kOptionSeparator;
+    }
+    return switches;
+}
+
+// A source name that begins with "-" would be taken for an option.
+std::string AsOperand(const std::string& path)
+{
+    return !path.empty() && path.front() == '-' ? "./" + path : path;
+}
+
+std::string IncludeOptions(std::string_view includeDir)
+{
+    std::string options(1, kOptionSeparator);
+    for (const std::string& piece : IncludePieces(includeDir)) {
+        options += "-i";
+        options += piece;
+        options += kOptionSeparator;
+    }
+    return options;
+}
+
+} // namespace
+
+std::vector<std::string> IncludePieces(std::string_view includeDir)
+{
+    std::vector<std::string> pieces;
+    while (!includeDir.empty()) {
+        const auto separator = includeDir.find(kIncludeSeparator);
+        if (separator == std::string_view::npos) {
+            pieces.emplace_back(includeDir);
+            break;
+        }
+        pieces.emplace_back(includeDir.substr(0, separator));
+        includeDir.remove_prefix(separator + 1);
+    }
+    return pieces;
+}
+
+std::string WarningSwitches(std::uint16_t warnings)
+{
+    std::string switches = (warnings & 1) != 0 ? "-w+macro-params" : "-w-macro-params";
+    switches += (warnings & 2) != 0 ? " -w+orphan-labels" : " -w-orphan-labels";
+    return switches;
+}
+
+std::string BatchFileText(const BatchFileInput& input)
+{
+    const OutputFormat format = OutputFormatFor(input.settings.outputFormat);
+    const std::string switches =
+        " " + std::string{format.formatSwitch} + " " + WarningSwitches(input.settings.warnings);
+    const std::string output = OutputPath(input.sourcePath, input.settings.outputDir, format.extension);
+
+    std::string text = "#!/bin/sh\n";
+    text += "# KESTREL 1.1 Assembly Batch File\n";
+    text += "NASMENV=" + ShellQuoted(IncludeOptions(input.settings.includeDir)) + "\n";
+    text += "export NASMENV=\"$NASMENV\"" + ShellQuoted(AsOptions(switches)) + "\n";
+    // A bare name, quoted or not, is still looked up in PATH.
+    text += ShellQuoted(input.assembler) + " -o " + ShellQuoted(output) + " -s " +
+            ShellQuoted(AsOperand(input.sourcePath)) + " >" +
+            ShellQuoted(input.programDir + std::string{kLogFileName}) + " 2>&1\n";
+    return text;
+}
+
+std::string AssemblerFor(const std::string& programDir)
+{
+    const std::string own = programDir + std::string{kAssemblerFileName};
+    return FileExists(own) ? own : std::string{kAssemblerFileName};
+}
+
+bool WriteBatchFile(const std::string& path, std::string_view text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return !file.fail();
+}
+
+} // namespace kestrel

@@ -1,0 +1,33 @@
+#pragma once
+// What the option dialogs share: their OK, Cancel and Help buttons, their
+// modal run, and the reading of clamped integer settings.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "help/help_dialog.hpp"
+
+namespace kestrel {
+
+// Inserts "O~K~" (cmOK, default), "~C~ancel" and "~H~elp" at the three
+// rectangles, with the OK and Cancel buttons' own help contexts and the
+// dialog's context on the Help button.
+void InsertOptionButtons(tv::TGroup& dialog, const tv::TRect& ok, const tv::TRect& cancel, const tv::TRect& help,
+                         uint16_t dialogHelpCtx);
+
+// Fills the dialog from the record, runs it on the desktop and, unless it
+// was cancelled, reads the record back. No value when the program refused
+// the dialog (low memory).
+std::optional<uint16_t> RunOptionDialog(std::unique_ptr<THelpDialog> dialog, std::span<std::byte> record);
+
+// An integer setting, or the replacement when it is above max (compared
+// unsigned, so negative values are above any max).
+uint16_t ReadClampedInteger(const std::string& iniPath, std::string_view section, std::string_view key,
+                            int16_t defaultValue, uint16_t max, uint16_t replacement);
+
+} // namespace kestrel

@@ -1,0 +1,56 @@
+#include "config/options/option_histories.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "config/ini_store.hpp"
+#include "tv/history/history_list.hpp"
+
+namespace kestrel {
+namespace {
+
+struct PersistedHistory {
+    uint8_t listId;
+    std::string_view section;
+    std::string_view keyPrefix;
+    std::size_t maxLength;
+};
+
+// In the order they are saved.
+constexpr std::array<PersistedHistory, 3> kHistories{{
+    {hlProgramParameters, "ASSEMBLER", "RUN_PARAMS_", 255},
+    {hlOutputDirectory, "DIRECTORIES", "OUTPUT_DIR_", 127},
+    {hlIncludeDirectory, "DIRECTORIES", "INCLUDE_DIR_", 127},
+}};
+
+constexpr int kKeys = 5;
+
+std::string KeyName(const PersistedHistory& h, int number) { return std::string(h.keyPrefix) + std::to_string(number); }
+
+const PersistedHistory* Find(uint8_t listId) {
+    for (const PersistedHistory& h : kHistories)
+        if (h.listId == listId) return &h;
+    return nullptr;
+}
+
+} // namespace
+
+void LoadHistory(const std::string& iniPath, uint8_t listId) {
+    const PersistedHistory* h = Find(listId);
+    if (h == nullptr) return;
+    for (int k = 1; k <= kKeys; ++k) {
+        std::string value;
+        IniReadString(iniPath, h->section, KeyName(*h, k), value, h->maxLength, "");
+        tv::HistoryAdd(h->listId, value);
+    }
+}
+
+void SaveHistories(const std::string& iniPath) {
+    for (const PersistedHistory& h : kHistories) {
+        if (tv::HistoryCount(h.listId) == 0) LoadHistory(iniPath, h.listId);
+        for (int k = 1; k <= kKeys; ++k)
+            IniWriteString(iniPath, h.section, KeyName(h, k), tv::HistoryStr(h.listId, kKeys - k));
+    }
+}
+
+} // namespace kestrel

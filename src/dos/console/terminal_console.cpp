@@ -1,0 +1,202 @@
+#include "dos/console/terminal_console.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "dos/console/terminal_signals.hpp"
+
+namespace kestrel::dos {
+
+namespace {
+
+// How long the bytes of one escape sequence may take to arrive.
+constexpr auto kEscapeTimeout = std::chrono::milliseconds(30);
+constexpr std::size_t kFlushThreshold = 16 * 1024;
+
+} // namespace
+
+TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd, int outputFd, int errorFd)
+    : codePage_(codePage),
+      decoder_(codePage),
+      renderer_(codePage, depth),
+      inputFd_(inputFd),
+      outputFd_(outputFd),
+      errorFd_(errorFd),
+      inputIsTerminal_(isatty(inputFd) == 1),
+      outputIsTerminal_(isatty(outputFd) == 1),
+      errorIsTerminal_(isatty(errorFd) == 1)
+{
+}
+
+ColorDepth TerminalConsole::DetectColorDepth()
+{
+    const char* colorTerm = std::getenv("COLORTERM");
+    const std::string_view value = colorTerm != nullptr ? colorTerm : "";
+    return value == "truecolor" || value == "24bit" ? ColorDepth::TrueColor : ColorDepth::Basic16;
+}
+
+bool TerminalConsole::IsTerminal(StandardStream stream) const
+{
+    switch (stream) {
+    case StandardStream::Input: return inputIsTerminal_;
+    case StandardStream::Output: return outputIsTerminal_;
+    case StandardStream::Error: return errorIsTerminal_ && outputIsTerminal_;
+    }
+    return false;
+}
+
+void TerminalConsole::WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // a closed pipe or a full disk: the output is lost, as on DOS
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool TerminalConsole::InputReadable(int timeoutMilliseconds) const
+{
+    pollfd descriptor{inputFd_, POLLIN, 0};
+    const int ready = ::poll(&descriptor, 1, timeoutMilliseconds);
+    return ready > 0 && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+InputRead TerminalConsole::ReadInput(std::span<uint8_t> buffer)
+{
+    InputRead result;
+    if (inputEnded_) {
+        result.endOfInput = true;
+        return result;
+    }
+    if (buffer.empty() || !InputReadable(0)) {
+        return result;
+    }
+    const ssize_t n = ::read(inputFd_, buffer.data(), buffer.size());
+    if (n <= 0) {
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            return result;
+        }
+        inputEnded_ = true;
+        result.endOfInput = true;
+        return result;
+    }
+    result.count = static_cast<std::size_t>(n);
+    return result;
+}
+
+void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t> bytes)
+{
+    const int fd = stream == StandardStream::Error ? errorFd_ : outputFd_;
+    if (fd == outputFd_ && !pendingOutput_.empty()) {
+        Flush();
+    }
+    WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys)
+{
+    if (!inputIsTerminal_ || inputEnded_) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    bool gotBytes = false;
+    while (InputReadable(0)) {
+        std::array<uint8_t, 256> bytes{};
+        const ssize_t n = ::read(inputFd_, bytes.data(), bytes.size());
+        if (n <= 0) {
+            if (n == 0) {
+                inputEnded_ = true;  // the terminal is gone
+            }
+            break;
+        }
+        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
+        gotBytes = true;
+        lastKeyBytes_ = now;
+    }
+    if (!gotBytes && decoder_.HasPending() && now - lastKeyBytes_ >= kEscapeTimeout) {
+        decoder_.Flush(keys);
+    }
+}
+
+void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout)
+{
+    Flush();
+    if (decoder_.HasPending()) {
+        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeTimeout));
+    }
+    if (inputEnded_) {
+        std::this_thread::sleep_for(timeout);
+        return;
+    }
+    InputReadable(static_cast<int>(timeout.count()));
+}
+
+void TerminalConsole::ShowText(std::span<const uint8_t> text)
+{
+    if (!outputIsTerminal_) {
+        return;
+    }
+    for (uint8_t ch : text) {
+        switch (ch) {
+        case 0x07:
+        case 0x08:
+        case 0x0A:
+        case 0x0D: pendingOutput_.push_back(static_cast<char>(ch)); break;
+        default: pendingOutput_ += codePage_.ToUtf8(ch); break;
+        }
+    }
+    if (pendingOutput_.size() >= kFlushThreshold) {
+        Flush();
+    }
+}
+
+TerminalSize TerminalConsole::Size() const
+{
+    winsize size{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        return {size.ws_row, size.ws_col};
+    }
+    return {};
+}
+
+void TerminalConsole::ShowScreen(const ScreenImage& image)
+{
+    if (!outputIsTerminal_) {
+        return;
+    }
+    if (RedrawRequested().exchange(false)) {
+        renderer_.Invalidate();
+    }
+    renderer_.Render(image, Size(), pendingOutput_);
+    Flush();
+}
+
+void TerminalConsole::Flush()
+{
+    if (!pendingOutput_.empty()) {
+        WriteAll(outputFd_, pendingOutput_);
+        pendingOutput_.clear();
+    }
+}
+
+void TerminalConsole::Close()
+{
+    if (outputIsTerminal_) {
+        renderer_.Leave(Size(), pendingOutput_);
+    }
+    Flush();
+}
+
+} // namespace kestrel::dos

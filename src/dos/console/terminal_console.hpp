@@ -1,0 +1,54 @@
+#pragma once
+// The machine's console on the process's own standard streams: the terminal
+// for keys and display where they are terminals, plain bytes where they are
+// redirected.
+
+#include <chrono>
+#include <string>
+
+#include "dos/console/code_page.hpp"
+#include "dos/console/host_console.hpp"
+#include "dos/console/key_decoder.hpp"
+#include "dos/console/screen_renderer.hpp"
+
+namespace kestrel::dos {
+
+class TerminalConsole final : public HostConsole {
+public:
+    TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd = 0, int outputFd = 1, int errorFd = 2);
+
+    bool IsTerminal(StandardStream stream) const override;
+    InputRead ReadInput(std::span<uint8_t> buffer) override;
+    void WriteStream(StandardStream stream, std::span<const uint8_t> bytes) override;
+    void TakeKeys(std::vector<KeyStroke>& keys) override;
+    void WaitForInput(std::chrono::milliseconds timeout) override;
+    void ShowText(std::span<const uint8_t> text) override;
+    void ShowScreen(const ScreenImage& image) override;
+    void Flush() override;
+
+    // Hands the terminal back to the shell, below the program's picture.
+    void Close();
+
+    // The colour depth a terminal announces through COLORTERM.
+    static ColorDepth DetectColorDepth();
+
+private:
+    TerminalSize Size() const;
+    bool InputReadable(int timeoutMilliseconds) const;
+    static void WriteAll(int fd, std::string_view bytes);
+
+    const CodePage& codePage_;
+    KeyDecoder decoder_;
+    ScreenRenderer renderer_;
+    int inputFd_;
+    int outputFd_;
+    int errorFd_;
+    bool inputIsTerminal_;
+    bool outputIsTerminal_;
+    bool errorIsTerminal_;
+    bool inputEnded_ = false;
+    std::string pendingOutput_;
+    std::chrono::steady_clock::time_point lastKeyBytes_;
+};
+
+} // namespace kestrel::dos

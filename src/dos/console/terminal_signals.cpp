@@ -1,0 +1,92 @@
+#include "dos/console/terminal_signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "dos/console/terminal_session.hpp"
+
+namespace kestrel::dos {
+
+namespace {
+
+std::atomic<StopHandler> g_onStop{nullptr};
+std::atomic<bool> g_redraw{false};
+
+constexpr char kVisibleCursor[] = "\x1b[0m\x1b[?25h";
+
+void OnStop(int signal)
+{
+    if (const StopHandler handler = g_onStop.load()) {
+        handler(signal);
+    }
+}
+
+void OnCrash(int signal)
+{
+    TerminalSession::RestoreFromSignal();
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kVisibleCursor, sizeof kVisibleCursor - 1);
+    raise(signal);  // the handler was reset: the default action follows
+}
+
+void OnResize(int)
+{
+    g_redraw.store(true);
+}
+
+void OnSuspend(int)
+{
+    TerminalSession::RestoreFromSignal();
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kVisibleCursor, sizeof kVisibleCursor - 1);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(SIGTSTP);
+}
+
+void OnContinue(int)
+{
+    struct sigaction action {};
+    action.sa_handler = OnSuspend;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    TerminalSession::ApplyFromSignal();
+    g_redraw.store(true);
+}
+
+void Install(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+std::atomic<bool>& RedrawRequested()
+{
+    return g_redraw;
+}
+
+void InstallTerminalSignals(StopHandler onStop)
+{
+    g_onStop.store(onStop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        Install(signal, OnStop, SA_RESTART);
+    }
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        Install(signal, OnCrash, SA_RESETHAND);
+    }
+    Install(SIGWINCH, OnResize, SA_RESTART);
+    Install(SIGTSTP, OnSuspend, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
+    Install(SIGPIPE, SIG_IGN, 0);
+}
+
+} // namespace kestrel::dos

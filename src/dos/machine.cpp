@@ -1,0 +1,274 @@
+#include "dos/machine.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "dos/bios/bios_rom.hpp"
+#include "dos/host_call.hpp"
+#include "dos/services/program_loader.hpp"
+
+namespace kestrel::dos {
+
+namespace {
+
+constexpr auto kKeyboardPollInterval = std::chrono::milliseconds(1);
+constexpr auto kRefreshInterval = std::chrono::milliseconds(20);
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+constexpr uint8_t kCtrlBreakVector = 0x1B;
+constexpr unsigned kMaxPendingTicks = 8;
+
+std::string Hex(unsigned value, int digits)
+{
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+        text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
+    }
+    return text;
+}
+
+} // namespace
+
+int HostExitStatus(const ProgramExit& exit)
+{
+    switch (exit.kind) {
+    case ExitKind::Normal: return exit.code;
+    case ExitKind::Break: return 128 + SIGINT;
+    case ExitKind::Stopped: return 128 + exit.code;
+    case ExitKind::Fault: return 255;
+    }
+    return 255;
+}
+
+Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
+    : console_(console),
+      bda_(memory_),
+      screen_(memory_, bda_),
+      timer_(Clock::now()),
+      ports_(pic_, timer_, screen_, [] { return Clock::now(); }),
+      cpu_(memory_, &ports_),
+      display_(screen_, memory_, console),
+      keyboard_(bda_, console),
+      video_(screen_, display_, console, memory_),
+      time_(bda_),
+      system_(bda_),
+      files_(driveRoot),
+      dos_(memory_, cpu_, console, keyboard_, display_, screen_, files_)
+{
+}
+
+DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters)
+{
+    std::ifstream in(program, std::ios::binary);
+    if (!in) {
+        return DosError::FileNotFound;
+    }
+    std::vector<uint8_t> image;
+    image.reserve(kMaxComImage + 1);
+    std::istreambuf_iterator<char> it(in);
+    const std::istreambuf_iterator<char> end;
+    for (; it != end && image.size() <= kMaxComImage; ++it) {
+        image.push_back(static_cast<uint8_t>(*it));
+    }
+    if (image.size() > kMaxComImage) {
+        return DosError::InsufficientMemory;
+    }
+    return LoadImage(image, program.filename().string(), parameters);
+}
+
+DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fileName, std::string_view parameters)
+{
+    memory_.Clear();
+    BiosRom::Install(memory_);
+    bda_.Initialize();
+    screen_.SetMode(0x03, true);
+    time_.Initialize();
+    ProgramSetup setup;
+    setup.dosPath = "C:\\" + DosUpper(fileName);
+    setup.commandTail = CommandTailFor(parameters);
+    const auto loaded = LoadComProgram(memory_, dos_.Arena(), cpu_, image, setup);
+    if (!loaded.Ok()) {
+        return loaded.Error();
+    }
+    dos_.StartProgram(loaded.Value().psp);
+    display_.Start();
+    return DosError::None;
+}
+
+void Machine::RequestStop(int signal)
+{
+    stopSignal_.store(signal, std::memory_order_relaxed);
+    cpu_.RequestStop();
+}
+
+void Machine::PollKeyboard()
+{
+    keys_.clear();
+    console_.TakeKeys(keys_);
+    for (const KeyStroke& key : keys_) {
+        if (key.ctrlBreak && ++breakPresses_ >= 2) {
+            // A second Ctrl+Break ends even a program that ignores breaks.
+            RequestStop(SIGQUIT);
+            return;
+        }
+        keyboard_.KeyPressed(key);
+    }
+}
+
+void Machine::ScheduleInterrupts(Clock::time_point now)
+{
+    pendingTicks_ = std::min(pendingTicks_ + timer_.TakeElapsedTicks(now), kMaxPendingTicks);
+    if (pendingTicks_ > 0 && !pic_.Requested(InterruptController::kTimerIrq)) {
+        pic_.Request(InterruptController::kTimerIrq);
+        --pendingTicks_;
+    }
+    const bool keyboardBusy = pic_.Requested(InterruptController::kKeyboardIrq) ||
+                              (pic_.InService() & (1u << InterruptController::kKeyboardIrq)) != 0;
+    if (keyboard_.HasScanCodeWaiting() && !keyboardBusy) {
+        ports_.SetKeyboardData(keyboard_.LatchNextScanCode());
+        pic_.Request(InterruptController::kKeyboardIrq);
+    }
+    if (cpu_.InterruptsEnabled()) {
+        if (const auto vector = pic_.Acknowledge()) {
+            cpu_.Interrupt(*vector);
+        }
+    }
+}
+
+void Machine::Wait(Clock::time_point now)
+{
+    display_.Refresh();
+    console_.Flush();
+    Clock::time_point until = std::min(timer_.NextTick(), now + kLongestWait);
+    if (const auto delayEnd = system_.DelayEnd()) {
+        until = std::min(until, *delayEnd);
+    }
+    const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+    console_.WaitForInput(std::max(timeout, std::chrono::milliseconds(0)));
+}
+
+ProgramExit Machine::Finish(ProgramExit exit)
+{
+    display_.Refresh();
+    console_.Flush();
+    return exit;
+}
+
+ProgramExit Machine::Run()
+{
+    Clock::time_point lastPoll{};
+    Clock::time_point lastRefresh = Clock::now();
+    for (;;) {
+        if (const int signal = stopSignal_.load(std::memory_order_relaxed); signal != 0) {
+            const std::string how = signal == SIGQUIT ? "stopped from the keyboard" : "stopped";
+            return Finish({ExitKind::Stopped, static_cast<uint8_t>(signal), "the program was " + how});
+        }
+        const Clock::time_point now = Clock::now();
+        if (now - lastPoll >= kKeyboardPollInterval) {
+            PollKeyboard();
+            lastPoll = now;
+        }
+        ScheduleInterrupts(now);
+        if (ports_.VideoTouched()) {
+            display_.EnterScreenMode();
+        }
+        if (now - lastRefresh >= kRefreshInterval) {
+            display_.Refresh();
+            console_.Flush();
+            lastRefresh = now;
+        }
+
+        const RunResult result = cpu_.Run(kSliceInstructions);
+        switch (result.reason) {
+        case StopReason::BudgetSpent:
+        case StopReason::StopRequested: break;
+        case StopReason::Halted: Wait(now); break;
+        case StopReason::HostCall: {
+            const HostCallStatus status = HandleHostCall(cpu_.HostCallNumber(), Clock::now());
+            if (status == HostCallStatus::Exit || dos_.Exit()) {
+                return Finish(dos_.Exit().value_or(ProgramExit{}));
+            }
+            if (status == HostCallStatus::Blocked) {
+                // Run the trap again once something may have changed.
+                Registers& regs = cpu_.Regs();
+                regs.ip = static_cast<uint16_t>(regs.ip - 2);
+                Wait(Clock::now());
+                lastPoll = {};
+            }
+            break;
+        }
+        }
+    }
+}
+
+HostCallStatus Machine::Fault(InterruptFrame& frame, std::string_view what)
+{
+    const uint16_t cs = frame.ReturnCs();
+    const uint16_t ip = frame.ReturnIp();
+    std::string message(what);
+    message += " at " + Hex(cs, 4) + ":" + Hex(ip, 4);
+    dos_.Terminate(ExitKind::Fault, 0xFF, message);
+    return HostCallStatus::Exit;
+}
+
+HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
+{
+    InterruptFrame frame(cpu_, memory_);
+    switch (number) {
+    case host_call::kDivideError: return Fault(frame, "divide overflow");
+    case host_call::kBoundRange: return Fault(frame, "BOUND range exceeded");
+    case host_call::kInvalidOpcode: {
+        // The 80186 returns to the opcode it could not execute.
+        const uint16_t cs = frame.ReturnCs();
+        uint16_t ip = frame.ReturnIp();
+        std::string opcode;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t byte = memory_.Read8(cs, ip++);
+            opcode += (opcode.empty() ? "" : " ") + Hex(byte, 2);
+            const bool prefix = byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0xF0 ||
+                                byte == 0xF2 || byte == 0xF3;
+            if (!prefix && byte != 0x0F) {
+                break;
+            }
+        }
+        return Fault(frame, "invalid opcode " + opcode + "h");
+    }
+    case host_call::kTimerTick: time_.Tick(); return HostCallStatus::Done;
+    case host_call::kKeyboardHardware:
+        if (keyboard_.ServiceHardwareInterrupt()) {
+            cpu_.Interrupt(kCtrlBreakVector);
+        }
+        return HostCallStatus::Done;
+    case host_call::kVideo: return video_.ServiceInterrupt(frame);
+    case host_call::kEquipment:
+    case host_call::kMemorySize:
+    case host_call::kDisk:
+    case host_call::kSerial:
+    case host_call::kSystem:
+    case host_call::kPrinter: return system_.ServiceInterrupt(number, frame, now);
+    case host_call::kKeyboard: {
+        const HostCallStatus status = keyboard_.ServiceInterrupt(frame);
+        if (status == HostCallStatus::Blocked && keyboard_.InputEnded()) {
+            dos_.Terminate(ExitKind::Fault, 0xFF, "the program waited for a key after its input had ended");
+            return HostCallStatus::Exit;
+        }
+        return status;
+    }
+    case host_call::kTimeOfDay: return time_.ServiceInterrupt(frame);
+    case host_call::kCtrlBreak: dos_.CtrlBreakPressed(); return HostCallStatus::Done;
+    case host_call::kTerminate:
+    case host_call::kTerminateAddress:
+    case host_call::kTerminateResident: dos_.Terminate(ExitKind::Normal, 0); return HostCallStatus::Exit;
+    case host_call::kDos: return dos_.ServiceDos(frame);
+    case host_call::kCtrlC: dos_.Terminate(ExitKind::Break, 0); return HostCallStatus::Exit;
+    case host_call::kFastConsoleOutput: return dos_.ServiceFastOutput(frame);
+    case host_call::kReboot:
+        dos_.Terminate(ExitKind::Normal, 0, "the program restarted the machine");
+        return HostCallStatus::Exit;
+    case host_call::kCpmCall: return dos_.ServiceCpmCall(frame);
+    default: return HostCallStatus::Done;
+    }
+}
+
+} // namespace kestrel::dos

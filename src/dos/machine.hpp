@@ -1,0 +1,92 @@
+#pragma once
+// The whole DOS machine: memory, processor, BIOS, DOS and the devices around
+// them, running one .COM program until it ends or is stopped.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/bios/bios_data_area.hpp"
+#include "dos/bios/keyboard_bios.hpp"
+#include "dos/bios/system_bios.hpp"
+#include "dos/bios/text_screen.hpp"
+#include "dos/bios/time_bios.hpp"
+#include "dos/bios/video_bios.hpp"
+#include "dos/console/host_console.hpp"
+#include "dos/cpu/cpu.hpp"
+#include "dos/display.hpp"
+#include "dos/files/dos_file_system.hpp"
+#include "dos/hardware/interrupt_controller.hpp"
+#include "dos/hardware/io_ports.hpp"
+#include "dos/hardware/programmable_timer.hpp"
+#include "dos/memory.hpp"
+#include "dos/services/dos_kernel.hpp"
+
+namespace kestrel::dos {
+
+// The exit status the host sees for a program's end: its return code when it
+// ended itself, 130 after Ctrl+C or Ctrl+Break, 128 plus the signal when it
+// was stopped from outside (131 for the stop key, Ctrl+\), and 255 when the
+// machine ended it (a fault, or waiting on input that has ended).
+int HostExitStatus(const ProgramExit& exit);
+
+class Machine {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Instructions between looks at the keyboard, the timer and the screen.
+    static constexpr uint64_t kSliceInstructions = 65536;
+
+    // Drive C: is rooted at `driveRoot`.
+    Machine(HostConsole& console, const std::filesystem::path& driveRoot);
+
+    // Loads a program from drive C: (a host file inside the root) with its
+    // parameters as typed after the program's name.
+    DosError LoadFile(const std::filesystem::path& program, std::string_view parameters);
+    // Loads an image already in memory under a DOS name in the root.
+    DosError LoadImage(std::span<const uint8_t> image, std::string_view fileName, std::string_view parameters);
+
+    // Runs until the program ends.
+    ProgramExit Run();
+
+    // Ends the program at the next slice. Safe in a signal handler.
+    void RequestStop(int signal);
+
+    Memory& Mem() { return memory_; }
+    Cpu& Processor() { return cpu_; }
+    const Display& Screen() const { return display_; }
+
+private:
+    HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
+    HostCallStatus Fault(InterruptFrame& frame, std::string_view what);
+    void PollKeyboard();
+    void ScheduleInterrupts(Clock::time_point now);
+    void Wait(Clock::time_point now);
+    ProgramExit Finish(ProgramExit exit);
+
+    HostConsole& console_;
+    Memory memory_;
+    BiosDataArea bda_;
+    TextScreen screen_;
+    InterruptController pic_;
+    ProgrammableTimer timer_;
+    IoPorts ports_;
+    Cpu cpu_;
+    Display display_;
+    KeyboardBios keyboard_;
+    VideoBios video_;
+    TimeBios time_;
+    SystemBios system_;
+    DosFileSystem files_;
+    DosKernel dos_;
+
+    unsigned pendingTicks_ = 0;
+    unsigned breakPresses_ = 0;
+    std::vector<KeyStroke> keys_;
+    std::atomic<int> stopSignal_{0};
+};
+
+} // namespace kestrel::dos

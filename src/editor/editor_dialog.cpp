@@ -1,0 +1,72 @@
+#include "editor/editor_dialog.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "editor/editor_dialog_codes.hpp"
+#include "tv/app/desktop.hpp"
+#include "tv/app/program.hpp"
+#include "tv/commands.hpp"
+#include "tv/dialogs/message_box.hpp"
+
+namespace kestrel {
+namespace {
+
+// Makes the message box centre the line.
+constexpr std::string_view kCentred = "\x03";
+
+uint16_t ShowError(std::string_view text) { return tv::MessageBox(text, tv::mfError | tv::mfOKButton); }
+
+uint16_t ShowFileError(std::string_view format, const void* info) {
+    const auto* name = static_cast<const std::string*>(info);
+    return ShowError(tv::FormatStr(format, {name != nullptr ? std::string_view(*name) : std::string_view{}}));
+}
+
+uint16_t AskSaveModified(const void* info) {
+    const auto* name = static_cast<const std::string*>(info);
+    return tv::MessageBox(tv::FormatStr("%s has been modified. Save?", {name != nullptr ? *name : std::string{}}),
+                          tv::mfInformation | tv::mfYesNoCancel);
+}
+
+// Near the top of the desktop, unless the caret is in the top rows: then near
+// the bottom, so that the box never covers the caret's line.
+uint16_t AskReplace(const void* info) {
+    const tv::TGroup* desktop = tv::TProgram::DeskTop;
+    if (desktop == nullptr) return tv::cmCancel;
+    constexpr int width = 40;
+    constexpr int height = 7;
+    tv::TRect r(0, 1, width, 1 + height);
+    r.move((desktop->Size.x - width) / 2, 0);
+    const tv::TPoint corner = desktop->MakeGlobal(r.b);
+    const auto* caret = static_cast<const tv::TPoint*>(info);
+    if (caret != nullptr && caret->y <= corner.y + 1) r.move(0, desktop->Size.y - 8 - 2);
+    return tv::MessageBoxRect(r, "Replace this occurence?", tv::mfInformation | tv::mfYesNoCancel);
+}
+
+} // namespace
+
+uint16_t EditorDialog(uint16_t dialog, void* info) {
+    switch (dialog) {
+    case dlgOutOfMemory: return ShowError("Not enough memory for this operation.");
+    case dlgReadError: return ShowFileError("Error reading file %s.", info);
+    case dlgWriteError: return ShowFileError("Error writing file %s.", info);
+    case dlgCreateError: return ShowFileError("Error creating file %s.", info);
+    case dlgSaveModified: return AskSaveModified(info);
+    case dlgSaveUntitled: return tv::MessageBox("Save untitled file?", tv::mfInformation | tv::mfYesNoCancel);
+    case dlgSearchFailed: return ShowError("Search string not found.");
+    case dlgReplacePrompt: return AskReplace(info);
+    case dlgPrintError: return ShowFileError(std::string(kCentred) + "Error printing file %s.", info);
+    case dlgLineTooLong: return ShowError(std::string(kCentred) + "Line too long.");
+    // The file dialog and the search, go-to-line and tab dialogs come with
+    // their own views; until then the request is declined.
+    case dlgSaveAs:
+    case dlgFind:
+    case dlgReplace:
+    case dlgGoToLine:
+    case dlgTabSettings:
+        return tv::cmCancel;
+    default: return ShowError(std::string(kCentred) + "Unknown dialog requested!");
+    }
+}
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+#pragma once
+// An editor bound to a disk file: loads it, saves it (with an optional
+// ".BAK" copy of the old text), saves it under a new name, and asks before a
+// modified text is thrown away. Its buffer grows and shrinks in 4 KB steps.
+
+#include <string>
+#include <string_view>
+
+#include "editor/text_editor.hpp"
+
+namespace kestrel {
+
+class TFileTextEditor : public TTextEditor {
+public:
+    // An empty name gives an untitled text; any other is expanded to a full
+    // path and loaded (IsValid tells whether that worked).
+    TFileTextEditor(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv::TScrollBar* vScrollBar,
+                    TLineColIndicator* indicator, std::string_view fileName);
+
+    void HandleEvent(tv::TEvent& event) override;
+    // cmValid: whether the buffer exists and the file was read. Any other
+    // command (closing): asks about unsaved changes.
+    bool Valid(uint16_t command) override;
+    bool InitBuffer() override;
+    bool SetBufCapacity(uint16_t newSize) override;
+    void UpdateCommands() override;
+
+    bool LoadFile();
+    bool Save();
+    bool SaveAs();
+    bool SaveFile();
+
+    std::string FileName;
+};
+
+// The buffer size a growing buffer takes for a text of newSize bytes.
+uint16_t GrowingBufferSize(uint16_t newSize);
+
+// A path made absolute and normalised, as names are kept and compared.
+std::string ExpandFileName(std::string_view name);
+
+} // namespace kestrel

@@ -1,0 +1,22 @@
+#pragma once
+// The editor of every source window: a file editor that colours NASM syntax.
+// The commands that assemble, run and print its file come on top of it.
+
+#include "editor/file_text_editor.hpp"
+
+namespace kestrel {
+
+class TSourceEditor : public TFileTextEditor {
+public:
+    using TFileTextEditor::TFileTextEditor;
+
+    // Normal text, selected text, comment, instruction and register colours.
+    tv::TPalette GetPalette() const override;
+    void ColourLine(tv::TDrawBuffer& b) override;
+
+    // Puts the caret at the start of line n (1-based) unless it is on that
+    // line already; for callers that know the line, such as the error window.
+    virtual void GotoLine(int n);
+};
+
+} // namespace kestrel

@@ -1,0 +1,48 @@
+#pragma once
+// Reading a source file into an editor's buffer and writing it back so that
+// a failure never leaves a truncated or half-written file: the text goes to
+// a temporary file in the same directory, which then replaces the old one.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// A regular file opened for reading; closed when it goes.
+class TextFileReader {
+public:
+    explicit TextFileReader(const std::string& path);
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // False when the name names no readable regular file.
+    bool IsOpen() const { return fd_ >= 0; }
+    std::uint64_t Size() const { return size_; }
+    // Reads exactly into.size() bytes; false on an error or a short file.
+    bool ReadExactly(std::span<char> into);
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+enum class SaveResult {
+    Saved,
+    CreateFailed,  // no new file could be made (or put in place)
+    WriteFailed,   // the text could not be written completely
+};
+
+// The backup's name: the file's directory and name with the extension ".BAK".
+std::string BackupFileName(std::string_view path);
+
+// Writes the two parts of the text (before and after the gap) as the new
+// contents of path, keeping the old file's permission bits. With makeBackup,
+// the old contents become the ".BAK" file (replacing an older one). On any
+// failure the old file and an existing backup stay as they were.
+SaveResult SaveTextFile(const std::string& path, std::string_view before, std::string_view after, bool makeBackup);
+
+} // namespace kestrel

@@ -1,0 +1,41 @@
+#include "editor/window_title.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "sys/paths.hpp"
+
+namespace kestrel {
+namespace {
+
+// Titles narrower than this show only the file's own name.
+constexpr int kMinShortenedTitle = 20;
+// What stays of a long path's head: its root.
+constexpr std::string_view kRoot = "/";
+constexpr std::string_view kEllipsis = "...";
+
+} // namespace
+
+std::string SourceWindowTitle(std::string_view fileName, std::string_view currentDir, int maxSize) {
+    const std::string_view directory = DirectoryPart(fileName);
+    const std::string_view shortName = NamePart(fileName);
+    std::string current(currentDir);
+    if (current.empty() || current.back() != '/') current += '/';
+    if (current == directory) return std::string(shortName);
+    if (static_cast<int>(fileName.size()) <= maxSize) return std::string(fileName);
+    if (maxSize >= kMinShortenedTitle) {
+        // The tail starts at a separator and leaves room for the root and the dots.
+        const std::size_t from = fileName.size() - static_cast<std::size_t>(maxSize) + 5;
+        const std::size_t slash = fileName.find('/', from);
+        if (slash != std::string_view::npos) return std::string(kRoot) + std::string(kEllipsis) + std::string(fileName.substr(slash));
+    }
+    return std::string(shortName.substr(0, static_cast<std::size_t>(std::max(0, maxSize))));
+}
+
+std::string CurrentDirectory() {
+    std::error_code ec;
+    const auto dir = std::filesystem::current_path(ec);
+    return ec ? std::string{} : dir.string();
+}
+
+} // namespace kestrel

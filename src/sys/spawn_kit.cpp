@@ -1,0 +1,295 @@
+#include "sys/spawn_kit.hpp"
+
+#include "sys/paths.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kestrel {
+
+namespace {
+
+// Owns a file descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Blocks one signal for the length of a scope (or until Restore).
+class BlockedSignal {
+public:
+    explicit BlockedSignal(int signal)
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~BlockedSignal() { Restore(); }
+    BlockedSignal(const BlockedSignal&) = delete;
+    BlockedSignal& operator=(const BlockedSignal&) = delete;
+
+    void Restore()
+    {
+        if (restored_)
+            return;
+        ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        restored_ = true;
+    }
+
+private:
+    sigset_t previous_{};
+    bool restored_ = false;
+};
+
+// The caller ignores the terminal's interrupt keys while it waits, as a DOS
+// program's parent would not be ended by its child's Ctrl+C.
+class IgnoredInterrupts {
+public:
+    IgnoredInterrupts()
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &previousInt_);
+        ::sigaction(SIGQUIT, &ignore, &previousQuit_);
+    }
+    ~IgnoredInterrupts()
+    {
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+        ::sigaction(SIGQUIT, &previousQuit_, nullptr);
+    }
+    IgnoredInterrupts(const IgnoredInterrupts&) = delete;
+    IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
+
+private:
+    struct sigaction previousInt_{};
+    struct sigaction previousQuit_{};
+};
+
+// The controlling terminal, handed to the child's process group when this
+// process has it in the foreground, and taken back with the mode it had.
+class TerminalHandover {
+public:
+    TerminalHandover() : tty_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        if (!tty_.valid())
+            return;
+        jobControl_ = ::tcgetpgrp(tty_.get()) == ::getpgrp();
+        hasMode_ = jobControl_ && ::tcgetattr(tty_.get(), &mode_) == 0;
+    }
+    ~TerminalHandover()
+    {
+        if (!jobControl_)
+            return;
+        SetForeground(::getpgrp());
+        // A child that died in raw mode (or with echo off) leaves nothing behind.
+        if (hasMode_)
+            ::tcsetattr(tty_.get(), TCSADRAIN, &mode_);
+    }
+    TerminalHandover(const TerminalHandover&) = delete;
+    TerminalHandover& operator=(const TerminalHandover&) = delete;
+
+    bool JobControl() const { return jobControl_; }
+    int Fd() const { return tty_.get(); }
+    void GiveTo(pid_t group) const
+    {
+        if (jobControl_)
+            SetForeground(group);
+    }
+
+private:
+    // Changing the foreground group from outside it raises SIGTTOU unless
+    // that signal is blocked.
+    void SetForeground(pid_t group) const
+    {
+        const BlockedSignal ttou(SIGTTOU);
+        ::tcsetpgrp(tty_.get(), group);
+    }
+
+    Descriptor tty_;
+    termios mode_{};
+    bool jobControl_ = false;
+    bool hasMode_ = false;
+};
+
+// Signals the caller may ignore or catch, which a fresh program expects at
+// their defaults (caught ones are reset by exec itself, ignored ones are not).
+constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD};
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+[[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal)
+{
+    if (terminal.JobControl()) {
+        // SIGTTOU is still blocked, inherited from the parent.
+        ::setpgid(0, 0);
+        ::tcsetpgrp(terminal.Fd(), ::getpid());
+    }
+    struct sigaction standard{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int signal : kDefaultSignals)
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // The caller's own files stay the caller's.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+
+    ::execv(argv[0], argv.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Answers the errno of a failed exec, or 0 once the exec succeeded (the
+// close-on-exec pipe then closes without a word).
+int ReadStartError(int readFd)
+{
+    int error = 0;
+    ssize_t count;
+    do
+        count = ::read(readFd, &error, sizeof error);
+    while (count < 0 && errno == EINTR);
+    return count == sizeof error ? error : 0;
+}
+
+std::uint16_t ExitWordOf(int status)
+{
+    if (WIFEXITED(status))
+        return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
+    if (WIFSIGNALED(status))
+        return static_cast<std::uint16_t>(0x0100 | (WTERMSIG(status) & 0xFF));
+    return 0;
+}
+
+// Waits for the child's end. A stopped child is given the terminal again and
+// continued, except when it stopped for touching a terminal that this
+// process cannot hand over: that would only stop it again.
+// Answers the exit word, 0 when the end could not be learned.
+std::uint16_t WaitForEnd(pid_t pid, const TerminalHandover& terminal)
+{
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (!WIFSTOPPED(status))
+            return ExitWordOf(status);
+        const int stop = WSTOPSIG(status);
+        if (terminal.JobControl()) {
+            terminal.GiveTo(pid);
+            ::kill(-pid, SIGCONT);
+        } else if (stop != SIGTTIN && stop != SIGTTOU) {
+            ::kill(pid, SIGCONT);
+        }
+    }
+}
+
+bool DirectoryExists(std::string_view directory)
+{
+    if (directory.empty())
+        return true;
+    struct stat status{};
+    return ::stat(std::string{directory}.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::int16_t DosErrorOf(int error, std::string_view program)
+{
+    switch (error) {
+    case ENOENT:
+        return DirectoryExists(DirectoryPart(program)) ? kDosFileNotFound : kDosPathNotFound;
+    case ENOTDIR:
+        return kDosPathNotFound;
+    case EACCES:
+    case EPERM:
+        return kDosAccessDenied;
+    case ENOMEM:
+        return kDosInsufficientMemory;
+    case ENOEXEC:
+        return kDosInvalidFormat;
+    case EMFILE:
+    case ENFILE:
+        return kDosTooManyOpenFiles;
+    default:
+        return kSpawnKitFailure;
+    }
+}
+
+} // namespace
+
+SpawnResult StartFailure(int error, std::string_view program)
+{
+    SpawnResult failure;
+    failure.result = DosErrorOf(error, program);
+    if (failure.result == kSpawnKitFailure)
+        failure.kitError = static_cast<std::int16_t>(error);
+    return failure;
+}
+
+SpawnResult SpawnAndWait(std::span<const std::string> argv)
+{
+    if (argv.empty())
+        return StartFailure(ENOENT, {});
+    std::vector<char*> arguments;
+    arguments.reserve(argv.size() + 1);
+    for (const std::string& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return StartFailure(errno, argv[0]);
+    Descriptor readEnd(fds[0]);
+    Descriptor writeEnd(fds[1]);
+
+    const TerminalHandover terminal;
+    const IgnoredInterrupts interrupts;
+    BlockedSignal ttou(SIGTTOU);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return StartFailure(errno, argv[0]);
+    if (pid == 0)
+        BecomeChild(arguments, writeEnd.get(), terminal);
+    ttou.Restore();
+    writeEnd.Close();
+    if (terminal.JobControl()) {
+        // Both sides set the group, so neither order of running can race.
+        ::setpgid(pid, pid);
+        terminal.GiveTo(pid);
+    }
+
+    const int startError = ReadStartError(readEnd.get());
+    const std::uint16_t exitWord = WaitForEnd(pid, terminal);
+    if (startError != 0)
+        return StartFailure(startError, argv[0]);
+    SpawnResult ran;
+    ran.exitWord = exitWord;
+    return ran;
+}
+
+} // namespace kestrel

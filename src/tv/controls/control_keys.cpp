@@ -1,0 +1,44 @@
+#include "tv/controls/control_keys.hpp"
+
+#include <array>
+#include <utility>
+
+#include "tv/keys.hpp"
+
+namespace tv {
+
+char HotKey(std::string_view title) {
+    const auto p = title.find('~');
+    if (p == std::string_view::npos || p + 1 >= title.size()) return 0;
+    char c = title[p + 1];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return c;
+}
+
+uint16_t CtrlToArrow(uint16_t keyCode) {
+    static constexpr std::array<std::pair<uint16_t, uint16_t>, 9> kMap{{
+        {kbCtrlS, kbLeft},
+        {kbCtrlD, kbRight},
+        {kbCtrlE, kbUp},
+        {kbCtrlX, kbDown},
+        {kbCtrlA, kbHome},
+        {kbCtrlF, kbEnd},
+        {kbCtrlG, kbDel},
+        {kbCtrlV, kbIns},
+        {kbCtrlH, kbBack},
+    }};
+    for (const auto& [ctrl, arrow] : kMap)
+        if (keyCode == ctrl) return arrow;
+    return keyCode;
+}
+
+bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter) {
+    if (hotKey == 0) return false;
+    if (keyCode == GetAltCode(hotKey)) return true;
+    if (!plainLetter) return false;
+    char c = static_cast<char>(keyCode & 0xFF);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return c == hotKey;
+}
+
+} // namespace tv

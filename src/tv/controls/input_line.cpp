@@ -1,0 +1,234 @@
+#include "tv/controls/input_line.hpp"
+
+#include <algorithm>
+
+#include "tv/controls/control_keys.hpp"
+#include "tv/controls/record_text.hpp"
+#include "tv/keys.hpp"
+
+namespace tv {
+namespace {
+
+constexpr char kLeftArrow = '\x11';
+constexpr char kRightArrow = '\x10';
+
+bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+
+} // namespace
+
+TInputLine::TInputLine(const TRect& bounds, int maxLen) : TView(bounds), MaxLen(std::max(0, maxLen)) {
+    State |= sfCursorVis;
+    Options |= ofSelectable | ofFirstClick;
+}
+
+size_t TInputLine::DataSize() { return static_cast<size_t>(MaxLen) + 1; }
+
+void TInputLine::GetData(std::span<std::byte> rec) { PutRecordText(rec.first(std::min(rec.size(), DataSize())), Data); }
+
+void TInputLine::SetData(std::span<const std::byte> rec) {
+    SetText(GetRecordText(rec.first(std::min(rec.size(), DataSize()))));
+}
+
+void TInputLine::SetText(std::string_view text) {
+    Data.assign(text.substr(0, static_cast<size_t>(MaxLen)));
+    SelectAll(true);
+}
+
+TPalette TInputLine::GetPalette() const { return TPalette("\x13\x13\x14\x15"); }
+
+bool TInputLine::CanScroll(int delta) const {
+    if (delta < 0) return FirstPos > 0;
+    if (delta > 0) return length() - FirstPos + 2 > Size.x;
+    return false;
+}
+
+void TInputLine::Draw() {
+    const uint8_t color = static_cast<uint8_t>((State & sfFocused) ? GetColor(2) : GetColor(1));
+    TDrawBuffer b;
+    b.moveChar(0, ' ', color, Size.x);
+    const int shown = std::max(0, Size.x - 2);
+    if (FirstPos < length()) b.moveStr(1, std::string_view(Data).substr(static_cast<size_t>(FirstPos), static_cast<size_t>(shown)), color);
+    if (CanScroll(1)) b.moveChar(Size.x - 1, kRightArrow, static_cast<uint8_t>(GetColor(4)), 1);
+    if (State & sfSelected) {
+        if (CanScroll(-1)) b.moveChar(0, kLeftArrow, static_cast<uint8_t>(GetColor(4)), 1);
+        const int l = std::max(0, SelStart - FirstPos);
+        const int r = std::min(shown, SelEnd - FirstPos);
+        if (l < r) b.moveChar(l + 1, 0, static_cast<uint8_t>(GetColor(3)), r - l);
+    }
+    WriteLine(0, 0, Size.x, Size.y, b);
+    SetCursor(CurPos - FirstPos + 1, 0);
+}
+
+void TInputLine::SelectAll(bool enable) {
+    SelStart = 0;
+    CurPos = SelEnd = enable ? length() : 0;
+    FirstPos = std::max(0, CurPos - Size.x + 2);
+    anchor_ = 0;
+    DrawView();
+}
+
+void TInputLine::SetState(uint16_t aState, bool enable) {
+    TView::SetState(aState, enable);
+    if (aState == sfSelected || (aState == sfActive && (State & sfSelected))) SelectAll(enable);
+}
+
+int TInputLine::mouseDelta(const TEvent& event) const {
+    const TPoint mouse = MakeLocal(event.mouse.where);
+    if (mouse.x <= 0) return -1;
+    if (mouse.x >= Size.x - 1) return 1;
+    return 0;
+}
+
+int TInputLine::mousePos(const TEvent& event) const {
+    const TPoint mouse = MakeLocal(event.mouse.where);
+    return std::clamp(std::max(mouse.x, 1) + FirstPos - 1, 0, length());
+}
+
+void TInputLine::deleteSelect() {
+    if (SelStart < SelEnd) {
+        Data.erase(static_cast<size_t>(SelStart), static_cast<size_t>(SelEnd - SelStart));
+        CurPos = SelStart;
+    }
+}
+
+void TInputLine::adjustSelectBlock() {
+    SelStart = std::min(CurPos, anchor_);
+    SelEnd = std::max(CurPos, anchor_);
+}
+
+void TInputLine::handleMouse(TEvent& event) {
+    if (const int delta = mouseDelta(event); CanScroll(delta)) {
+        // Holding the button on an end arrow keeps scrolling.
+        do {
+            if (CanScroll(delta)) {
+                FirstPos += delta;
+                DrawView();
+            }
+        } while (MouseEvent(event, evMouseAuto));
+    } else if (event.mouse.eventFlags & meDoubleClick) {
+        SelectAll(true);
+    } else {
+        anchor_ = mousePos(event);
+        do {
+            if (event.what == evMouseAuto) {
+                const int d = mouseDelta(event);
+                if (CanScroll(d)) FirstPos += d;
+            }
+            CurPos = mousePos(event);
+            adjustSelectBlock();
+            DrawView();
+        } while (MouseEvent(event, evMouseMove | evMouseAuto));
+    }
+}
+
+bool TInputLine::moveKey(uint16_t keyCode) {
+    switch (keyCode) {
+    case kbLeft:
+        if (CurPos > 0) --CurPos;
+        return true;
+    case kbRight:
+        if (CurPos < length()) ++CurPos;
+        return true;
+    case kbHome:
+        CurPos = 0;
+        return true;
+    case kbEnd:
+        CurPos = length();
+        return true;
+    case kbCtrlLeft:
+        while (CurPos > 0 && !IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
+        while (CurPos > 0 && IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
+        return true;
+    case kbCtrlRight:
+        while (CurPos < length() && IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
+        while (CurPos < length() && !IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TInputLine::typeChar(char c) {
+    deleteSelect();
+    // Overwrite mode (the block cursor) replaces the character at the cursor.
+    if ((State & sfCursorIns) && CurPos < length()) Data.erase(static_cast<size_t>(CurPos), 1);
+    if (length() < MaxLen) {
+        if (FirstPos > CurPos) FirstPos = CurPos;
+        Data.insert(static_cast<size_t>(CurPos), 1, c);
+        ++CurPos;
+    }
+}
+
+bool TInputLine::editKey(const TEvent& event) {
+    const uint16_t keyCode = CtrlToArrow(event.keyDown.keyCode);
+    const bool movement = keyCode == kbLeft || keyCode == kbRight || keyCode == kbHome || keyCode == kbEnd ||
+                          keyCode == kbCtrlLeft || keyCode == kbCtrlRight;
+    const bool extendBlock = movement && (event.keyDown.controlKeyState & kbShift) != 0;
+    if (extendBlock) {
+        if (SelStart == SelEnd)
+            anchor_ = CurPos;
+        else
+            anchor_ = (CurPos == SelEnd) ? SelStart : SelEnd;
+    }
+    if (movement) {
+        moveKey(keyCode);
+    } else {
+        switch (keyCode) {
+        case kbBack:
+            if (SelStart < SelEnd) {
+                deleteSelect();
+            } else if (CurPos > 0) {
+                Data.erase(static_cast<size_t>(CurPos - 1), 1);
+                --CurPos;
+                if (FirstPos > 0) --FirstPos;
+            }
+            break;
+        case kbDel:
+            if (SelStart == SelEnd && CurPos < length()) {
+                SelStart = CurPos;
+                SelEnd = CurPos + 1;
+            }
+            deleteSelect();
+            break;
+        case kbIns:
+            SetState(sfCursorIns, !(State & sfCursorIns));
+            break;
+        case kbCtrlY:
+            Data.clear();
+            CurPos = 0;
+            break;
+        default: {
+            const uint8_t c = event.keyDown.charCode();
+            if (c < ' ' || c == 0x7F) return false;
+            typeChar(static_cast<char>(c));
+            break;
+        }
+        }
+    }
+    if (extendBlock) {
+        adjustSelectBlock();
+    } else {
+        SelStart = SelEnd = 0;
+    }
+    keepCursorVisible();
+    DrawView();
+    return true;
+}
+
+void TInputLine::keepCursorVisible() {
+    if (FirstPos > CurPos) FirstPos = CurPos;
+    FirstPos = std::max(FirstPos, CurPos - Size.x + 2);
+}
+
+void TInputLine::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (!(State & sfSelected)) return;
+    if (event.what == evMouseDown) {
+        handleMouse(event);
+        ClearEvent(event);
+    } else if (event.what == evKeyDown && editKey(event)) {
+        ClearEvent(event);
+    }
+}
+
+} // namespace tv

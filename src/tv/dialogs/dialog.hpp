@@ -1,0 +1,32 @@
+#pragma once
+// A dialog: a window of controls, usually run modally. Esc and the close icon
+// give cmCancel, Enter presses the default button, Tab and Shift+Tab move
+// between the controls in the order they were inserted, and cmOK, cmCancel,
+// cmYes and cmNo end the modal run with that command.
+
+#include <string>
+
+#include "tv/windows/window.hpp"
+
+namespace tv {
+
+// Dialog palettes: grey (the usual one), blue and cyan.
+enum : int {
+    dpBlueDialog = 0,
+    dpCyanDialog = 1,
+    dpGrayDialog = 2,
+};
+
+class TDialog : public TWindow {
+public:
+    TDialog(const TRect& bounds, std::string title);
+
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    bool Valid(uint16_t command) override;
+
+    // Which dialog palette to use (dp*).
+    int DialogPalette = dpGrayDialog;
+};
+
+} // namespace tv

@@ -1,0 +1,23 @@
+#pragma once
+// Runs a dialog modally on the desktop and disposes of it: the record (when
+// given) fills the dialog first and receives its data back unless the dialog
+// was cancelled.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "tv/dialogs/dialog.hpp"
+
+namespace tv {
+
+// cmCancel when the program refuses the dialog (ValidView).
+uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> record = {});
+
+template <class Record>
+uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
+    return ExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
+}
+
+} // namespace tv

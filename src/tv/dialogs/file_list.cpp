@@ -1,0 +1,42 @@
+#include "tv/dialogs/file_list.hpp"
+
+#include <vector>
+
+#include "tv/dialogs/dialog_commands.hpp"
+#include "tv/views/group.hpp"
+
+namespace tv {
+namespace {
+
+// What an empty list reports as focused.
+const TSearchRec kNoFile{};
+
+} // namespace
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBox(bounds, 2, scrollBar) {}
+
+void TFileList::FocusItem(int item) {
+    TSortedListBox::FocusItem(item);
+    if (item >= 0 && item < files_.Count())
+        Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&files_.At(item)));
+}
+
+void TFileList::SelectItem(int item) {
+    if (item >= 0 && item < files_.Count())
+        Message(Owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(&files_.At(item)));
+}
+
+void TFileList::NewFiles(TFileCollection files) {
+    files_ = std::move(files);
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(files_.Count()));
+    for (const TSearchRec& rec : files_) texts.push_back(rec.Directory ? rec.Name + "/" : rec.Name);
+    NewList(std::move(texts));
+    if (files_.Count() == 0) Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&kNoFile));
+}
+
+void TFileList::ReadDirectory(const std::string& directory, std::string_view wildCard) {
+    NewFiles(ReadFileEntries(directory, wildCard));
+}
+
+} // namespace tv

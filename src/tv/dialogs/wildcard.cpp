@@ -1,0 +1,37 @@
+#include "tv/dialogs/wildcard.hpp"
+
+namespace tv {
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+bool IsWild(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool MatchWildcard(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") return true;
+    // Greedy matching with one backtrack point: the last '*' seen.
+    size_t p = 0;
+    size_t n = 0;
+    size_t star = std::string_view::npos;
+    size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            starName = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+} // namespace tv

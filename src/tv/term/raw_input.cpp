@@ -1,0 +1,34 @@
+#include "tv/term/raw_input.hpp"
+
+namespace tv {
+
+TRawInput KeyInput(KeyDownEvent key) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Key;
+    input.key = key;
+    return input;
+}
+
+TRawInput MouseInput(const MouseEventType& mouse) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Mouse;
+    input.mouse = mouse;
+    return input;
+}
+
+TRawInput ResizeInput() {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Resize;
+    return input;
+}
+
+std::optional<uint16_t> ShiftStateOf(const TRawInput& input) {
+    switch (input.kind) {
+    case TRawInput::Kind::Key: return input.key.controlKeyState;
+    case TRawInput::Kind::Mouse: return input.mouse.controlKeyState;
+    case TRawInput::Kind::Resize: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace tv
