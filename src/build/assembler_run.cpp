@@ -14,8 +14,7 @@ namespace kestrel {
 
 namespace {
 
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     std::error_code error;
     const auto directory = std::filesystem::current_path(error);
     return error ? std::string{} : directory.string();
@@ -25,8 +24,7 @@ std::string g_assemblyDirectory;
 
 } // namespace
 
-void AssembleFile(const std::string& sourcePath)
-{
+void AssembleFile(const std::string& sourcePath) {
     const std::string programDir = ProgramDirectory();
     BatchFileInput input;
     input.programDir = programDir;
@@ -37,7 +35,7 @@ void AssembleFile(const std::string& sourcePath)
     // A batch file that cannot be written is not reported: the interpreter
     // then says so itself, or runs the last one, and the log shows it.
     const std::string batchFile = programDir + std::string{kBatchFileName};
-    [[maybe_unused]] const bool written = WriteBatchFile(batchFile, BatchFileText(input));
+    WriteBatchFile(batchFile, BatchFileText(input));
     g_assemblyDirectory = CurrentDirectory();
     SpawnProgram(std::string{kCommandInterpreter}, {batchFile}, false, "");
 
@@ -45,8 +43,7 @@ void AssembleFile(const std::string& sourcePath)
         tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);
 }
 
-void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file)
-{
+void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file) {
     bool mustSave = false;
     if (file.fileName().empty()) {
         const std::string text = "\x03" + std::string{saveMessage};
@@ -59,13 +56,11 @@ void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& fi
     AssembleFile(file.fileName());
 }
 
-void AssemblePrimaryFile()
-{
+void AssemblePrimaryFile() {
     AssembleFile(ReadPrimaryFile(SettingsPath()));
 }
 
-std::string AssemblyDirectory()
-{
+std::string AssemblyDirectory() {
     return g_assemblyDirectory.empty() ? CurrentDirectory() : g_assemblyDirectory;
 }
 

@@ -16,8 +16,7 @@ constexpr char kIncludeSeparator = ';';
 constexpr char kOptionSeparator = ';';
 
 // The switches as NASMENV options: blanks become the option separator.
-std::string AsOptions(std::string switches)
-{
+std::string AsOptions(std::string switches) {
     for (char& c : switches) {
         if (c == ' ')
             c = kOptionSeparator;
@@ -26,13 +25,11 @@ std::string AsOptions(std::string switches)
 }
 
 // A source name that begins with "-" would be taken for an option.
-std::string AsOperand(const std::string& path)
-{
+std::string AsOperand(const std::string& path) {
     return !path.empty() && path.front() == '-' ? "./" + path : path;
 }
 
-std::string IncludeOptions(std::string_view includeDir)
-{
+std::string IncludeOptions(std::string_view includeDir) {
     std::string options(1, kOptionSeparator);
     for (const std::string& piece : IncludePieces(includeDir)) {
         options += "-i";
@@ -44,8 +41,7 @@ std::string IncludeOptions(std::string_view includeDir)
 
 } // namespace
 
-std::vector<std::string> IncludePieces(std::string_view includeDir)
-{
+std::vector<std::string> IncludePieces(std::string_view includeDir) {
     std::vector<std::string> pieces;
     while (!includeDir.empty()) {
         const auto separator = includeDir.find(kIncludeSeparator);
@@ -59,15 +55,13 @@ std::vector<std::string> IncludePieces(std::string_view includeDir)
     return pieces;
 }
 
-std::string WarningSwitches(std::uint16_t warnings)
-{
+std::string WarningSwitches(std::uint16_t warnings) {
     std::string switches = (warnings & 1) != 0 ? "-w+macro-params" : "-w-macro-params";
     switches += (warnings & 2) != 0 ? " -w+orphan-labels" : " -w-orphan-labels";
     return switches;
 }
 
-std::string BatchFileText(const BatchFileInput& input)
-{
+std::string BatchFileText(const BatchFileInput& input) {
     const OutputFormat format = OutputFormatFor(input.settings.outputFormat);
     const std::string switches =
         " " + std::string{format.formatSwitch} + " " + WarningSwitches(input.settings.warnings);
@@ -84,14 +78,12 @@ std::string BatchFileText(const BatchFileInput& input)
     return text;
 }
 
-std::string AssemblerFor(const std::string& programDir)
-{
+std::string AssemblerFor(const std::string& programDir) {
     const std::string own = programDir + std::string{kAssemblerFileName};
     return FileExists(own) ? own : std::string{kAssemblerFileName};
 }
 
-bool WriteBatchFile(const std::string& path, std::string_view text)
-{
+bool WriteBatchFile(const std::string& path, std::string_view text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();

@@ -5,15 +5,13 @@
 
 namespace kestrel {
 
-std::string ProgramDirectory()
-{
+std::string ProgramDirectory() {
     if (const TMainApp* app = MainApp())
         return app->ProgramDir;
     return GetProgramDir();
 }
 
-std::string SettingsPath()
-{
+std::string SettingsPath() {
     return ProgramDirectory() + "KESTREL.INI";
 }
 

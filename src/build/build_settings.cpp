@@ -9,8 +9,7 @@ namespace kestrel {
 namespace {
 
 std::uint16_t ReadUnsigned(std::string_view iniPath, std::string_view section, std::string_view key,
-                           std::int16_t defaultValue)
-{
+                           std::int16_t defaultValue) {
     std::int16_t value = 0;
     IniReadInteger(iniPath, section, key, value, defaultValue);
     return static_cast<std::uint16_t>(value);
@@ -18,14 +17,12 @@ std::uint16_t ReadUnsigned(std::string_view iniPath, std::string_view section, s
 
 // Values beyond the limit become the replacement (compared unsigned).
 std::uint16_t ReadLimited(std::string_view iniPath, std::string_view section, std::string_view key,
-                          std::int16_t defaultValue, std::uint16_t limit, std::uint16_t replacement)
-{
+                          std::int16_t defaultValue, std::uint16_t limit, std::uint16_t replacement) {
     const std::uint16_t value = ReadUnsigned(iniPath, section, key, defaultValue);
     return value > limit ? replacement : value;
 }
 
-std::string ReadText(std::string_view iniPath, std::string_view section, std::string_view key)
-{
+std::string ReadText(std::string_view iniPath, std::string_view section, std::string_view key) {
     std::string value;
     IniReadString(iniPath, section, key, value, MaxIniLineLength, "");
     return value;
@@ -38,8 +35,7 @@ constexpr std::uint16_t kAutosaveBit = 2;
 
 } // namespace
 
-AssemblySettings ReadAssemblySettings(std::string_view iniPath)
-{
+AssemblySettings ReadAssemblySettings(std::string_view iniPath) {
     AssemblySettings settings;
     settings.outputFormat =
         ReadLimited(iniPath, "ASSEMBLER", "OUTPUT_FORMAT", 0, kLastOutputFormat, kComExecutableFormat);
@@ -49,25 +45,21 @@ AssemblySettings ReadAssemblySettings(std::string_view iniPath)
     return settings;
 }
 
-std::string ReadPrimaryFile(std::string_view iniPath)
-{
+std::string ReadPrimaryFile(std::string_view iniPath) {
     return ReadText(iniPath, "ASSEMBLER", "PRIMARY_FILE");
 }
 
-std::string ReadRunParams(std::string_view iniPath)
-{
+std::string ReadRunParams(std::string_view iniPath) {
     return ReadText(iniPath, "ASSEMBLER", "RUN_PARAMS");
 }
 
-bool AutosaveOnAssemble(std::string_view iniPath)
-{
+bool AutosaveOnAssemble(std::string_view iniPath) {
     const std::uint16_t options =
         ReadLimited(iniPath, "ENVIRONMENT", "EDITOR_OPTIONS", 3, kAllEditorOptions, kAllEditorOptions);
     return (options & kAutosaveBit) != 0;
 }
 
-bool OutputIsComProgram(std::string_view iniPath)
-{
+bool OutputIsComProgram(std::string_view iniPath) {
     return ReadUnsigned(iniPath, "ASSEMBLER", "OUTPUT_FORMAT", 0) == kComExecutableFormat;
 }
 

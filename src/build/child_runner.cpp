@@ -17,18 +17,15 @@ ChildRunner* g_currentRunner = &g_terminalRunner;
 
 } // namespace
 
-ChildRunner& CurrentChildRunner()
-{
+ChildRunner& CurrentChildRunner() {
     return *g_currentRunner;
 }
 
-ScopedChildRunner::ScopedChildRunner(ChildRunner& runner) : previous_(g_currentRunner)
-{
+ScopedChildRunner::ScopedChildRunner(ChildRunner& runner) : previous_(g_currentRunner) {
     g_currentRunner = &runner;
 }
 
-ScopedChildRunner::~ScopedChildRunner()
-{
+ScopedChildRunner::~ScopedChildRunner() {
     g_currentRunner = previous_;
 }
 

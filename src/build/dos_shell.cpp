@@ -9,14 +9,12 @@
 
 namespace kestrel {
 
-std::string UserShell()
-{
+std::string UserShell() {
     const char* shell = std::getenv("SHELL");
     return shell != nullptr && *shell != '\0' ? std::string{shell} : std::string{"/bin/sh"};
 }
 
-void RunDosShell(tv::TApplication& app)
-{
+void RunDosShell(tv::TApplication& app) {
     const std::string argv[] = {UserShell()};
     app.Suspend();
     app.WriteShellMsg();

@@ -7,8 +7,7 @@
 namespace kestrel {
 
 std::optional<ErrorLocation> ParseErrorLocation(std::string_view text,
-                                                const std::function<bool(const std::string&)>& fileExists)
-{
+                                                const std::function<bool(const std::string&)>& fileExists) {
     std::optional<ErrorLocation> first;
     for (auto colon = text.find(':', 1); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
         const auto numberEnd = text.find(':', colon + 1);
@@ -26,8 +25,7 @@ std::optional<ErrorLocation> ParseErrorLocation(std::string_view text,
     return first;
 }
 
-std::string ResolveLogFileName(std::string_view fileName, std::string_view directory)
-{
+std::string ResolveLogFileName(std::string_view fileName, std::string_view directory) {
     std::filesystem::path path{fileName};
     if (path.is_relative())
         path = std::filesystem::path{directory} / path;

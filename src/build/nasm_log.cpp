@@ -43,8 +43,7 @@ private:
     std::string line_;
 };
 
-NasmLog SingleLine(std::string_view text)
-{
+NasmLog SingleLine(std::string_view text) {
     NasmLog log;
     log.lines.emplace_back(text);
     return log;
@@ -52,8 +51,7 @@ NasmLog SingleLine(std::string_view text)
 
 } // namespace
 
-NasmLog ReadNasmLog(const std::string& path)
-{
+NasmLog ReadNasmLog(const std::string& path) {
     // Non-blocking, so that something other than a file never makes us wait.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -93,8 +91,7 @@ NasmLog ReadNasmLog(const std::string& path)
     return log;
 }
 
-std::string TruncationMessage(std::size_t count)
-{
+std::string TruncationMessage(std::size_t count) {
     return "Error information trucated after " + IntToStr(static_cast<std::int32_t>(count)) + " errors.";
 }
 

@@ -19,8 +19,7 @@ constexpr std::array<OutputFormat, 6> kFormats{{
 
 } // namespace
 
-OutputFormat OutputFormatFor(std::uint16_t setting)
-{
+OutputFormat OutputFormatFor(std::uint16_t setting) {
     return setting < kFormats.size() ? kFormats[setting] : kFormats[kComExecutableFormat];
 }
 

@@ -4,8 +4,7 @@
 
 namespace kestrel {
 
-std::string OutputDirectory(std::string_view sourcePath, std::string_view outputDir)
-{
+std::string OutputDirectory(std::string_view sourcePath, std::string_view outputDir) {
     if (outputDir.empty())
         return std::string{DirectoryPart(sourcePath)};
     std::string directory{outputDir};
@@ -14,8 +13,7 @@ std::string OutputDirectory(std::string_view sourcePath, std::string_view output
     return directory;
 }
 
-std::string OutputPath(std::string_view sourcePath, std::string_view outputDir, std::string_view extension)
-{
+std::string OutputPath(std::string_view sourcePath, std::string_view outputDir, std::string_view extension) {
     std::string path = OutputDirectory(sourcePath, outputDir);
     path += BaseNamePart(sourcePath);
     path += extension;

@@ -10,16 +10,14 @@ namespace kestrel {
 
 namespace {
 
-bool IsDosProgram(const std::string& path)
-{
+bool IsDosProgram(const std::string& path) {
     return UpperCase(std::string{ExtensionPart(path)}) == ".COM";
 }
 
 } // namespace
 
 LaunchPlan PlanLaunch(const std::string& programPath, const std::vector<std::string>& arguments,
-                      const std::string& programDir)
-{
+                      const std::string& programDir) {
     LaunchPlan plan;
     if (IsDosProgram(programPath)) {
         const std::string machine = programDir + kDosMachineFileName;

@@ -18,14 +18,12 @@ namespace {
 
 // Whether the log was read and is empty; a log that cannot be measured
 // means no clean assembly.
-bool LogIsEmpty(const std::string& logPath)
-{
+bool LogIsEmpty(const std::string& logPath) {
     struct stat status{};
     return ::stat(logPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
 }
 
-bool RefuseAllButCom()
-{
+bool RefuseAllButCom() {
     if (OutputIsComProgram(SettingsPath()))
         return false;
     tv::MessageBox(std::string{"\x03"} + kOnlyComMessage, tv::mfWarning | tv::mfOKButton);
@@ -34,14 +32,12 @@ bool RefuseAllButCom()
 
 } // namespace
 
-std::string ProgramPathFor(const std::string& sourcePath, const std::string& iniPath)
-{
+std::string ProgramPathFor(const std::string& sourcePath, const std::string& iniPath) {
     const AssemblySettings settings = ReadAssemblySettings(iniPath);
     return OutputPath(sourcePath, settings.outputDir, OutputFormatFor(kComExecutableFormat).extension);
 }
 
-void RunAssembledProgram(const std::string& sourcePath)
-{
+void RunAssembledProgram(const std::string& sourcePath) {
     const std::string programPath = ProgramPathFor(sourcePath, SettingsPath());
     const std::string runParams = ReadRunParams(SettingsPath());
     if (!LogIsEmpty(ProgramDirectory() + std::string{kLogFileName}) || !FileExists(programPath))
@@ -53,16 +49,14 @@ void RunAssembledProgram(const std::string& sourcePath)
 }
 
 void RunSourceFile(const std::function<void(std::string_view saveMessage)>& assemble,
-                   const std::function<std::string()>& fileName)
-{
+                   const std::function<std::string()>& fileName) {
     if (RefuseAllButCom())
         return;
     assemble(kSaveBeforeRunning);
     RunAssembledProgram(fileName());
 }
 
-void RunPrimaryFile()
-{
+void RunPrimaryFile() {
     if (RefuseAllButCom())
         return;
     const std::string primary = ReadPrimaryFile(SettingsPath());

@@ -2,8 +2,7 @@
 
 namespace kestrel {
 
-std::string ShellQuoted(std::string_view text)
-{
+std::string ShellQuoted(std::string_view text) {
     std::string quoted = "'";
     for (const char c : text) {
         if (c == '\'')

@@ -6,8 +6,7 @@
 
 namespace kestrel {
 
-std::optional<std::string> SpawnErrorText(std::int16_t code, std::int16_t kitCode)
-{
+std::optional<std::string> SpawnErrorText(std::int16_t code, std::int16_t kitCode) {
     switch (code) {
     case kSpawnKitFailure: return "Unknown SPAWNO error code " + IntToStr(kitCode);
     case kDosFileNotFound: return "File not found.";
@@ -22,8 +21,7 @@ std::optional<std::string> SpawnErrorText(std::int16_t code, std::int16_t kitCod
     }
 }
 
-void ReportSpawnError(std::int16_t code, std::int16_t kitCode)
-{
+void ReportSpawnError(std::int16_t code, std::int16_t kitCode) {
     if (const auto text = SpawnErrorText(code, kitCode))
         tv::MessageBox("\x03" + *text, tv::mfError | tv::mfOKButton);
 }

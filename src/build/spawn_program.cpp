@@ -11,8 +11,7 @@
 namespace kestrel {
 
 std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
-                           bool waitForKey, const std::string& waitMessage)
-{
+                           bool waitForKey, const std::string& waitMessage) {
     const LaunchPlan plan = PlanLaunch(programPath, arguments, ProgramDirectory());
     ChildRunner& runner = CurrentChildRunner();
     tv::TProgram* const app = tv::TProgram::Application;

@@ -79,6 +79,10 @@ DosError Machine::LoadFile(const std::filesystem::path& program, std::string_vie
 
 DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fileName, std::string_view parameters)
 {
+    // DOS would load an image with an "MZ" header as an .EXE program.
+    if (image.size() >= 2 && ((image[0] == 'M' && image[1] == 'Z') || (image[0] == 'Z' && image[1] == 'M'))) {
+        return DosError::InvalidData;
+    }
     memory_.Clear();
     BiosRom::Install(memory_);
     bda_.Initialize();
@@ -216,7 +220,11 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
 {
     InterruptFrame frame(cpu_, memory_);
     switch (number) {
-    case host_call::kDivideError: return Fault(frame, "divide overflow");
+    case host_call::kDivideError: {
+        const std::string where = Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
+        dos_.Terminate(ExitKind::Fault, 0xFF, "divide overflow at " + where);
+        return HostCallStatus::Exit;
+    }
     case host_call::kBoundRange: return Fault(frame, "BOUND range exceeded");
     case host_call::kInvalidOpcode: {
         // The 80186 returns to the opcode it could not execute.

@@ -2,11 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_dialog_codes.hpp"
+#include "shell/desktop_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 #include "tv/commands.hpp"
+#include "tv/controls/record_text.hpp"
+#include "tv/dialogs/execute_dialog.hpp"
 #include "tv/dialogs/message_box.hpp"
 
 namespace kestrel {
@@ -14,6 +18,8 @@ namespace {
 
 // Makes the message box centre the line.
 constexpr std::string_view kCentred = "\x03";
+// The history list of the names given to Save as.
+constexpr uint8_t hlSaveAsFileNames = 2;
 
 uint16_t ShowError(std::string_view text) { return tv::MessageBox(text, tv::mfError | tv::mfOKButton); }
 
@@ -43,6 +49,20 @@ uint16_t AskReplace(const void* info) {
     return tv::MessageBoxRect(r, "Replace this occurence?", tv::mfInformation | tv::mfYesNoCancel);
 }
 
+// The file dialog edits the name in place and answers it as a full path.
+uint16_t AskSaveAs(void* info) {
+    auto* name = static_cast<std::string*>(info);
+    if (name == nullptr) return tv::cmCancel;
+    auto dialog = std::make_unique<TFileDialog>("*.ASM", "Save file as", "~N~ame", tv::fdOKButton | tv::fdHelpButton,
+                                                hlSaveAsFileNames);
+    dialog->HelpCtx = hcFileDialog;
+    std::vector<std::byte> record(dialog->DataSize());
+    tv::PutRecordText(record, *name);
+    const uint16_t result = tv::ExecuteDialog(std::move(dialog), std::span<std::byte>(record));
+    if (result != tv::cmCancel) *name = tv::GetRecordText(record);
+    return result;
+}
+
 } // namespace
 
 uint16_t EditorDialog(uint16_t dialog, void* info) {
@@ -53,13 +73,13 @@ uint16_t EditorDialog(uint16_t dialog, void* info) {
     case dlgCreateError: return ShowFileError("Error creating file %s.", info);
     case dlgSaveModified: return AskSaveModified(info);
     case dlgSaveUntitled: return tv::MessageBox("Save untitled file?", tv::mfInformation | tv::mfYesNoCancel);
+    case dlgSaveAs: return AskSaveAs(info);
     case dlgSearchFailed: return ShowError("Search string not found.");
     case dlgReplacePrompt: return AskReplace(info);
     case dlgPrintError: return ShowFileError(std::string(kCentred) + "Error printing file %s.", info);
     case dlgLineTooLong: return ShowError(std::string(kCentred) + "Line too long.");
-    // The file dialog and the search, go-to-line and tab dialogs come with
-    // their own views; until then the request is declined.
-    case dlgSaveAs:
+    // The search, go-to-line and tab dialogs come with their own views;
+    // until then the request is declined.
     case dlgFind:
     case dlgReplace:
     case dlgGoToLine:

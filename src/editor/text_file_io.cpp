@@ -96,10 +96,25 @@ std::string PrepareBackup(const std::string& target, const struct stat& old) {
     return name;
 }
 
+// The directory a path lies in, "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+    const std::string_view dir = DirectoryPart(path);
+    return dir.empty() ? std::string(".") : std::string(dir);
+}
+
 void SyncDirectoryOf(const std::string& path) {
-    const std::string dir = DirectoryPart(path).empty() ? std::string(".") : std::string(DirectoryPart(path));
-    Descriptor fd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    Descriptor fd{::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (fd.valid()) (void)::fsync(fd.get());
+}
+
+bool IsReadOnly(const std::string& path, const struct stat& status) {
+    return (status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool DirectoryIsReadOnly(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    struct stat status{};
+    return ::stat(dir.c_str(), &status) == 0 && IsReadOnly(dir, status);
 }
 
 // A name that is a link to a file is saved through to that file.
@@ -147,8 +162,10 @@ SaveResult SaveTextFile(const std::string& path, std::string_view before, std::s
     const std::string target = ResolveTarget(path);
     struct stat old{};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    // A read-only file is not replaced, as it could not be rewritten in place.
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return SaveResult::CreateFailed;
+    // A read-only file or directory is left alone, as DOS could not rewrite
+    // the file there; the permission bits decide even for the superuser.
+    if (exists && (!S_ISREG(old.st_mode) || IsReadOnly(target, old))) return SaveResult::CreateFailed;
+    if (DirectoryIsReadOnly(target)) return SaveResult::CreateFailed;
 
     std::string temporary;
     Descriptor fd = CreateBeside(target, "", temporary);

@@ -4,6 +4,12 @@
 
 #include <cstdio>
 
+#include "build/assembler_run.hpp"
+#include "build/build_settings.hpp"
+#include "build/dos_shell.hpp"
+#include "build/error_information.hpp"
+#include "build/run_program.hpp"
+#include "build/spawn_program.hpp"
 #include "config/ini_store.hpp"
 #include "editor/editor_globals.hpp"
 #include "shell/app_palette.hpp"
@@ -135,6 +141,15 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
             SetPrimaryFile("");
             IniWriteString(ini, "ASSEMBLER", "PRIMARY_FILE", "");
             break;
+        case cmBuild:
+            if (!ReadPrimaryFile(ini).empty()) AssemblePrimaryFile();
+            break;
+        case cmRun:
+            if (!ReadPrimaryFile(ini).empty()) RunPrimaryFile();
+            break;
+        case cmErrorInformation:
+            ShowErrorInformation(*this);
+            break;
         case cmBlankFile:
         case cmAsmAssistant:
         case tv::cmOpen:
@@ -147,14 +162,11 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
         case tv::cmChangeDir:
         case tv::cmCloseAll:
         case cmShowClipboard:
-        case cmBuild:
-        case cmRun:
         case cmPrimaryFile:
         case cmParameters:
         case cmAssemblerOptions:
         case cmDirectories:
         case cmEnvironmentOptions:
-        case cmErrorInformation:
         case tv::cmHelp:
         case cmHelpContents:
         case cmUsingHelp:
@@ -222,6 +234,13 @@ void TMainApp::SetPrimaryFile(const std::string& path) {
     if (PrimaryFileItem == nullptr) return;
     PrimaryFileItem->Param = path.empty() ? std::string() : FileNameOf(path);
     if (MenuBar) MenuBar->DrawView();
+}
+
+void TMainApp::DosShell() { RunDosShell(*this); }
+
+uint16_t TMainApp::SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
+                                bool waitForKey, const std::string& waitMessage) {
+    return kestrel::SpawnProgram(programPath, arguments, waitForKey, waitMessage);
 }
 
 void TMainApp::WriteShellMsg() {

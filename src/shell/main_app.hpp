@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tv/app/application.hpp"
 #include "tv/menus/menu.hpp"
@@ -27,6 +28,11 @@ public:
     std::unique_ptr<tv::TMenuBar> InitMenuBar(tv::TRect r) override;
     std::unique_ptr<tv::TStatusLine> InitStatusLine(tv::TRect r) override;
     void WriteShellMsg() override;
+    void DosShell() override;
+    // Runs a child program on the terminal and brings the screen back;
+    // answers the DOS exit word of the program.
+    virtual uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
+                                  bool waitForKey, const std::string& waitMessage);
 
     // 0: 25 lines, 1: 43/50 lines.
     void SetScreenSize(int mode);

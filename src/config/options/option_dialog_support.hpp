@@ -1,16 +1,12 @@
 #pragma once
-// What the option dialogs share: their OK, Cancel and Help buttons, their
-// modal run, and the reading of clamped integer settings.
+// What the option dialogs share: their OK, Cancel and Help buttons and the
+// reading of clamped integer settings.
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "help/help_dialog.hpp"
+#include "tv/views/group.hpp"
 
 namespace kestrel {
 
@@ -19,11 +15,6 @@ namespace kestrel {
 // dialog's context on the Help button.
 void InsertOptionButtons(tv::TGroup& dialog, const tv::TRect& ok, const tv::TRect& cancel, const tv::TRect& help,
                          uint16_t dialogHelpCtx);
-
-// Fills the dialog from the record, runs it on the desktop and, unless it
-// was cancelled, reads the record back. No value when the program refused
-// the dialog (low memory).
-std::optional<uint16_t> RunOptionDialog(std::unique_ptr<THelpDialog> dialog, std::span<std::byte> record);
 
 // An integer setting, or the replacement when it is above max (compared
 // unsigned, so negative values are above any max).

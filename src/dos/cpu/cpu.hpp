@@ -70,6 +70,11 @@ public:
     bool InterruptsEnabled() const { return (flags_ & flag::IF) != 0; }
     bool Halted() const { return halted_; }
 
+    // Where the instruction that last raised a divide error began (the
+    // 8086 itself only pushes the address after it).
+    uint16_t DivideErrorSegment() const { return divideErrorCs_; }
+    uint16_t DivideErrorOffset() const { return divideErrorIp_; }
+
     // Total instructions executed since construction.
     uint64_t InstructionCount() const { return instructionCount_; }
 
@@ -255,11 +260,12 @@ private:
     [[gnu::always_inline]] void JumpShort(bool condition);
     void ImulImmediate(bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
-    template <typename T> void Group3(uint8_t opcode);
+    template <typename T> void Group3(uint16_t instructionStart);
     template <typename T> void Multiply(bool isSigned, T operand);
-    template <typename T> bool Divide(bool isSigned, T divisor);
+    template <typename T> bool Divide(bool isSigned, T divisor, uint16_t instructionStart);
+    void DivideError(uint16_t instructionStart);
     void DecimalAdjust(uint8_t opcode);
-    void AsciiAdjustMultiply(uint8_t base);
+    void AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart);
     void AsciiAdjustDivide(uint8_t base);
     template <typename T> void StringInstruction(uint8_t opcode);
     void Enter();
@@ -300,6 +306,8 @@ private:
     StopReason exit_ = StopReason::BudgetSpent;
     uint8_t hostCall_ = 0;
     bool halted_ = false;
+    uint16_t divideErrorCs_ = 0;
+    uint16_t divideErrorIp_ = 0;
     uint64_t instructionCount_ = 0;
     std::atomic<bool> stopRequested_{false};
 };

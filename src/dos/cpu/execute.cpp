@@ -423,7 +423,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xD1: DecodeModRm(); Group2<uint16_t>(1); break;
         case 0xD2: DecodeModRm(); Group2<uint8_t>(regs_.Byte(CL)); break;
         case 0xD3: DecodeModRm(); Group2<uint16_t>(regs_.Byte(CL)); break;
-        case 0xD4: AsciiAdjustMultiply(Fetch8()); break;
+        case 0xD4: AsciiAdjustMultiply(Fetch8(), start); break;
         case 0xD5: AsciiAdjustDivide(Fetch8()); break;
         case 0xD6: regs_.SetByte(AL, CF() ? 0xFF : 0x00); break; // SALC
         case 0xD7:
@@ -490,8 +490,8 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             exit_ = StopReason::Halted;
             return done;
         case 0xF5: SetArithmeticFlags(flag::CF, CF() ? 0 : flag::CF); break;
-        case 0xF6: DecodeModRm(); Group3<uint8_t>(op); break;
-        case 0xF7: DecodeModRm(); Group3<uint16_t>(op); break;
+        case 0xF6: DecodeModRm(); Group3<uint8_t>(start); break;
+        case 0xF7: DecodeModRm(); Group3<uint16_t>(start); break;
         case 0xF8: SetArithmeticFlags(flag::CF, 0); break;
         case 0xF9: SetArithmeticFlags(flag::CF, flag::CF); break;
         case 0xFA: flags_ &= static_cast<uint16_t>(~flag::IF); break;

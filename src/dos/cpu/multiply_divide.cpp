@@ -17,9 +17,8 @@ template <typename T> using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, 
 
 } // namespace
 
-template <typename T> void Cpu::Group3(uint8_t opcode)
+template <typename T> void Cpu::Group3(uint16_t instructionStart)
 {
-    (void)opcode;
     switch (RegField()) {
     case 0:
     case 1: { // TEST r/m, imm
@@ -37,8 +36,8 @@ template <typename T> void Cpu::Group3(uint8_t opcode)
     case 3: WriteRm<T>(Sub<T>(0, ReadRm<T>(), 0)); break;
     case 4: Multiply<T>(false, ReadRm<T>()); break;
     case 5: Multiply<T>(true, ReadRm<T>()); break;
-    case 6: Divide<T>(false, ReadRm<T>()); break;
-    default: Divide<T>(true, ReadRm<T>()); break;
+    case 6: Divide<T>(false, ReadRm<T>(), instructionStart); break;
+    default: Divide<T>(true, ReadRm<T>(), instructionStart); break;
     }
 }
 
@@ -65,7 +64,7 @@ template <typename T> void Cpu::Multiply(bool isSigned, T operand)
     SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<T>(static_cast<T>(product >> kBits)));
 }
 
-template <typename T> bool Cpu::Divide(bool isSigned, T divisor)
+template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instructionStart)
 {
     constexpr unsigned kBits = sizeof(T) * 8;
     Wide<T> dividend;
@@ -75,7 +74,7 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor)
         dividend = (uint32_t{regs_.word[DX]} << 16) | regs_.word[AX];
     }
     if (divisor == 0) {
-        Interrupt(kDivideErrorVector);
+        DivideError(instructionStart);
         return false;
     }
     T quotient;
@@ -88,7 +87,7 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor)
         // The 8086's microcode rejects the most negative quotient as well.
         constexpr int64_t kLimit = std::numeric_limits<Signed<T>>::max();
         if (q > kLimit || q < -kLimit) {
-            Interrupt(kDivideErrorVector);
+            DivideError(instructionStart);
             return false;
         }
         // A REP prefix makes the 8086 negate the quotient of IDIV.
@@ -100,7 +99,7 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor)
     } else {
         const Wide<T> q = dividend / divisor;
         if ((q >> kBits) != 0) {
-            Interrupt(kDivideErrorVector);
+            DivideError(instructionStart);
             return false;
         }
         quotient = static_cast<T>(q);
@@ -116,12 +115,19 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor)
     return true;
 }
 
-void Cpu::AsciiAdjustMultiply(uint8_t base)
+void Cpu::DivideError(uint16_t instructionStart)
+{
+    divideErrorCs_ = regs_.segment[CS];
+    divideErrorIp_ = instructionStart;
+    Interrupt(kDivideErrorVector);  // the 8086 returns after the instruction
+}
+
+void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart)
 {
     if (base == 0) {
         // The 8086 has already set the flags as for a zero result.
         SetArithmeticFlags(flag::SF | flag::ZF | flag::PF, flag::ZF | flag::PF);
-        Interrupt(kDivideErrorVector);
+        DivideError(instructionStart);
         return;
     }
     const uint8_t al = regs_.Byte(AL);
@@ -137,7 +143,7 @@ void Cpu::AsciiAdjustDivide(uint8_t base)
     regs_.SetByte(AH, 0);
 }
 
-template void Cpu::Group3<uint8_t>(uint8_t);
-template void Cpu::Group3<uint16_t>(uint8_t);
+template void Cpu::Group3<uint8_t>(uint16_t);
+template void Cpu::Group3<uint16_t>(uint16_t);
 
 } // namespace kestrel::dos

@@ -29,9 +29,9 @@ public:
 private:
     uint16_t CurrentCount(Clock::time_point now) const;
 
+    uint32_t reload_ = 0x10000;  // before nextTick_, which is computed from it
     Clock::time_point start_;
     Clock::time_point nextTick_;
-    uint32_t reload_ = 0x10000;
     uint16_t latched_ = 0;
     bool latchValid_ = false;
     bool readHighNext_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "tv/collections/letter_case.hpp"
 #include "tv/keys.hpp"
 
 namespace tv {
@@ -10,9 +11,7 @@ namespace tv {
 char HotKey(std::string_view title) {
     const auto p = title.find('~');
     if (p == std::string_view::npos || p + 1 >= title.size()) return 0;
-    char c = title[p + 1];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return c;
+    return UpperAscii(title[p + 1]);
 }
 
 uint16_t CtrlToArrow(uint16_t keyCode) {
@@ -36,9 +35,7 @@ bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter) {
     if (hotKey == 0) return false;
     if (keyCode == GetAltCode(hotKey)) return true;
     if (!plainLetter) return false;
-    char c = static_cast<char>(keyCode & 0xFF);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return c == hotKey;
+    return UpperAscii(static_cast<char>(keyCode & 0xFF)) == hotKey;
 }
 
 } // namespace tv

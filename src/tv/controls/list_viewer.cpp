@@ -94,10 +94,11 @@ void TListViewer::FocusItem(int item) {
     Focused = item;
     if (VScrollBar != nullptr) VScrollBar->SetValue(item);
     DrawView();
+    const int rows = std::max(1, Size.y);
     if (item < TopItem) {
-        TopItem = NumCols == 1 ? item : item - item % Size.y;
-    } else if (item >= TopItem + Size.y * NumCols) {
-        TopItem = NumCols == 1 ? item - Size.y + 1 : item - item % Size.y - Size.y * (NumCols - 1);
+        TopItem = NumCols == 1 ? item : item - item % rows;
+    } else if (item >= TopItem + rows * NumCols) {
+        TopItem = NumCols == 1 ? item - rows + 1 : item - item % rows - rows * (NumCols - 1);
     }
 }
 
@@ -123,6 +124,7 @@ int TListViewer::itemAt(TPoint local) const {
 }
 
 void TListViewer::handleMouse(TEvent& event) {
+    const bool doubleClick = (event.mouse.eventFlags & meDoubleClick) != 0;
     int oldItem = Focused;
     int newItem = MouseInView(event.mouse.where) ? itemAt(MakeLocal(event.mouse.where)) : oldItem;
     int autos = 0;
@@ -157,7 +159,7 @@ void TListViewer::handleMouse(TEvent& event) {
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
     FocusItemNum(newItem);
     DrawView();
-    if ((event.mouse.eventFlags & meDoubleClick) && newItem < Range) SelectItem(newItem);
+    if (doubleClick && newItem < Range) SelectItem(newItem);
 }
 
 bool TListViewer::handleKey(TEvent& event) {

@@ -1,20 +1,9 @@
 #include "tv/controls/sorted_list_box.hpp"
 
+#include "tv/collections/letter_case.hpp"
 #include "tv/keys.hpp"
 
 namespace tv {
-namespace {
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Fold(text[i]) != Fold(prefix[i])) return false;
-    return true;
-}
-
-} // namespace
 
 TSortedListBox::TSortedListBox(const TRect& bounds, int numCols, TScrollBar* scrollBar)
     : TListBox(bounds, numCols, scrollBar) {

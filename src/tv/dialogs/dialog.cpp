@@ -22,10 +22,11 @@ constexpr char kCyanDialog[] =
 TDialog::TDialog(const TRect& bounds, std::string title) : TWindow(bounds, std::move(title), wnNoNumber) {
     GrowMode = 0;
     Flags = wfMove | wfClose;
+    Palette = dpGrayDialog;
 }
 
 TPalette TDialog::GetPalette() const {
-    switch (DialogPalette) {
+    switch (Palette) {
     case dpBlueDialog: return TPalette(std::string_view(kBlueDialog, 32));
     case dpCyanDialog: return TPalette(std::string_view(kCyanDialog, 32));
     default: return TPalette(std::string_view(kGrayDialog, 32));

@@ -10,7 +10,8 @@
 
 namespace tv {
 
-// Dialog palettes: grey (the usual one), blue and cyan.
+// Dialog palettes (the values of TWindow::Palette in a dialog): grey, the
+// usual one, blue and cyan.
 enum : int {
     dpBlueDialog = 0,
     dpCyanDialog = 1,
@@ -24,9 +25,6 @@ public:
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
-
-    // Which dialog palette to use (dp*).
-    int DialogPalette = dpGrayDialog;
 };
 
 } // namespace tv

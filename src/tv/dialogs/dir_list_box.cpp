@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tv/collections/letter_case.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/dialog_commands.hpp"
 
@@ -30,7 +31,8 @@ std::vector<std::string> Subdirectories(const std::string& directory) {
         const std::string name = it->path().filename().string();
         if (!name.empty() && name.front() != '.' && it->is_directory(typeError)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareFolded(a, b) < 0; });
     return names;
 }
 

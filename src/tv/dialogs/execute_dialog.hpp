@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "tv/dialogs/dialog.hpp"
@@ -14,10 +15,18 @@ namespace tv {
 
 // cmCancel when the program refuses the dialog (ValidView).
 uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> record = {});
+// The same, but no value when the program refuses the dialog, for callers
+// that must tell a refusal from a cancel.
+std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> record = {});
 
 template <class Record>
 uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return ExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
+}
+
+template <class Record>
+std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
+    return TryExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }
 
 } // namespace tv

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "tv/collections/letter_case.hpp"
 #include "tv/dialogs/wildcard.hpp"
 
 namespace tv {
@@ -10,18 +11,6 @@ namespace tv {
 namespace fs = std::filesystem;
 
 namespace {
-
-int CompareFolded(std::string_view a, std::string_view b) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(fold(a[i]));
-        const unsigned char y = static_cast<unsigned char>(fold(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
 
 std::time_t ModificationTime(const fs::directory_entry& entry) {
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tv/collections/letter_case.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/controls/label.hpp"
 #include "tv/controls/record_text.hpp"
@@ -45,15 +46,6 @@ bool HasLower(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-std::string WithCase(std::string_view s, bool upper) {
-    std::string r(s);
-    for (char& c : r) {
-        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return r;
-}
-
 // A name without extension gets the wildcard's extension (without its
 // wildcard characters): the spelling of an existing file if there is one,
 // else in the letter case of the name.
@@ -62,10 +54,10 @@ std::string WithDefaultExtension(const std::string& path, std::string_view exten
     for (char c : extension)
         if (c != '*' && c != '?') plain += c;
     if (plain.empty() || plain == ".") return path;
-    for (const std::string& candidate : {path + plain, path + WithCase(plain, false), path + WithCase(plain, true)})
+    for (const std::string& candidate : {path + plain, path + LowerAscii(plain), path + UpperAscii(plain)})
         if (IsRegularFile(candidate)) return candidate;
     const std::string_view name = NameOf(path);
-    return path + WithCase(plain, HasUpper(name) && !HasLower(name));
+    return path + (HasUpper(name) && !HasLower(name) ? UpperAscii(plain) : LowerAscii(plain));
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 #include "tv/dialogs/wildcard.hpp"
 
+#include "tv/collections/letter_case.hpp"
+
 namespace tv {
-namespace {
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-} // namespace
 
 bool IsWild(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
@@ -17,7 +14,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
     size_t star = std::string_view::npos;
     size_t starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -67,8 +67,7 @@ struct NameCase {
 
 class NastyNameAssemblyTest : public AssemblyRunTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(NastyNameAssemblyTest, AssemblesBesideTheSourceAndRunsNothingElse)
-{
+TEST_P(NastyNameAssemblyTest, AssemblesBesideTheSourceAndRunsNothingElse) {
     const auto& c = GetParam();
     const std::string directory = work.Path() + c.directory + "/";
     fs::create_directories(directory);
@@ -95,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NastyNameAssemblyTest, ::testing::Values(
     NameCase{"LeadingDash", "-rf", "-x.asm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AssemblyRunTest, ErrorsGoIntoTheLogAndPointAtTheSourceLine)
-{
+TEST_F(AssemblyRunTest, ErrorsGoIntoTheLogAndPointAtTheSourceLine) {
     fs::create_directories(work.File("dir"));
     WriteFile(work.File("dir/broken.asm"), kBrokenSource);
     AssembleFile("dir/broken.asm");  // relative to the current directory
@@ -111,8 +109,7 @@ TEST_F(AssemblyRunTest, ErrorsGoIntoTheLogAndPointAtTheSourceLine)
               fs::path(work.File("dir/broken.asm")).lexically_normal().string());
 }
 
-TEST_F(AssemblyRunTest, IncludeDirectoriesWithBlanksReachTheAssembler)
-{
+TEST_F(AssemblyRunTest, IncludeDirectoriesWithBlanksReachTheAssembler) {
     fs::create_directories(work.File("my includes"));
     WriteFile(work.File("my includes/exit.mac"), "mov ax, 4C00h\n");
     WriteFile(work.File("main.asm"), "org 100h\n%include \"exit.mac\"\nint 21h\n");
@@ -124,8 +121,7 @@ TEST_F(AssemblyRunTest, IncludeDirectoriesWithBlanksReachTheAssembler)
     EXPECT_EQ(fs::file_size(work.File("main.COM")), 5u);
 }
 
-TEST_F(AssemblyRunTest, TheOutputGoesIntoTheOutputDirectoryWithTheFormatsExtension)
-{
+TEST_F(AssemblyRunTest, TheOutputGoesIntoTheOutputDirectoryWithTheFormatsExtension) {
     fs::create_directories(work.File("out dir"));
     WriteFile(work.File("drv.asm"), kCleanSource);
     Settings("[ASSEMBLER]\r\nOUTPUT_FORMAT=1\r\n[DIRECTORIES]\r\nOUTPUT_DIR=" + work.File("out dir") + "\r\n");
@@ -136,16 +132,14 @@ TEST_F(AssemblyRunTest, TheOutputGoesIntoTheOutputDirectoryWithTheFormatsExtensi
     EXPECT_TRUE(fs::exists(work.File("out dir/drv.SYS")));
 }
 
-TEST_F(AssemblyRunTest, AMissingOutputDirectoryShowsInTheLog)
-{
+TEST_F(AssemblyRunTest, AMissingOutputDirectoryShowsInTheLog) {
     WriteFile(work.File("a.asm"), kCleanSource);
     Settings("[DIRECTORIES]\r\nOUTPUT_DIR=" + work.File("no such dir") + "\r\n");
     AssembleFile(work.File("a.asm"));
     EXPECT_NE(Log().find("unable to open output file"), std::string::npos) << Log();
 }
 
-TEST_F(AssemblyRunTest, WarningSwitchesFollowTheSetting)
-{
+TEST_F(AssemblyRunTest, WarningSwitchesFollowTheSetting) {
     WriteFile(work.File("w.asm"), "org 100h\nalone\nalone: ret\n");
     Settings("[ASSEMBLER]\r\nNASM_WARNING=2\r\n");
     AssembleFile(work.File("w.asm"));
@@ -157,8 +151,7 @@ TEST_F(AssemblyRunTest, WarningSwitchesFollowTheSetting)
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(AssemblyRunTest, AMissingAssemblerShowsTheShellsMessageInTheLog)
-{
+TEST_F(AssemblyRunTest, AMissingAssemblerShowsTheShellsMessageInTheLog) {
     const TemporaryDirectory emptyPath;
     const ScopedEnvironment path{"PATH", emptyPath.Path()};
     WriteFile(work.File("a.asm"), kCleanSource);
@@ -171,8 +164,7 @@ TEST_F(AssemblyRunTest, AMissingAssemblerShowsTheShellsMessageInTheLog)
     EXPECT_NE(ReadNasmLog(program.File("NASM.LOG")).lines.front(), kNoErrorsLine);
 }
 
-TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst)
-{
+TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst) {
     const std::string own = program.File("nasm");
     WriteFile(own, "#!/bin/sh\necho \"own assembler: $NASMENV $*\"\n");
     ::chmod(own.c_str(), 0755);
@@ -184,8 +176,7 @@ TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst)
                          " -s " + work.File("a.asm") + "\n");
 }
 
-TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles)
-{
+TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles) {
     const std::string odd = program.Path() + "it's a $(dir)/";
     fs::create_directories(odd);
     const ScopedEnvironment home2{"KESTREL_HOME", odd};
@@ -198,8 +189,7 @@ TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles)
     EXPECT_TRUE(NothingElseRan());
 }
 
-TEST_F(AssemblyRunTest, EachAssemblyReplacesTheLog)
-{
+TEST_F(AssemblyRunTest, EachAssemblyReplacesTheLog) {
     WriteFile(work.File("a.asm"), kBrokenSource);
     AssembleFile(work.File("a.asm"));
     EXPECT_NE(Log(), "");

@@ -12,8 +12,7 @@
 namespace kestrel {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -22,8 +21,7 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 BatchFileInput Input(std::string source, std::uint16_t format, std::uint16_t warnings, std::string outputDir,
-                     std::string includeDir)
-{
+                     std::string includeDir) {
     BatchFileInput input;
     input.programDir = "/opt/kestrel/";
     input.assembler = "/opt/kestrel/nasm";
@@ -35,8 +33,7 @@ BatchFileInput Input(std::string source, std::uint16_t format, std::uint16_t war
     return input;
 }
 
-TEST(BatchFileTest, TheWorkedExampleHasFiveLinesWithTheirRoles)
-{
+TEST(BatchFileTest, TheWorkedExampleHasFiveLinesWithTheirRoles) {
     const auto text = BatchFileText(Input("/work/HELLO.ASM", 0, 3, "", "/inc/;/mac/"));
     EXPECT_EQ(text,
               "#!/bin/sh\n"
@@ -62,8 +59,7 @@ struct ScriptCase {
 
 class BatchFileLinesTest : public ::testing::TestWithParam<ScriptCase> {};
 
-TEST_P(BatchFileLinesTest, WritesTheExpectedLines)
-{
+TEST_P(BatchFileLinesTest, WritesTheExpectedLines) {
     const auto& c = GetParam();
     const auto lines = Lines(BatchFileText(Input(c.source, c.format, c.warnings, c.outputDir, c.includeDir)));
     ASSERT_EQ(lines.size(), 5u);
@@ -133,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BatchFileLinesTest, ::testing::Values(
                "-s '/my dir/it'\\''s $(touch x); `id` ok.asm' >'/opt/kestrel/NASM.LOG' 2>&1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BatchFileTest, TheLogAndTheAssemblerLiveInAProgramDirWithBlanks)
-{
+TEST(BatchFileTest, TheLogAndTheAssemblerLiveInAProgramDirWithBlanks) {
     BatchFileInput input = Input("/s/a.asm", 0, 3, "", "");
     input.programDir = "/opt/my kestrel/";
     input.assembler = "nasm";
@@ -150,8 +145,7 @@ struct PiecesCase {
 
 class IncludePiecesTest : public ::testing::TestWithParam<PiecesCase> {};
 
-TEST_P(IncludePiecesTest, CutsAtEachSeparator)
-{
+TEST_P(IncludePiecesTest, CutsAtEachSeparator) {
     EXPECT_EQ(IncludePieces(GetParam().includeDir), GetParam().pieces);
 }
 
@@ -165,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, IncludePiecesTest, ::testing::Values(
     PiecesCase{";;", {"", ""}},
     PiecesCase{" a ; b ", {" a ", " b "}}));
 
-TEST(WarningSwitchesTest, TwoSwitchesOneBlank)
-{
+TEST(WarningSwitchesTest, TwoSwitchesOneBlank) {
     EXPECT_EQ(WarningSwitches(0), "-w-macro-params -w-orphan-labels");
     EXPECT_EQ(WarningSwitches(1), "-w+macro-params -w-orphan-labels");
     EXPECT_EQ(WarningSwitches(2), "-w-macro-params -w+orphan-labels");
@@ -180,8 +173,7 @@ struct QuoteCase {
 
 class ShellQuotedTest : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(ShellQuotedTest, MakesOneInertWord)
-{
+TEST_P(ShellQuotedTest, MakesOneInertWord) {
     EXPECT_EQ(ShellQuoted(GetParam().text), GetParam().quoted);
 }
 
@@ -193,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Words, ShellQuotedTest, ::testing::Values(
     QuoteCase{"$HOME `id` \"x\" \\ ; & | * ?", "'$HOME `id` \"x\" \\ ; & | * ?'"},
     QuoteCase{"line\nbreak", "'line\nbreak'"}));
 
-TEST(OutputFormatTest, TheTableAndItsFallback)
-{
+TEST(OutputFormatTest, TheTableAndItsFallback) {
     EXPECT_EQ(OutputFormatFor(0).formatSwitch, "-f bin");
     EXPECT_EQ(OutputFormatFor(0).extension, ".COM");
     EXPECT_EQ(OutputFormatFor(1).extension, ".SYS");

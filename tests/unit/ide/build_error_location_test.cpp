@@ -16,8 +16,7 @@ struct LocationCase {
 
 class ErrorLocationTest : public ::testing::TestWithParam<LocationCase> {};
 
-TEST_P(ErrorLocationTest, FindsTheFileAndTheLine)
-{
+TEST_P(ErrorLocationTest, FindsTheFileAndTheLine) {
     const auto& c = GetParam();
     const auto location = ParseErrorLocation(c.line, [](const std::string&) { return false; });
     if (c.fileName == nullptr) {
@@ -49,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ErrorLocationTest, ::testing::Values(
     LocationCase{"ColonFirst", ":12: x", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ErrorLocationTest, AnExistingFileWinsOverAnEarlierSplit)
-{
+TEST(ErrorLocationTest, AnExistingFileWinsOverAnEarlierSplit) {
     // "x:12:y.asm" is a real file's name; "x" line 12 is only the first guess.
     const std::set<std::string> files{"x:12:y.asm"};
     const auto exists = [&](const std::string& name) { return files.count(name) != 0; };
@@ -65,8 +63,7 @@ TEST(ErrorLocationTest, AnExistingFileWinsOverAnEarlierSplit)
     EXPECT_EQ(guess->line, 12);
 }
 
-TEST(ResolveLogFileNameTest, RelativeNamesAreRelativeToTheAssemblersDirectory)
-{
+TEST(ResolveLogFileNameTest, RelativeNamesAreRelativeToTheAssemblersDirectory) {
     EXPECT_EQ(ResolveLogFileName("dir/hello.asm", "/work"), "/work/dir/hello.asm");
     EXPECT_EQ(ResolveLogFileName("./hello.asm", "/work/"), "/work/hello.asm");
     EXPECT_EQ(ResolveLogFileName("../inc/m.mac", "/work/src"), "/work/inc/m.mac");

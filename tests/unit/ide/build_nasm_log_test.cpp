@@ -21,8 +21,7 @@ struct LogCase {
 
 class NasmLogLinesTest : public ::testing::TestWithParam<LogCase> {};
 
-TEST_P(NasmLogLinesTest, ListsTheNonEmptyLines)
-{
+TEST_P(NasmLogLinesTest, ListsTheNonEmptyLines) {
     const TemporaryDirectory dir;
     WriteFile(dir.File("NASM.LOG"), GetParam().contents);
     const NasmLog log = ReadNasmLog(dir.File("NASM.LOG"));
@@ -44,16 +43,14 @@ INSTANTIATE_TEST_SUITE_P(Logs, NasmLogLinesTest, ::testing::Values(
     LogCase{"BytesKeptAsTheyAre", "\t\x01\xFF\n", {"\t\x01\xFF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NasmLogTest, AMissingLogSaysSo)
-{
+TEST(NasmLogTest, AMissingLogSaysSo) {
     const TemporaryDirectory dir;
     const NasmLog log = ReadNasmLog(dir.File("NASM.LOG"));
     EXPECT_EQ(log.lines, std::vector<std::string>{"Error - unable to open error log."});
     EXPECT_FALSE(log.truncated);
 }
 
-TEST(NasmLogTest, ADirectoryIsNoLog)
-{
+TEST(NasmLogTest, ADirectoryIsNoLog) {
     const TemporaryDirectory dir;
     std::filesystem::create_directory(dir.File("NASM.LOG"));
     EXPECT_EQ(ReadNasmLog(dir.File("NASM.LOG")).lines, std::vector<std::string>{std::string{kNoLogLine}});
@@ -67,8 +64,7 @@ struct LimitCase {
 
 class NasmLogLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(NasmLogLimitTest, StopsAtTheLimit)
-{
+TEST_P(NasmLogLimitTest, StopsAtTheLimit) {
     const TemporaryDirectory dir;
     std::string contents;
     for (int i = 1; i <= GetParam().lines; ++i)
@@ -88,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, NasmLogLimitTest, ::testing::Values(
     LimitCase{150, 100, true},
     LimitCase{100000, 100, true}));
 
-TEST(NasmLogTest, TheTruncationMessageKeepsItsWording)
-{
+TEST(NasmLogTest, TheTruncationMessageKeepsItsWording) {
     EXPECT_EQ(TruncationMessage(100), "Error information trucated after 100 errors.");
 }
 

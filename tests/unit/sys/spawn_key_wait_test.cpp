@@ -1,6 +1,6 @@
 #include "sys/key_wait.hpp"
 
-#include "unit/sys/terminal_session.hpp"
+#include "unit/sys/spawn_terminal_session.hpp"
 
 #include <poll.h>
 #include <termios.h>

@@ -2,7 +2,7 @@
 
 #include "unit/sys/file_test_support.hpp"
 #include "unit/sys/printable_text.hpp"
-#include "unit/sys/terminal_session.hpp"
+#include "unit/sys/spawn_terminal_session.hpp"
 
 #include <cerrno>
 #include <csignal>

@@ -1,0 +1,22 @@
+#pragma once
+// Which of the Assemble and File menus' commands a source editor takes
+// itself and which it leaves to the application: Build and Run go to the
+// primary file, when one is set, whichever window is current.
+
+#include <cstdint>
+
+namespace kestrel {
+
+enum class SourceEditorAction {
+    None,      // not the editor's: leave the event as it is
+    Print,     // Print
+    Assemble,  // Assemble with kSaveBeforeAssembling
+    Run,       // Run
+};
+
+SourceEditorAction SourceEditorActionFor(std::uint16_t command, bool primaryFileSet);
+
+// The same, with PRIMARY_FILE read from the settings at this moment.
+SourceEditorAction SourceEditorActionFor(std::uint16_t command);
+
+} // namespace kestrel

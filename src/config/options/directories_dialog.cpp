@@ -1,0 +1,52 @@
+#include "config/options/directories_dialog.hpp"
+
+#include "config/ini_store.hpp"
+#include "config/options/option_dialog_support.hpp"
+#include "config/options/option_help_contexts.hpp"
+#include "config/options/option_histories.hpp"
+#include "tv/controls/input_line.hpp"
+#include "tv/controls/label.hpp"
+#include "tv/controls/record_text.hpp"
+#include "tv/dialogs/execute_dialog.hpp"
+#include "tv/history/history.hpp"
+
+namespace kestrel {
+
+TDirectoriesDialog::TDirectoriesDialog(const std::string& iniPath)
+    : THelpDialog(tv::TRect(15, 7, 65, 16), "Directories") {
+    Options |= tv::ofCentered;
+    HelpCtx = hcDirectoriesDialog;
+
+    auto* include = Insert(std::make_unique<tv::TInputLine>(tv::TRect(21, 2, 44, 3), kMaxDirectoryLength));
+    include->HelpCtx = hcIncludeDirectory;
+    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 2, 47, 3), include, hlIncludeDirectory));
+    LoadHistory(iniPath, hlIncludeDirectory);
+    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 20, 3), "~I~nclude directory", include));
+
+    auto* output = Insert(std::make_unique<tv::TInputLine>(tv::TRect(21, 4, 44, 5), kMaxDirectoryLength));
+    output->HelpCtx = hcOutputDirectory;
+    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 4, 47, 5), output, hlOutputDirectory));
+    LoadHistory(iniPath, hlOutputDirectory);
+    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 4, 19, 5), "~O~utput directory", output));
+
+    InsertOptionButtons(*this, tv::TRect(13, 6, 23, 8), tv::TRect(25, 6, 35, 8), tv::TRect(37, 6, 47, 8),
+                        hcDirectoriesDialog);
+    SelectNext(false);
+}
+
+void DirectoryOptions(const std::string& iniPath) {
+    std::string output;
+    std::string include;
+    IniReadString(iniPath, "DIRECTORIES", "OUTPUT_DIR", output, kMaxDirectoryLength, "");
+    IniReadString(iniPath, "DIRECTORIES", "INCLUDE_DIR", include, kMaxDirectoryLength, "");
+    TDirectoriesData data{};
+    tv::PutRecordText(std::as_writable_bytes(std::span(data.IncludeDir)), include);
+    tv::PutRecordText(std::as_writable_bytes(std::span(data.OutputDir)), output);
+    const auto result = tv::TryExecuteDialog(std::make_unique<TDirectoriesDialog>(iniPath), data);
+    if (!result || *result == tv::cmCancel) return;
+    IniWriteString(iniPath, "DIRECTORIES", "OUTPUT_DIR", tv::GetRecordText(std::as_bytes(std::span(data.OutputDir))));
+    IniWriteString(iniPath, "DIRECTORIES", "INCLUDE_DIR",
+                   tv::GetRecordText(std::as_bytes(std::span(data.IncludeDir))));
+}
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+#include "config/options/parameters_dialog.hpp"
+
+#include "config/ini_store.hpp"
+#include "config/options/option_dialog_support.hpp"
+#include "config/options/option_help_contexts.hpp"
+#include "config/options/option_histories.hpp"
+#include "tv/controls/input_line.hpp"
+#include "tv/controls/label.hpp"
+#include "tv/controls/record_text.hpp"
+#include "tv/dialogs/execute_dialog.hpp"
+#include "tv/history/history.hpp"
+
+namespace kestrel {
+
+TParametersDialog::TParametersDialog(const std::string& iniPath)
+    : THelpDialog(tv::TRect(10, 2, 60, 9), "Program parameters") {
+    Options |= tv::ofCentered;
+    HelpCtx = hcParametersDialog;
+
+    auto* parameters = Insert(std::make_unique<tv::TInputLine>(tv::TRect(14, 2, 44, 3), kMaxParametersLength));
+    parameters->HelpCtx = hcParametersInput;
+    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 2, 47, 3), parameters, hlProgramParameters));
+    LoadHistory(iniPath, hlProgramParameters);
+    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 13, 3), "~P~arameters", parameters));
+
+    InsertOptionButtons(*this, tv::TRect(13, 4, 23, 6), tv::TRect(25, 4, 35, 6), tv::TRect(37, 4, 47, 6),
+                        hcParametersDialog);
+    SelectNext(false);
+}
+
+void ProgramParameters(const std::string& iniPath) {
+    std::string parameters;
+    IniReadString(iniPath, "ASSEMBLER", "RUN_PARAMS", parameters, kMaxParametersLength, "");
+    TParametersData data{};
+    tv::PutRecordText(std::as_writable_bytes(std::span(data.Parameters)), parameters);
+    const auto result = tv::TryExecuteDialog(std::make_unique<TParametersDialog>(iniPath), data);
+    if (!result) return;
+    if (*result != tv::cmCancel) parameters = tv::GetRecordText(std::as_bytes(std::span(data.Parameters)));
+    IniWriteString(iniPath, "ASSEMBLER", "RUN_PARAMS", parameters);
+}
+
+} // namespace kestrel

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "build/dos_shell.hpp"
+#include "build/spawn_program.hpp"
+#include "tv/keys.hpp"
+#include "ui/build/build_test_support.hpp"
+#include "ui/support/ui_harness.hpp"
+#include "unit/sys/file_test_support.hpp"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace kestrel::test {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+TEST(SpawnProgramTest, LeavesTheScreenRunsWaitsAndComesBack) {
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.answer.exitWord = 0x0003;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] {
+        const int redraws = ui.Screen().invalidateCount();
+        EXPECT_EQ(SpawnProgram("/usr/bin/prog", {"a b", "c"}, true, kPressAnyKeyMessage), 0x0003);
+        // Whatever the child wrote is painted over.
+        EXPECT_GT(ui.Screen().invalidateCount(), redraws);
+        EXPECT_EQ(runner.spawned, (std::vector<Argv>{{"/usr/bin/prog", "a b", "c"}}));
+        EXPECT_EQ(runner.keyWaits, 1);
+        EXPECT_EQ(ui.Screen().suspendCount(), 1);
+        EXPECT_EQ(ui.Screen().resumeCount(), 1);
+    });
+    ui.Run();
+}
+
+TEST(SpawnProgramTest, NoKeyWaitWhenNotAsked) {
+    UiHarness ui;
+    RecordingRunner runner;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] { SpawnProgram("/bin/true", {}, false, ""); });
+    ui.Then([&] { EXPECT_EQ(runner.keyWaits, 0); });
+    ui.Run();
+}
+
+struct FailureCase {
+    std::int16_t result;
+    std::int16_t kitError;
+    const char* shown;
+};
+
+class SpawnFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SpawnFailureTest, IsReportedOnceTheScreenIsBack) {
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.answer.result = GetParam().result;
+    runner.answer.kitError = GetParam().kitError;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] { SpawnProgram("/x/prog", {}, false, ""); });
+    ui.Then([&] {
+        EXPECT_FALSE(ui.Screen().suspended());
+        EXPECT_TRUE(ui.ScreenContains(GetParam().shown));
+        EXPECT_TRUE(ui.ScreenContains("Error"));
+        ui.Press(tv::kbEnter);
+    });
+    ui.Then([&] { EXPECT_FALSE(ui.ScreenContains(GetParam().shown)); });
+    ui.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SpawnFailureTest, ::testing::Values(
+    FailureCase{2, 0, "File not found."},
+    FailureCase{11, 0, "Invalid format."},
+    FailureCase{-1, 7, "Unknown SPAWNO error code 7"}));
+
+TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
+    UiHarness ui;
+    RecordingRunner runner;
+    const ScopedChildRunner scope(runner);
+    const testing::ScopedEnvironment shell{"SHELL", "/bin/my shell"};
+    const testing::TemporaryDirectory dir;
+    ui.Then([&] {
+        // The banner goes to standard output, on the terminal the shell gets.
+        std::fflush(stdout);
+        const int saved = ::dup(1);
+        std::FILE* capture = std::fopen(dir.File("out").c_str(), "w");
+        ::dup2(::fileno(capture), 1);
+        RunDosShell(ui.App());
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        std::fclose(capture);
+        EXPECT_EQ(testing::ReadFile(dir.File("out")),
+                  "-------\r\nK E S T     DOS Shell. Type EXIT to return.\r\n R E L\r\n-------\r\n");
+        EXPECT_EQ(runner.spawned, (std::vector<Argv>{{"/bin/my shell"}}));
+        EXPECT_EQ(ui.Screen().suspendCount(), 1);
+        EXPECT_EQ(ui.Screen().resumeCount(), 1);
+    });
+    ui.Run();
+}
+
+TEST(DosShellTest, WithoutShellItIsBinSh) {
+    const testing::ScopedEnvironment unset{"SHELL", std::nullopt};
+    EXPECT_EQ(UserShell(), "/bin/sh");
+    const testing::ScopedEnvironment empty{"SHELL", ""};
+    EXPECT_EQ(UserShell(), "/bin/sh");
+}
+
+TEST(DosShellTest, AShellThatCannotStartIsReported) {
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.answer.result = 2;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] { RunDosShell(ui.App()); });
+    ui.Then([&] {
+        EXPECT_TRUE(ui.ScreenContains("File not found."));
+        ui.Press(tv::kbEnter);
+    });
+    ui.Run();
+}
+
+} // namespace
+} // namespace kestrel::test

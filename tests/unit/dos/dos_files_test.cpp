@@ -1,0 +1,331 @@
+// File handles, directories and searches of INT 21h on the sandboxed drive C:.
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "unit/dos/support/dos_test_fixture.hpp"
+
+namespace kestrel::dos::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFilesTest : public DosProgramTest {
+protected:
+    void WriteHostFile(const fs::path& relative, const std::string& contents)
+    {
+        fs::create_directories((runner.Drive() / relative).parent_path());
+        std::ofstream out(runner.Drive() / relative, std::ios::binary);
+        out << contents;
+    }
+    std::string ReadHostFile(const fs::path& relative)
+    {
+        std::ifstream in(runner.Drive() / relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(DosFilesTest, WritesAFileAndReadsItBack)
+{
+    const ProgramExit exit = RunBody(R"(
+    mov ah, 3Ch
+    xor cx, cx
+    mov dx, name
+    int 21h
+    jc .fail
+    mov bx, ax
+    mov ah, 40h
+    mov cx, 6
+    mov dx, text
+    int 21h
+    mov ah, 3Eh
+    int 21h
+    mov ax, 3D00h
+    mov dx, name
+    int 21h
+    jc .fail
+    mov bx, ax
+    mov ah, 3Fh
+    mov cx, 100
+    mov dx, buffer
+    int 21h
+    mov cx, ax
+    mov ah, 40h
+    mov bx, 1
+    mov dx, buffer
+    int 21h
+    jmp .done
+.fail:
+    mov al, 1
+    jmp exit
+.done:
+section .data
+name db "notes.txt", 0
+text db "saved!"
+buffer times 100 db 0
+)");
+    EXPECT_EQ(exit.code, 0);
+    EXPECT_EQ(console.standardOutput, "saved!");
+    EXPECT_EQ(ReadHostFile("notes.txt"), "saved!");
+}
+
+TEST_F(DosFilesTest, LookupIgnoresLetterCase)
+{
+    WriteHostFile("Sub/Data.Txt", "mixed case");
+    RunBody(R"(
+    mov ax, 3D00h
+    mov dx, name
+    int 21h
+    jc exit
+    mov bx, ax
+    mov ah, 3Fh
+    mov cx, 10
+    mov dx, buffer
+    int 21h
+    mov cx, ax
+    mov ah, 40h
+    mov bx, 1
+    int 21h
+section .data
+name db "c:\SUB\DATA.TXT", 0
+buffer times 10 db 0
+)");
+    EXPECT_EQ(console.standardOutput, "mixed case");
+}
+
+TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached)
+{
+    // A file next to the drive's directory, and a link inside pointing at it.
+    const fs::path outside = runner.Drive().parent_path() / (runner.Drive().filename().string() + "-secret.txt");
+    { std::ofstream(outside) << "secret"; }
+    fs::create_symlink(outside, runner.Drive() / "link.txt");
+    fs::create_directory_symlink(runner.Drive().parent_path(), runner.Drive() / "up");
+    RunBody(R"(
+    mov si, names
+.next:
+    mov dx, si
+    cmp byte [si], 0
+    je .done
+    mov ax, 3D00h
+    int 21h
+    call print_byte
+    mov dl, ' '
+    mov ah, 02h
+    int 21h
+.skip:
+    lodsb
+    or al, al
+    jnz .skip
+    jmp .next
+.done:
+section .data
+names db "..\x", 0, "C:\..\x", 0, "\SUB\..\..\x", 0, "link.txt", 0, "UP\ANYTHING", 0, "D:\x", 0, 0
+)");
+    // Path not found above the root, access denied through links, invalid drive.
+    EXPECT_EQ(console.standardOutput, "03 03 03 05 03 0F ");
+    fs::remove(outside);
+}
+
+TEST_F(DosFilesTest, FindFirstAndNextListMatchingNames)
+{
+    WriteHostFile("alpha.txt", "1");
+    WriteHostFile("BETA.TXT", "22");
+    WriteHostFile("gamma.dat", "333");
+    WriteHostFile("a-name-too-long-for-dos.txt", "");
+    fs::create_directory(runner.Drive() / "dir.txt");
+    RunBody(R"(
+    mov ah, 4Eh
+    xor cx, cx
+    mov dx, pattern
+    int 21h
+.more:
+    jc .done
+    mov dx, 80h + 1Eh
+    mov si, dx
+.end:
+    lodsb
+    or al, al
+    jnz .end
+    mov byte [si-1], '$'
+    call print_str
+    mov ax, [80h + 1Ah]
+    call print_hex
+    call newline
+    mov ah, 4Fh
+    int 21h
+    jmp .more
+.done:
+    call print_hex
+section .data
+pattern db "*.TXT", 0
+)");
+    std::set<std::string> lines;
+    std::istringstream stream(console.standardOutput);
+    for (std::string line; std::getline(stream, line);) {
+        lines.insert(line);
+    }
+    // Directories only when asked for; names DOS cannot show are left out.
+    EXPECT_EQ(lines, (std::set<std::string>{"ALPHA.TXT0001\r", "BETA.TXT0002\r", "0012"}));
+}
+
+TEST_F(DosFilesTest, HandleFunctionsOnAnExistingFile)
+{
+    WriteHostFile("data.bin", "0123456789");
+    RunBody(R"(
+    mov ax, 3D02h
+    mov dx, name
+    int 21h
+    mov bx, ax
+    mov ax, 4202h          ; seek to the end: the size
+    xor cx, cx
+    xor dx, dx
+    int 21h
+    call print_hex
+    mov ax, 4200h          ; back to 4 and cut the file there
+    xor cx, cx
+    mov dx, 4
+    int 21h
+    mov ah, 40h
+    xor cx, cx
+    int 21h
+    mov ax, 5700h          ; its date is after 1980
+    int 21h
+    cmp dx, 21h
+    jb .bad
+    mov ah, 3Eh
+    int 21h
+    mov ah, 3Eh            ; closing twice: invalid handle
+    int 21h
+    call print_hex
+    mov ah, 56h            ; rename
+    mov dx, name
+    mov di, renamed
+    int 21h
+    mov ax, 4300h          ; attributes: archive
+    mov dx, renamed
+    int 21h
+    mov ax, cx
+    call print_hex
+    mov ah, 41h            ; delete, then deleting again fails
+    mov dx, renamed
+    int 21h
+    mov ah, 41h
+    int 21h
+    call print_hex
+    jmp exit
+.bad:
+    mov al, 2
+    jmp exit
+section .data
+name db "DATA.BIN", 0
+renamed db "DONE.BIN", 0
+)");
+    EXPECT_EQ(console.standardOutput, "000A000600200002");
+    EXPECT_FALSE(fs::exists(runner.Drive() / "data.bin"));
+    EXPECT_FALSE(fs::exists(runner.Drive() / "DONE.BIN"));
+}
+
+TEST_F(DosFilesTest, ReadOnlyAttributeProtectsAgainstDelete)
+{
+    WriteHostFile("keep.txt", "x");
+    RunBody(R"(
+    mov ax, 4301h
+    mov cx, 1
+    mov dx, name
+    int 21h
+    mov ah, 41h
+    mov dx, name
+    int 21h
+    call print_hex
+section .data
+name db "KEEP.TXT", 0
+)");
+    EXPECT_EQ(console.standardOutput, "0005");
+    EXPECT_TRUE(fs::exists(runner.Drive() / "keep.txt"));
+}
+
+TEST_F(DosFilesTest, DirectoriesCanBeMadeEnteredAndReported)
+{
+    RunBody(R"(
+    mov ah, 39h
+    mov dx, work
+    int 21h
+    mov ah, 3Bh
+    mov dx, work
+    int 21h
+    mov ah, 47h
+    xor dl, dl
+    mov si, buffer
+    int 21h
+.end:
+    lodsb
+    or al, al
+    jnz .end
+    mov byte [si-1], '$'
+    mov ah, 3Bh            ; above the root: path not found
+    mov dx, tooHigh
+    int 21h
+    call print_hex
+    mov ah, 19h
+    int 21h
+    call print_byte
+    mov dx, buffer
+    call print_str
+section .data
+work db "work", 0
+tooHigh db "..\..", 0
+buffer times 64 db 0
+)");
+    EXPECT_EQ(console.standardOutput, "000302WORK");
+    EXPECT_TRUE(fs::is_directory(runner.Drive() / "work"));
+}
+
+TEST_F(DosFilesTest, DevicesOpenByName)
+{
+    RunBody(R"(
+    mov ax, 3D01h
+    mov dx, nul
+    int 21h
+    mov bx, ax
+    mov ah, 40h
+    mov cx, 3
+    mov dx, nul
+    int 21h
+    call print_hex
+    mov ax, 4400h
+    int 21h
+    mov ax, dx
+    call print_hex
+section .data
+nul db "C:\SUB\NUL.TXT", 0
+)");
+    EXPECT_EQ(console.standardOutput, "00038084");
+    EXPECT_FALSE(fs::exists(runner.Drive() / "NUL.TXT"));
+}
+
+TEST_F(DosFilesTest, FirstFreeHandleIsFiveAndTheyRunOut)
+{
+    WriteHostFile("a.txt", "");
+    RunBody(R"(
+    mov ax, 3D00h
+    mov dx, name
+    int 21h
+    call print_hex
+.more:
+    mov ax, 3D00h
+    mov dx, name
+    int 21h
+    jnc .more
+    call print_hex
+section .data
+name db "A.TXT", 0
+)");
+    EXPECT_EQ(console.standardOutput, "00050004");
+}
+
+} // namespace
+} // namespace kestrel::dos::test

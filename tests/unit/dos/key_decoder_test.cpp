@@ -1,0 +1,115 @@
+// Terminal key sequences to PC keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/bios/scan_codes.hpp"
+#include "dos/console/key_decoder.hpp"
+
+namespace kestrel::dos {
+namespace {
+
+// ASCII plus two CP437 glyphs typed as UTF-8.
+class TestCodePage final : public CodePage {
+public:
+    std::string_view ToUtf8(uint8_t character) const override { return ascii_.ToUtf8(character); }
+    std::optional<uint8_t> FromUnicode(char32_t codePoint) const override
+    {
+        if (codePoint == U'é') {
+            return 0x82;
+        }
+        if (codePoint == U'═') {
+            return 0xCD;
+        }
+        return ascii_.FromUnicode(codePoint);
+    }
+
+private:
+    AsciiCodePage ascii_;
+};
+
+std::vector<KeyStroke> Decode(std::string_view bytes)
+{
+    static const TestCodePage codePage;
+    KeyDecoder decoder(codePage);
+    std::vector<KeyStroke> keys;
+    decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), keys);
+    decoder.Flush(keys);
+    return keys;
+}
+
+struct SequenceCase {
+    const char* bytes;
+    uint16_t code;       // scan code << 8 | character
+    uint8_t shiftState;
+};
+
+class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequenceTest, DecodesToTheBiosKey)
+{
+    const auto keys = Decode(GetParam().bytes);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].BiosCode(), GetParam().code) << std::hex << keys[0].BiosCode();
+    EXPECT_EQ(keys[0].shiftState, GetParam().shiftState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeySequenceTest,
+    testing::Values(SequenceCase{"a", 0x1E61, 0}, SequenceCase{"A", 0x1E41, shift::kLeftShift},
+                    SequenceCase{"\r", 0x1C0D, 0}, SequenceCase{"\x7f", 0x0E08, 0}, SequenceCase{"\t", 0x0F09, 0},
+                    SequenceCase{"\x03", 0x2E03, shift::kCtrl}, SequenceCase{"\x1b[A", 0x4800, 0},
+                    SequenceCase{"\x1b[1;5A", 0x8D00, shift::kCtrl}, SequenceCase{"\x1b[1;3D", 0x9B00, shift::kAlt},
+                    SequenceCase{"\x1b[1;2C", 0x4D00, shift::kLeftShift}, SequenceCase{"\x1bOP", 0x3B00, 0},
+                    SequenceCase{"\x1b[15~", 0x3F00, 0}, SequenceCase{"\x1b[20~", 0x4300, 0},
+                    SequenceCase{"\x1b[20;5~", 0x6600, shift::kCtrl}, SequenceCase{"\x1b[20;3~", 0x7000, shift::kAlt},
+                    SequenceCase{"\x1b[24~", 0x8600, 0}, SequenceCase{"\x1b[3~", 0x5300, 0},
+                    SequenceCase{"\x1b[3;2~", 0x5300, shift::kLeftShift}, SequenceCase{"\x1b[H", 0x4700, 0},
+                    SequenceCase{"\x1b[5~", 0x4900, 0}, SequenceCase{"\x1b[Z", 0x0F00, shift::kLeftShift},
+                    SequenceCase{"\x1b[[A", 0x3B00, 0}, SequenceCase{"\x1bx", 0x2D00, shift::kAlt},
+                    SequenceCase{"\x1b" "1", 0x7800, shift::kAlt}, SequenceCase{"\x1b", 0x011B, 0},
+                    SequenceCase{"\xc3\xa9", 0x0082, 0}, SequenceCase{"\xe2\x95\x90", 0x00CD, 0}));
+
+TEST(KeyDecoder, CtrlBackslashIsCtrlBreak)
+{
+    const auto keys = Decode("\x1c");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0].ctrlBreak);
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASplitSequence)
+{
+    const AsciiCodePage codePage;
+    KeyDecoder decoder(codePage);
+    std::vector<KeyStroke> keys;
+    decoder.Feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("\x1b["), 2), keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(decoder.HasPending());
+    decoder.Feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Bq"), 2), keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].BiosCode(), 0x5000);
+    EXPECT_EQ(keys[1].BiosCode(), 0x1071);
+}
+
+TEST(KeyDecoder, UnknownSequencesAndCharactersWithoutGlyphAreDropped)
+{
+    EXPECT_TRUE(Decode("\x1b[99~").empty());
+    EXPECT_TRUE(Decode("\xe2\x82\xac").empty());  // the euro sign: not in code page 437
+}
+
+TEST(ScanCodes, TypedCharactersCarryTheirKeysScanCode)
+{
+    EXPECT_EQ(KeyForCharacter('!').BiosCode(), 0x0221);
+    EXPECT_EQ(KeyForCharacter(' ').BiosCode(), 0x3920);
+    EXPECT_EQ(KeyForCharacter('~').BiosCode(), 0x297E);
+    EXPECT_EQ(KeyForCharacter(0x1A).BiosCode(), 0x2C1A);  // Ctrl+Z
+    EXPECT_EQ(KeyForCharacter(0x82).BiosCode(), 0x0082);  // typed, not on a key
+    EXPECT_EQ(KeyForAltCharacter('a')->BiosCode(), 0x1E00);
+    EXPECT_EQ(KeyForAltCharacter('0')->BiosCode(), 0x8100);
+    EXPECT_EQ(KeyForNamedKey(NamedKey::F1, shift::kLeftShift).BiosCode(), 0x5400);
+    EXPECT_EQ(KeyForNamedKey(NamedKey::F12, shift::kAlt).BiosCode(), 0x8C00);
+}
+
+} // namespace
+} // namespace kestrel::dos

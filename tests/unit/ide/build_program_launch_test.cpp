@@ -1,0 +1,42 @@
+#include "build/program_launch.hpp"
+
+#include "unit/sys/file_test_support.hpp"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+namespace kestrel {
+namespace {
+
+using testing::TemporaryDirectory;
+using testing::WriteFile;
+using Argv = std::vector<std::string>;
+
+TEST(ProgramLaunchTest, ADosProgramGoesToTheDosMachine) {
+    const TemporaryDirectory dir;
+    WriteFile(dir.File("kestrel-dos"), "");
+    for (const char* program : {"/w/HELLO.COM", "/w/hello.com", "/w/Mixed.Com"}) {
+        const LaunchPlan plan = PlanLaunch(program, {"-a  b"}, dir.Path());
+        EXPECT_FALSE(plan.refusal);
+        EXPECT_EQ(plan.argv, (Argv{dir.File("kestrel-dos"), program, "-a  b"}));
+    }
+    EXPECT_EQ(PlanLaunch("/w/HELLO.COM", {}, dir.Path()).argv, (Argv{dir.File("kestrel-dos"), "/w/HELLO.COM"}));
+}
+
+TEST(ProgramLaunchTest, WithoutTheDosMachineADosProgramIsNoProgramOfThisSystem) {
+    const TemporaryDirectory dir;
+    const LaunchPlan plan = PlanLaunch("/w/HELLO.COM", {}, dir.Path());
+    EXPECT_EQ(plan.refusal, std::optional<int>(ENOEXEC));
+}
+
+TEST(ProgramLaunchTest, AnyOtherFileIsStartedAsItStands) {
+    const TemporaryDirectory dir;
+    WriteFile(dir.File("kestrel-dos"), "");
+    EXPECT_EQ(PlanLaunch("/bin/sh", {"/p/NASM.BAT"}, dir.Path()).argv, (Argv{"/bin/sh", "/p/NASM.BAT"}));
+    EXPECT_EQ(PlanLaunch("/w/DRIVER.SYS", {}, dir.Path()).argv, (Argv{"/w/DRIVER.SYS"}));
+    EXPECT_EQ(PlanLaunch("/w/COM", {}, dir.Path()).argv, (Argv{"/w/COM"}));
+}
+
+} // namespace
+} // namespace kestrel

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tv/controls/button.hpp"
+#include "tv/controls/input_line.hpp"
+#include "tv/dialogs/dialog.hpp"
+#include "tv/history/history.hpp"
+#include "tv/history/history_list.hpp"
+#include "unit/tv/control_test_bench.hpp"
+
+namespace tv::test {
+namespace {
+
+std::vector<std::string> Entries(const THistoryBuffer& h, uint8_t id) {
+    std::vector<std::string> out;
+    for (int i = 0; i < h.Count(id); ++i) out.push_back(h.Str(id, i));
+    return out;
+}
+
+TEST(HistoryBufferTest, TheMostRecentEntryComesFirst) {
+    THistoryBuffer h(1024);
+    h.Add(1, "a");
+    h.Add(1, "b");
+    h.Add(2, "x");
+    EXPECT_EQ(Entries(h, 1), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(Entries(h, 2), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(h.Str(1, 2), "");
+    EXPECT_EQ(h.Str(1, -1), "");
+}
+
+TEST(HistoryBufferTest, AnEmptyTextIsNotAdded) {
+    THistoryBuffer h(1024);
+    h.Add(1, "");
+    EXPECT_EQ(h.Count(1), 0);
+    EXPECT_EQ(h.Used(), 0u);
+}
+
+TEST(HistoryBufferTest, AnEqualEntryMovesToTheFront) {
+    THistoryBuffer h(1024);
+    h.Add(1, "a");
+    h.Add(1, "b");
+    h.Add(1, "c");
+    h.Add(1, "a");
+    EXPECT_EQ(Entries(h, 1), (std::vector<std::string>{"a", "c", "b"}));
+    // The same text in another list is another entry.
+    h.Add(2, "a");
+    EXPECT_EQ(h.Count(1), 3);
+}
+
+TEST(HistoryBufferTest, AFullBufferDropsTheOldestEntriesOfAnyList) {
+    THistoryBuffer h(20);  // each entry costs its length + 2
+    h.Add(1, "aaaa");      // 6
+    h.Add(2, "bbbb");      // 12
+    h.Add(1, "cccc");      // 18
+    h.Add(3, "dddd");      // 24: "aaaa" goes
+    EXPECT_EQ(Entries(h, 1), (std::vector<std::string>{"cccc"}));
+    EXPECT_EQ(h.Count(2), 1);
+    EXPECT_EQ(h.Used(), 18u);
+    h.Add(1, std::string(30, 'z'));  // never fits: refused, nothing dropped
+    EXPECT_EQ(h.Used(), 18u);
+}
+
+class HistoryDropDownTest : public ::testing::Test {
+protected:
+    HistoryDropDownTest() : dialog(TRect(0, 0, 50, 14), "History") {
+        ClearHistory();
+        line = dialog.Insert(std::make_unique<TInputLine>(TRect(3, 2, 30, 3), 40));
+        dialog.Insert(std::make_unique<THistory>(TRect(30, 2, 33, 3), line, 9));
+        other = dialog.Insert(std::make_unique<TInputLine>(TRect(3, 4, 30, 5), 40));
+        dialog.Insert(std::make_unique<TButton>(TRect(3, 10, 13, 12), "O~K~", cmOK, bfDefault));
+        dialog.SelectNext(false);
+        HistoryAdd(9, "oldest");
+        HistoryAdd(9, "middle");
+        HistoryAdd(9, "newest");
+    }
+    ~HistoryDropDownTest() override { ClearHistory(); }
+
+    ControlBench bench;
+    TDialog dialog;
+    TInputLine* line;
+    TInputLine* other;
+};
+
+TEST_F(HistoryDropDownTest, DownOpensTheListWithTheSecondEntryFocused) {
+    line->SetText("typed");
+    bench.Key(kbDown);
+    bench.Then([&] {
+        const TPoint at = line->MakeGlobal({0, 0});
+        // The window's frame lies one row above the input line, so the
+        // entries start on the input line's own row.
+        EXPECT_EQ(bench.Row(at.y).substr(static_cast<size_t>(at.x), 8), " typed  ");
+        EXPECT_EQ(bench.Row(at.y + 1).substr(static_cast<size_t>(at.x), 8), " newest ");
+        EXPECT_EQ(bench.Row(at.y + 2).substr(static_cast<size_t>(at.x), 8), " middle ");
+        EXPECT_EQ(bench.Attr(at.x, at.y + 1), 0x2F);  // the focused entry
+        EXPECT_EQ(bench.Attr(at.x, at.y), 0x1F);
+        bench.Keys({kbDown, kbEnter});
+    });
+    bench.Then([&] {
+        EXPECT_EQ(line->Data, "middle");
+        bench.Key(kbEnter);
+    });
+    EXPECT_EQ(bench.Run(dialog), cmOK);
+    // The text typed was recorded when the list opened.
+    EXPECT_EQ(HistoryStr(9, 0), "middle");
+    EXPECT_EQ(HistoryCount(9), 4);
+}
+
+TEST_F(HistoryDropDownTest, EscLeavesTheTextAlone) {
+    line->SetText("typed");
+    bench.Keys({kbDown, kbEsc, kbEsc});
+    EXPECT_EQ(bench.Run(dialog), cmCancel);
+    EXPECT_EQ(line->Data, "typed");
+}
+
+TEST_F(HistoryDropDownTest, AClickOnTheIconOpensAndADoubleClickChooses) {
+    bench.Then([&] {
+        const TPoint icon = line->MakeGlobal({28, 0});
+        bench.Click(icon.x, icon.y);
+    });
+    bench.Then([&] {
+        const TPoint oldest = line->MakeGlobal({2, 2});
+        bench.Click(oldest.x, oldest.y, true);
+    });
+    bench.Then([&] { bench.Key(kbEsc); });
+    bench.Run(dialog);
+    EXPECT_EQ(line->Data, "oldest");
+}
+
+TEST_F(HistoryDropDownTest, TheTextIsRecordedWhenTheFocusLeavesAndWhenAButtonIsPressed) {
+    bench.Keys({'o', 'n', 'e', kbTab});
+    bench.Then([&] {
+        EXPECT_EQ(HistoryStr(9, 0), "one");
+        bench.Keys({kbShiftTab, 't', 'w', 'o', kbEnter});
+    });
+    bench.Run(dialog);
+    EXPECT_EQ(HistoryStr(9, 0), "two");
+}
+
+} // namespace
+} // namespace tv::test

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tv/controls/input_line.hpp"
+#include "tv/dialogs/chdir_dialog.hpp"
+#include "tv/dialogs/dir_list_box.hpp"
+#include "tv/dialogs/file_paths.hpp"
+#include "unit/tv/control_test_bench.hpp"
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory with subdirectories "beta" and "alpha" (and a hidden one),
+// made the current directory for the test and restored afterwards.
+class ChDirDialogTest : public ::testing::Test {
+protected:
+    ChDirDialogTest() : saved_(CurrentDirectory()) {
+        char pattern[] = "/tmp/kestrel-chdir-XXXXXX";
+        root_ = mkdtemp(pattern);
+        for (const char* name : {"beta", "alpha", ".git"}) fs::create_directory(root_ / name);
+        fs::create_directory(root_ / "alpha" / "deep");
+        dir = root_.string() + "/";
+        EXPECT_EQ(::chdir(dir.c_str()), 0);
+    }
+    ~ChDirDialogTest() override {
+        EXPECT_EQ(::chdir(saved_.c_str()), 0);
+        fs::remove_all(root_);
+    }
+
+    std::string saved_;
+    fs::path root_;
+    std::string dir;
+    ControlBench bench;
+};
+
+TEST_F(ChDirDialogTest, TheTreeShowsThePathAndTheSubdirectories) {
+    int current = -1;
+    const std::vector<TDirEntry> tree = BuildDirectoryTree("/tmp/x/", current);
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[0].Text, "\xC0\xC4\xC2/");
+    EXPECT_EQ(tree[1].Text, "  \xC0\xC4\xC2tmp");
+    EXPECT_EQ(tree[2].Text, "    \xC0\xC4\xC2x");
+    EXPECT_EQ(tree[2].Directory, "/tmp/x/");
+    EXPECT_EQ(current, 2);
+
+    const std::vector<TDirEntry> here = BuildDirectoryTree(dir, current);
+    ASSERT_GE(here.size(), 3u);
+    const std::string indent(static_cast<size_t>(2 * (current + 1)), ' ');
+    EXPECT_EQ(here[static_cast<size_t>(current) + 1].Text, indent + "\xC0\xC2\xC4" "alpha");
+    EXPECT_EQ(here[static_cast<size_t>(current) + 2].Text, indent + " \xC0\xC4" "beta");
+    EXPECT_EQ(here.back().Directory, dir + "beta/");
+}
+
+TEST_F(ChDirDialogTest, OpensOnTheCurrentDirectory) {
+    TChDirDialog d(cdHelpButton, 43);
+    EXPECT_EQ(d.DirInput->Data, dir.substr(0, dir.size() - 1));
+    bench.Then([&] {
+        EXPECT_TRUE(bench.ScreenContains(" Change Directory "));
+        EXPECT_TRUE(bench.ScreenContains("Directory name"));
+        EXPECT_TRUE(bench.ScreenContains("Directory tree"));
+        for (const char* b : {"OK", "Chdir", "Revert", "Help"}) EXPECT_TRUE(bench.ScreenContains(b)) << b;
+        bench.Key(kbEsc);
+    });
+    EXPECT_EQ(bench.Run(d), cmCancel);
+    EXPECT_EQ(CurrentDirectory(), dir);
+}
+
+TEST_F(ChDirDialogTest, TypingADirectoryAndOkChangesTheCurrentDirectory) {
+    TChDirDialog d(cdNormal, 43);
+    bench.Text("alpha/deep\r");
+    EXPECT_EQ(bench.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir + "alpha/deep/");
+}
+
+TEST_F(ChDirDialogTest, AnInvalidDirectoryIsReportedAndTheDialogStays) {
+    TChDirDialog d(cdNormal, 43);
+    bench.Text("missing\r");
+    bench.Then([&] {
+        EXPECT_TRUE(bench.ScreenContains("Invalid directory."));
+        bench.Keys({kbEnter, kbEsc});
+    });
+    EXPECT_EQ(bench.Run(d), cmCancel);
+    EXPECT_EQ(CurrentDirectory(), dir);
+}
+
+TEST_F(ChDirDialogTest, TheTreeNavigatesByKeysAndMouse) {
+    TChDirDialog d(cdNormal, 43);
+    const int here = d.DirList->Focused;
+    // Enter in the tree is Chdir: it shows the directory without leaving.
+    bench.Keys({kbAltT, kbDown, kbEnter});
+    bench.Then([&] {
+        EXPECT_EQ(d.DirInput->Data, dir + "alpha");
+        EXPECT_EQ(d.DirList->DirectoryAt(d.DirList->Focused), dir + "alpha/");
+        // A double click on the parent shows it.
+        const TPoint parent = d.DirList->MakeGlobal({4, here - d.DirList->TopItem});
+        bench.Click(parent.x, parent.y, true);
+    });
+    bench.Then([&] {
+        EXPECT_EQ(d.DirInput->Data, dir.substr(0, dir.size() - 1));
+        bench.Key(kbAltR);  // Revert
+        bench.Keys({kbAltN, kbEnter});
+    });
+    EXPECT_EQ(bench.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir);
+}
+
+} // namespace
+} // namespace tv::test
