@@ -15,6 +15,7 @@ namespace kestrel::dos {
 namespace {
 
 constexpr uint16_t kCodeSegment = 0x1000;
+constexpr uint16_t kDataSegment = 0x2000;
 constexpr uint16_t kOrigin = 0x100;
 
 // Register and memory arithmetic over a 4 KiB buffer:
@@ -27,12 +28,23 @@ constexpr std::array<uint8_t, 34> kArithmeticLoop = {
     0xB9, 0x00, 0x00, 0xBE, 0x00, 0x02, 0xBB, 0x00, 0x00, 0xBA, 0xE8, 0x03, 0x8B, 0x04, 0x01, 0xC3, 0x31,
     0xD0, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0x4A, 0x75, 0xEE, 0xE2, 0xE3, 0xCD, 0x20};
 
-// A sieve of Eratosthenes over 8000 bytes, repeated: byte compares, indexed
-// stores, short jumps and a REP STOSB to clear the table.
+// A sieve of Eratosthenes over 8000 bytes, repeated BP times (0: 65536):
+// byte compares, indexed stores, short jumps and a REP STOSB to clear the
+// table; it ends with INT 20h.
 constexpr std::array<uint8_t, 54> kSieveLoop = {
     0xBD, 0x00, 0x00, 0xBF, 0x36, 0x01, 0xB9, 0x40, 0x1F, 0xB0, 0x01, 0xF3, 0xAA, 0xBB, 0x02, 0x00, 0x80, 0xBF,
     0x36, 0x01, 0x00, 0x74, 0x13, 0x89, 0xDE, 0x01, 0xDE, 0x81, 0xFE, 0x40, 0x1F, 0x73, 0x09, 0xC6, 0x84, 0x36,
     0x01, 0x00, 0x01, 0xDE, 0xEB, 0xF1, 0x43, 0x81, 0xFB, 0x40, 0x1F, 0x72, 0xDF, 0x4D, 0x75, 0xCF, 0xCD, 0x20};
+
+// Calls, the stack and the 80186's IMUL and shift by immediate:
+//       mov si, 200h
+// outer: call work / push ax / push bx / pop bx / pop ax / xchg ax, bx
+//        loop outer / jmp outer
+// work:  mov ax, [si] / imul ax, ax, 3 / shl ax, 2 / mov [si], ax
+//        add si, 2 / and si, 0FFEh / ret
+constexpr std::array<uint8_t, 33> kCallLoop = {
+    0xBE, 0x00, 0x02, 0xE8, 0x09, 0x00, 0x50, 0x53, 0x5B, 0x58, 0x93, 0xE2, 0xF6, 0xEB, 0xF4, 0x8B, 0x04,
+    0x6B, 0xC0, 0x03, 0xC1, 0xE0, 0x02, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0xC3};
 
 void RunLoop(benchmark::State& state, std::span<const uint8_t> code)
 {
@@ -40,7 +52,8 @@ void RunLoop(benchmark::State& state, std::span<const uint8_t> code)
     Cpu cpu(memory);
     memory.CopyIn(kCodeSegment, kOrigin, code);
     Registers& regs = cpu.Regs();
-    regs.segment = {kCodeSegment, kCodeSegment, kCodeSegment, kCodeSegment};
+    // Data in a segment of its own, so that no loop writes over its code.
+    regs.segment = {kDataSegment, kCodeSegment, kDataSegment, kDataSegment};
     regs.word[SP] = 0xFFFE;
     regs.ip = kOrigin;
     constexpr uint64_t kSlice = 10'000'000;
@@ -53,11 +66,20 @@ void RunLoop(benchmark::State& state, std::span<const uint8_t> code)
 
 void BM_ArithmeticLoop(benchmark::State& state) { RunLoop(state, kArithmeticLoop); }
 void BM_SieveLoop(benchmark::State& state) { RunLoop(state, kSieveLoop); }
+void BM_CallLoop(benchmark::State& state) { RunLoop(state, kCallLoop); }
 
 BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SieveLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Exposed to the machine benchmark, which runs the same sieve as a program.
+std::span<const uint8_t> SieveProgram()
+{
+    return kSieveLoop;
+}
+
 } // namespace kestrel::dos
 
 BENCHMARK_MAIN();

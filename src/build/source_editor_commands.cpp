@@ -1,5 +1,10 @@
 #include "build/source_editor_commands.hpp"
 
+#include "build/assembler_run.hpp"
+#include "build/editor_file_access.hpp"
+#include "build/run_program.hpp"
+#include "editor/source_editor.hpp"
+
 #include "build/build_context.hpp"
 #include "build/build_settings.hpp"
 #include "shell/commands.hpp"
@@ -21,5 +26,26 @@ SourceEditorAction SourceEditorActionFor(std::uint16_t command) {
     const bool asksForPrimary = command == cmBuild || command == cmRun;
     return SourceEditorActionFor(command, asksForPrimary && !ReadPrimaryFile(SettingsPath()).empty());
 }
+
+void TSourceEditor::HandleEvent(tv::TEvent& event) {
+    TFileTextEditor::HandleEvent(event);
+    if (event.what != tv::evCommand) return;
+    switch (SourceEditorActionFor(event.message.command)) {
+    case SourceEditorAction::Print: Print(); break;
+    case SourceEditorAction::Assemble: Assemble(kSaveBeforeAssembling); break;
+    case SourceEditorAction::Run: Run(); break;
+    case SourceEditorAction::None: return;
+    }
+    ClearEvent(event);
+}
+
+void TSourceEditor::Assemble(std::string_view saveMessage) { AssembleSourceFile(saveMessage, EditorFileAccess(*this)); }
+
+void TSourceEditor::Run() {
+    RunSourceFile([this](std::string_view message) { Assemble(message); }, [this] { return FileName; });
+}
+
+// Printing is not part of this program yet: the command is taken and does nothing.
+bool TSourceEditor::Print() { return false; }
 
 } // namespace kestrel

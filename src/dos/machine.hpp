@@ -55,9 +55,7 @@ public:
     // Ends the program at the next slice. Safe in a signal handler.
     void RequestStop(int signal);
 
-    Memory& Mem() { return memory_; }
     Cpu& Processor() { return cpu_; }
-    const Display& Screen() const { return display_; }
 
 private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);

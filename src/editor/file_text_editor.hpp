@@ -31,6 +31,8 @@ public:
     bool SaveFile();
 
     std::string FileName;
+    // The file ended its lines with line feeds alone; it is saved that way.
+    bool UnixLineEnds = false;
 };
 
 // The buffer size a growing buffer takes for a text of newSize bytes.

@@ -5,6 +5,9 @@
 #include "editor/file_text_editor.hpp"
 #include "editor/text_file_io.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace kestrel {
 
 bool TFileTextEditor::LoadFile() {
@@ -13,16 +16,24 @@ bool TFileTextEditor::LoadFile() {
     TextFileReader file(FileName);
     if (!file.IsOpen()) {
         AskEditorDialog(dlgReadError, &FileName);
-    } else if (file.Size() > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(file.Size()))) {
+    } else if (file.Size() > kMaxTextLen) {
         AskEditorDialog(dlgOutOfMemory);
     } else {
-        const auto size = static_cast<uint16_t>(file.Size());
-        // The whole file goes to the top of the buffer.
-        if (file.ReadExactly({TextBuf.data() + BufCapacity - size, size})) {
-            length = size;
-            loaded = true;
-        } else {
+        std::string text(static_cast<size_t>(file.Size()), '\0');
+        if (!file.ReadExactly(text)) {
             AskEditorDialog(dlgReadError, &FileName);
+        } else {
+            UnixLineEnds = HasUnixLineEnds(text);
+            if (UnixLineEnds) text = ToEditorLineEnds(text);
+            if (text.size() > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(text.size()))) {
+                AskEditorDialog(dlgOutOfMemory);
+            } else {
+                // The whole file goes to the top of the buffer.
+                const auto size = static_cast<uint16_t>(text.size());
+                std::copy(text.begin(), text.end(), TextBuf.data() + (BufCapacity - size));
+                length = size;
+                loaded = true;
+            }
         }
     }
     SetTextLen(length);
@@ -31,7 +42,14 @@ bool TFileTextEditor::LoadFile() {
 
 bool TFileTextEditor::SaveFile() {
     const bool backup = (Editors().EditFlags & efMakeBackup) != 0;
-    switch (SaveTextFile(FileName, TextBeforeGap(), TextAfterGap(), backup)) {
+    SaveResult result;
+    if (UnixLineEnds) {
+        const std::string text = ToUnixLineEnds(std::string(TextBeforeGap()) + std::string(TextAfterGap()));
+        result = SaveTextFile(FileName, text, {}, backup);
+    } else {
+        result = SaveTextFile(FileName, TextBeforeGap(), TextAfterGap(), backup);
+    }
+    switch (result) {
     case SaveResult::Saved:
         Modified = false;
         Update(ufCaret);

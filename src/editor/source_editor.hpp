@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string_view>
 // The editor of every source window: a file editor that colours NASM syntax.
 // The commands that assemble, run and print its file come on top of it.
 
@@ -17,6 +19,13 @@ public:
     // Puts the caret at the start of line n (1-based) unless it is on that
     // line already; for callers that know the line, such as the error window.
     virtual void GotoLine(int n);
+
+    // The editor's own Assemble, Build, Run and Print commands, taken after
+    // the file editor's; they live with the assembler (source_editor_commands).
+    void HandleEvent(tv::TEvent& event) override;
+    virtual void Assemble(std::string_view saveMessage);
+    virtual void Run();
+    virtual bool Print();
 };
 
 } // namespace kestrel

@@ -197,4 +197,28 @@ SaveResult SaveTextFile(const std::string& path, std::string_view before, std::s
     return SaveResult::Saved;
 }
 
+bool HasUnixLineEnds(std::string_view text) {
+    return text.find('\r') == std::string_view::npos && text.find('\n') != std::string_view::npos;
+}
+
+std::string ToEditorLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string ToUnixLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace kestrel

@@ -30,6 +30,14 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// Sources written on Linux end their lines with a line feed alone, which the
+// editor would show as one long line: such a text (no carriage return at all)
+// is given carriage return, line feed pairs when it is read, and they are
+// taken back out when it is written, so the file keeps its own convention.
+bool HasUnixLineEnds(std::string_view text);
+std::string ToEditorLineEnds(std::string_view text);
+std::string ToUnixLineEnds(std::string_view text);
+
 enum class SaveResult {
     Saved,
     CreateFailed,  // no new file could be made (or put in place)

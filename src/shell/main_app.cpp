@@ -4,14 +4,16 @@
 
 #include <cstdio>
 
-#include "build/assembler_run.hpp"
-#include "build/build_settings.hpp"
 #include "build/dos_shell.hpp"
-#include "build/error_information.hpp"
-#include "build/run_program.hpp"
 #include "build/spawn_program.hpp"
 #include "config/ini_store.hpp"
+#include "config/options/option_dialog_support.hpp"
+#include "config/options/option_histories.hpp"
+#include "editor/editor_dialog.hpp"
 #include "editor/editor_globals.hpp"
+#include "editor/file_text_editor.hpp"
+#include "editor/source_window.hpp"
+#include "editor/text_editor.hpp"
 #include "shell/app_palette.hpp"
 #include "shell/clock_view.hpp"
 #include "shell/command_rules.hpp"
@@ -35,14 +37,6 @@ namespace {
 
 TMainApp* g_mainApp = nullptr;
 
-// Reads an integer setting and treats it as unsigned for its range check.
-int ReadClamped(const std::string& ini, std::string_view section, std::string_view key, int16_t def, int max,
-                int replacement) {
-    int16_t value = 0;
-    IniReadInteger(ini, section, key, value, def);
-    return static_cast<uint16_t>(value) > max ? replacement : value;
-}
-
 std::string FileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -56,13 +50,14 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     : tv::TApplication(display, input) {
     g_mainApp = this;
     LowMemory = &kestrel::LowMemory;
+    Editors().EditorDialogHook = EditorDialog;
     ProgramDir = std::move(programDir);
     InitProgram();
     HelpFileName = ProgramDir + "KESTREL.HLP";
 
     const std::string ini = IniPath();
-    const int screenMode = ReadClamped(ini, "ENVIRONMENT", "SCREEN_MODE", 0, 1, 0);
-    const int editorOptions = ReadClamped(ini, "ENVIRONMENT", "EDITOR_OPTIONS", 3, 3, 3);
+    const int screenMode = ReadClampedInteger(ini, "ENVIRONMENT", "SCREEN_MODE", 0, 1, 0);
+    const int editorOptions = ReadClampedInteger(ini, "ENVIRONMENT", "EDITOR_OPTIONS", 3, 3, 3);
     SetScreenSize(screenMode);
     SetEditorOptions(editorOptions);
 
@@ -70,6 +65,7 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     IniReadString(ini, "ASSEMBLER", "PRIMARY_FILE", primary, 255, "");
     SetPrimaryFile(primary);
 
+    createClipboardWindow();
     ErrorWindow = nullptr;
     ErrorWindowOpen = false;
 
@@ -85,6 +81,8 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
 }
 
 TMainApp::~TMainApp() {
+    // The persistent input-line histories go to the settings first.
+    SaveHistories(IniPath());
     if (g_mainApp == this) g_mainApp = nullptr;
 }
 
@@ -132,66 +130,34 @@ void TMainApp::Idle() {
     ApplyCommandRules(in, Counters());
 }
 
-void TMainApp::HandleEvent(tv::TEvent& event) {
-    tv::TApplication::HandleEvent(event);
-    const std::string ini = IniPath();
-    if (event.what == tv::evCommand) {
-        switch (event.message.command) {
-        case cmClearPrimaryFile:
-            SetPrimaryFile("");
-            IniWriteString(ini, "ASSEMBLER", "PRIMARY_FILE", "");
-            break;
-        case cmBuild:
-            if (!ReadPrimaryFile(ini).empty()) AssemblePrimaryFile();
-            break;
-        case cmRun:
-            if (!ReadPrimaryFile(ini).empty()) RunPrimaryFile();
-            break;
-        case cmErrorInformation:
-            ShowErrorInformation(*this);
-            break;
-        case cmBlankFile:
-        case cmAsmAssistant:
-        case tv::cmOpen:
-        case cmReopenFile1:
-        case cmReopenFile2:
-        case cmReopenFile3:
-        case cmReopenFile4:
-        case cmReopenFile5:
-        case tv::cmSaveAll:
-        case tv::cmChangeDir:
-        case tv::cmCloseAll:
-        case cmShowClipboard:
-        case cmPrimaryFile:
-        case cmParameters:
-        case cmAssemblerOptions:
-        case cmDirectories:
-        case cmEnvironmentOptions:
-        case tv::cmHelp:
-        case cmHelpContents:
-        case cmUsingHelp:
-        case cmIntegerOpcodes:
-        case cmFloatOpcodes:
-        case cmAbout:
-            break;
-        default:
-            return;
-        }
-        ClearEvent(event);
-    } else if (event.what == tv::evBroadcast) {
-        switch (event.message.command) {
-        case cmErrorWindowClosed:
-            ErrorWindowOpen = false;
-            ClearEvent(event);
-            break;
-        case cmHelpClosed:
-            HelpWindowOpen = false;
-            ClearEvent(event);
-            break;
-        default:
-            break;
-        }
-    }
+void TMainApp::createClipboardWindow() {
+    auto window = std::make_unique<TSourceWindow>(DeskTop->GetExtent(), "", 0);
+    window->Hide();
+    auto* clip = static_cast<TSourceWindow*>(InsertWindow(std::move(window)));
+    if (clip == nullptr) return;
+    ClipWindow = clip;
+    Editors().ClipboardEditor = clip->Editor;
+    clip->Editor->CanUndo = false;
+}
+
+TSourceWindow* TMainApp::OpenEditor(const std::string& path) {
+    tv::TRect r = DeskTop->GetExtent();
+    r.grow(-1, -1);
+    auto window = std::make_unique<TSourceWindow>(r, path, 0);
+    window->Editor->CanUndo = true;
+    window->Editor->AutoIndent = true;
+    window->Options |= tv::ofTileable;
+    auto* inserted = static_cast<TSourceWindow*>(InsertWindow(std::move(window)));
+    // The indicator shows the caret's place from the start.
+    if (inserted != nullptr) inserted->Editor->Update(ufCaret);
+    return inserted;
+}
+
+void TMainApp::ShowClipboard() {
+    if (Editors().ClipboardEditor == nullptr || ClipWindow == nullptr) return;
+    ClipWindow->Show();
+    ClipWindow->Select();
+    ++Counters().WindowCount;
 }
 
 void TMainApp::SetScreenSize(int mode) {

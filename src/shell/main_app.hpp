@@ -13,6 +13,7 @@
 namespace kestrel {
 
 class TClockView;
+class TSourceWindow;
 class TMemoryGauge;
 
 class TMainApp : public tv::TApplication {
@@ -43,7 +44,12 @@ public:
 
     std::string IniPath() const { return ProgramDir + "KESTREL.INI"; }
 
-    tv::TWindow* ClipWindow = nullptr;
+    // Opens a file (or, with an empty path, an untitled text) in a new source
+    // window; null when the window was refused (the file could not be loaded).
+    TSourceWindow* OpenEditor(const std::string& path);
+    void ShowClipboard();
+
+    TSourceWindow* ClipWindow = nullptr;
     TClockView* ClockView = nullptr;
     tv::TWindow* ErrorWindow = nullptr;
     bool ErrorWindowOpen = false;
@@ -61,6 +67,16 @@ protected:
 private:
     void placeClock();
     void screenCapture();
+    // The desktop commands; answer false for a command they do not take.
+    bool handleCommand(uint16_t command);
+    void openFile();
+    void choosePrimaryFile();
+    void clearPrimaryFile();
+    void buildPrimaryFile();
+    void runPrimaryFile();
+    void environmentOptions();
+    void reopenFile(int k);
+    void createClipboardWindow();
 };
 
 // The one application object while it exists.

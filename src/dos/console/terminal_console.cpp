@@ -180,11 +180,18 @@ void TerminalConsole::ShowScreen(const ScreenImage& image)
         renderer_.Invalidate();
     }
     renderer_.Render(image, Size(), pendingOutput_);
+    lastImage_ = image;
     Flush();
 }
 
 void TerminalConsole::Flush()
 {
+    // A resize or a return from suspension needs the whole picture again,
+    // even when the program has not changed it.
+    if (lastImage_ && RedrawRequested().exchange(false)) {
+        renderer_.Invalidate();
+        renderer_.Render(*lastImage_, Size(), pendingOutput_);
+    }
     if (!pendingOutput_.empty()) {
         WriteAll(outputFd_, pendingOutput_);
         pendingOutput_.clear();

@@ -4,6 +4,7 @@
 // redirected.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "dos/console/code_page.hpp"
@@ -48,6 +49,7 @@ private:
     bool errorIsTerminal_;
     bool inputEnded_ = false;
     std::string pendingOutput_;
+    std::optional<ScreenImage> lastImage_;  // the picture on the terminal, in full-screen mode
     std::chrono::steady_clock::time_point lastKeyBytes_;
 };
 

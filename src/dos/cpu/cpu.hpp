@@ -85,18 +85,46 @@ private:
 
     uint64_t ExecuteBlock(uint64_t count);
 
-    // Instruction stream.
+    // Instruction stream. While a block runs, IP and the code segment's base
+    // live in a local cursor that the compiler keeps in host registers; they
+    // go back to regs_ around anything out of line that needs them.
+    struct Cursor {
+        uint32_t base;
+        uint16_t ip;
+    };
     [[gnu::always_inline]] uint32_t SegmentBase(unsigned seg) const { return uint32_t{regs_.segment[seg]} << 4; }
-    [[gnu::always_inline]] uint8_t Fetch8()
+    [[gnu::always_inline]] Cursor LoadCursor() const { return {SegmentBase(CS), regs_.ip}; }
+    [[gnu::always_inline]] uint8_t Fetch8(Cursor& cursor)
     {
-        const uint8_t value = static_cast<uint8_t>(mem_[(SegmentBase(CS) + regs_.ip) & kAddressMask]);
-        ++regs_.ip;
+        const uint8_t value = static_cast<uint8_t>(mem_[(cursor.base + cursor.ip) & kAddressMask]);
+        ++cursor.ip;
         return value;
     }
-    [[gnu::always_inline]] uint16_t Fetch16()
+    [[gnu::always_inline]] uint16_t Fetch16(Cursor& cursor)
     {
-        const uint8_t low = Fetch8();
-        return static_cast<uint16_t>(low | (Fetch8() << 8));
+        const uint32_t address = (cursor.base + cursor.ip) & kAddressMask;
+        if (cursor.ip != 0xFFFF && address != kAddressMask) [[likely]] {
+            const MemoryCell* cell = mem_ + address;
+            cursor.ip = static_cast<uint16_t>(cursor.ip + 2);
+            return static_cast<uint16_t>(static_cast<uint8_t>(cell[0]) | (static_cast<uint8_t>(cell[1]) << 8));
+        }
+        const uint8_t low = Fetch8(cursor);
+        return static_cast<uint16_t>(low | (Fetch8(cursor) << 8));
+    }
+    // The same through regs_, for code outside the block loop.
+    uint8_t Fetch8()
+    {
+        Cursor cursor = LoadCursor();
+        const uint8_t value = Fetch8(cursor);
+        regs_.ip = cursor.ip;
+        return value;
+    }
+    uint16_t Fetch16()
+    {
+        Cursor cursor = LoadCursor();
+        const uint16_t value = Fetch16(cursor);
+        regs_.ip = cursor.ip;
+        return value;
     }
 
     // Memory through a segment base; offsets wrap inside the segment.
@@ -143,14 +171,20 @@ private:
     }
 
     // The ModR/M operand of the current instruction.
-    [[gnu::always_inline]] void DecodeModRm()
+    [[gnu::always_inline]] void DecodeModRm(Cursor& cursor)
     {
-        modrm_ = Fetch8();
+        modrm_ = Fetch8(cursor);
         if (modrm_ < 0xC0) {
-            ComputeEffectiveAddress();
+            ComputeEffectiveAddress(cursor);
         }
     }
-    [[gnu::always_inline]] void ComputeEffectiveAddress();
+    void DecodeModRm()
+    {
+        Cursor cursor = LoadCursor();
+        DecodeModRm(cursor);
+        regs_.ip = cursor.ip;
+    }
+    [[gnu::always_inline]] void ComputeEffectiveAddress(Cursor& cursor);
     bool OperandIsRegister() const { return modrm_ >= 0xC0; }
     unsigned RegField() const { return (modrm_ >> 3) & 7; }
     unsigned RmField() const { return modrm_ & 7; }
@@ -251,14 +285,14 @@ private:
     template <typename T> [[gnu::always_inline]] T Alu(unsigned operation, T a, T b);
 
     // Instruction forms, by opcode group.
-    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRmReg();
-    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRegRm();
-    template <unsigned Op, typename T> [[gnu::always_inline]] void AluAccumulatorImmediate();
-    template <typename T> [[gnu::always_inline]] void Group1(bool signExtendedImmediate);
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRmReg(Cursor& cursor);
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluRegRm(Cursor& cursor);
+    template <unsigned Op, typename T> [[gnu::always_inline]] void AluAccumulatorImmediate(Cursor& cursor);
+    template <typename T> [[gnu::always_inline]] void Group1(Cursor& cursor, bool signExtendedImmediate);
     template <typename T> [[gnu::always_inline]] void Group2(unsigned count);
-    void Group5(uint16_t instructionStart);
-    [[gnu::always_inline]] void JumpShort(bool condition);
-    void ImulImmediate(bool byteImmediate);
+    void Group5(Cursor& cursor, uint16_t instructionStart);
+    [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
+    void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
     template <typename T> void Group3(uint16_t instructionStart);
     template <typename T> void Multiply(bool isSigned, T operand);

@@ -81,7 +81,7 @@ inline bool Cpu::PF() const
     return flag::kEvenParity[low];
 }
 
-inline void Cpu::ComputeEffectiveAddress()
+inline void Cpu::ComputeEffectiveAddress(Cursor& cursor)
 {
     const unsigned mod = modrm_ >> 6;
     uint16_t offset = 0;
@@ -95,7 +95,7 @@ inline void Cpu::ComputeEffectiveAddress()
     case 5: offset = regs_.word[DI]; break;
     case 6:
         if (mod == 0) {
-            offset = Fetch16();
+            offset = Fetch16(cursor);
         } else {
             offset = regs_.word[BP];
             segment = SS;
@@ -104,9 +104,9 @@ inline void Cpu::ComputeEffectiveAddress()
     default: offset = regs_.word[BX]; break;
     }
     if (mod == 1) {
-        offset = static_cast<uint16_t>(offset + static_cast<int8_t>(Fetch8()));
+        offset = static_cast<uint16_t>(offset + static_cast<int8_t>(Fetch8(cursor)));
     } else if (mod == 2) {
-        offset = static_cast<uint16_t>(offset + Fetch16());
+        offset = static_cast<uint16_t>(offset + Fetch16(cursor));
     }
     eaOffset_ = offset;
     eaBase_ = SegmentBase(segOverride_ != kNoOverride ? unsigned{segOverride_} : segment);

@@ -13,18 +13,18 @@ template <typename T> constexpr bool kIsByte = sizeof(T) == 1;
 
 } // namespace
 
-template <unsigned Op, typename T> inline void Cpu::AluRmReg()
+template <unsigned Op, typename T> inline void Cpu::AluRmReg(Cursor& cursor)
 {
-    DecodeModRm();
+    DecodeModRm(cursor);
     const T result = Alu<T>(Op, ReadRm<T>(), GetReg<T>(RegField()));
     if constexpr (Op != 7) {
         WriteRm<T>(result);
     }
 }
 
-template <unsigned Op, typename T> inline void Cpu::AluRegRm()
+template <unsigned Op, typename T> inline void Cpu::AluRegRm(Cursor& cursor)
 {
-    DecodeModRm();
+    DecodeModRm(cursor);
     const unsigned reg = RegField();
     const T result = Alu<T>(Op, GetReg<T>(reg), ReadRm<T>());
     if constexpr (Op != 7) {
@@ -32,13 +32,13 @@ template <unsigned Op, typename T> inline void Cpu::AluRegRm()
     }
 }
 
-template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate()
+template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate(Cursor& cursor)
 {
     T immediate;
     if constexpr (kIsByte<T>) {
-        immediate = Fetch8();
+        immediate = Fetch8(cursor);
     } else {
-        immediate = Fetch16();
+        immediate = Fetch16(cursor);
     }
     const T result = Alu<T>(Op, GetReg<T>(AL), immediate);
     if constexpr (Op != 7) {
@@ -46,14 +46,15 @@ template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate()
     }
 }
 
-template <typename T> inline void Cpu::Group1(bool signExtendedImmediate)
+template <typename T> inline void Cpu::Group1(Cursor& cursor, bool signExtendedImmediate)
 {
-    DecodeModRm();
+    DecodeModRm(cursor);
     T immediate;
     if constexpr (kIsByte<T>) {
-        immediate = Fetch8();
+        immediate = Fetch8(cursor);
     } else {
-        immediate = signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8())) : Fetch16();
+        immediate = signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor)))
+                                          : Fetch16(cursor);
     }
     const unsigned operation = RegField();
     const T result = Alu<T>(operation, ReadRm<T>(), immediate);
@@ -67,20 +68,20 @@ template <typename T> inline void Cpu::Group2(unsigned count)
     WriteRm<T>(ShiftRotate<T>(RegField(), ReadRm<T>(), count));
 }
 
-inline void Cpu::JumpShort(bool condition)
+inline void Cpu::JumpShort(Cursor& cursor, bool condition)
 {
-    const auto displacement = static_cast<int8_t>(Fetch8());
+    const auto displacement = static_cast<int8_t>(Fetch8(cursor));
     if (condition) {
-        regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+        cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
     }
 }
 
-inline void Cpu::ImulImmediate(bool byteImmediate)
+inline void Cpu::ImulImmediate(Cursor& cursor, bool byteImmediate)
 {
-    DecodeModRm();
+    DecodeModRm(cursor);
     const auto factor = static_cast<int16_t>(ReadRm16());
-    const auto immediate = byteImmediate ? static_cast<int16_t>(static_cast<int8_t>(Fetch8()))
-                                         : static_cast<int16_t>(Fetch16());
+    const auto immediate = byteImmediate ? static_cast<int16_t>(static_cast<int8_t>(Fetch8(cursor)))
+                                         : static_cast<int16_t>(Fetch16(cursor));
     const int32_t product = int32_t{factor} * immediate;
     regs_.word[RegField()] = static_cast<uint16_t>(product);
     const bool overflow = product != static_cast<int16_t>(product);
@@ -90,64 +91,69 @@ inline void Cpu::ImulImmediate(bool byteImmediate)
 
 uint64_t Cpu::ExecuteBlock(uint64_t count)
 {
+    Cursor cursor = LoadCursor();
+    // Out-of-line code works on regs_: hand the cursor over, and take it back
+    // (CS may have changed) when it returns.
+    auto save = [&] { regs_.ip = cursor.ip; };
+    auto reload = [&] { cursor = LoadCursor(); };
     uint64_t done = 0;
     while (done < count) {
         ++done;
-        const uint16_t start = regs_.ip;
+        const uint16_t start = cursor.ip;
         segOverride_ = kNoOverride;
         repeat_ = Repeat::None;
     nextByte:
-        const uint8_t op = Fetch8();
+        const uint8_t op = Fetch8(cursor);
         switch (op) {
         // Arithmetic and logic, in the eight forms of each operation.
-        case 0x00: AluRmReg<0, uint8_t>(); break;
-        case 0x01: AluRmReg<0, uint16_t>(); break;
-        case 0x02: AluRegRm<0, uint8_t>(); break;
-        case 0x03: AluRegRm<0, uint16_t>(); break;
-        case 0x04: AluAccumulatorImmediate<0, uint8_t>(); break;
-        case 0x05: AluAccumulatorImmediate<0, uint16_t>(); break;
-        case 0x08: AluRmReg<1, uint8_t>(); break;
-        case 0x09: AluRmReg<1, uint16_t>(); break;
-        case 0x0A: AluRegRm<1, uint8_t>(); break;
-        case 0x0B: AluRegRm<1, uint16_t>(); break;
-        case 0x0C: AluAccumulatorImmediate<1, uint8_t>(); break;
-        case 0x0D: AluAccumulatorImmediate<1, uint16_t>(); break;
-        case 0x10: AluRmReg<2, uint8_t>(); break;
-        case 0x11: AluRmReg<2, uint16_t>(); break;
-        case 0x12: AluRegRm<2, uint8_t>(); break;
-        case 0x13: AluRegRm<2, uint16_t>(); break;
-        case 0x14: AluAccumulatorImmediate<2, uint8_t>(); break;
-        case 0x15: AluAccumulatorImmediate<2, uint16_t>(); break;
-        case 0x18: AluRmReg<3, uint8_t>(); break;
-        case 0x19: AluRmReg<3, uint16_t>(); break;
-        case 0x1A: AluRegRm<3, uint8_t>(); break;
-        case 0x1B: AluRegRm<3, uint16_t>(); break;
-        case 0x1C: AluAccumulatorImmediate<3, uint8_t>(); break;
-        case 0x1D: AluAccumulatorImmediate<3, uint16_t>(); break;
-        case 0x20: AluRmReg<4, uint8_t>(); break;
-        case 0x21: AluRmReg<4, uint16_t>(); break;
-        case 0x22: AluRegRm<4, uint8_t>(); break;
-        case 0x23: AluRegRm<4, uint16_t>(); break;
-        case 0x24: AluAccumulatorImmediate<4, uint8_t>(); break;
-        case 0x25: AluAccumulatorImmediate<4, uint16_t>(); break;
-        case 0x28: AluRmReg<5, uint8_t>(); break;
-        case 0x29: AluRmReg<5, uint16_t>(); break;
-        case 0x2A: AluRegRm<5, uint8_t>(); break;
-        case 0x2B: AluRegRm<5, uint16_t>(); break;
-        case 0x2C: AluAccumulatorImmediate<5, uint8_t>(); break;
-        case 0x2D: AluAccumulatorImmediate<5, uint16_t>(); break;
-        case 0x30: AluRmReg<6, uint8_t>(); break;
-        case 0x31: AluRmReg<6, uint16_t>(); break;
-        case 0x32: AluRegRm<6, uint8_t>(); break;
-        case 0x33: AluRegRm<6, uint16_t>(); break;
-        case 0x34: AluAccumulatorImmediate<6, uint8_t>(); break;
-        case 0x35: AluAccumulatorImmediate<6, uint16_t>(); break;
-        case 0x38: AluRmReg<7, uint8_t>(); break;
-        case 0x39: AluRmReg<7, uint16_t>(); break;
-        case 0x3A: AluRegRm<7, uint8_t>(); break;
-        case 0x3B: AluRegRm<7, uint16_t>(); break;
-        case 0x3C: AluAccumulatorImmediate<7, uint8_t>(); break;
-        case 0x3D: AluAccumulatorImmediate<7, uint16_t>(); break;
+        case 0x00: AluRmReg<0, uint8_t>(cursor); break;
+        case 0x01: AluRmReg<0, uint16_t>(cursor); break;
+        case 0x02: AluRegRm<0, uint8_t>(cursor); break;
+        case 0x03: AluRegRm<0, uint16_t>(cursor); break;
+        case 0x04: AluAccumulatorImmediate<0, uint8_t>(cursor); break;
+        case 0x05: AluAccumulatorImmediate<0, uint16_t>(cursor); break;
+        case 0x08: AluRmReg<1, uint8_t>(cursor); break;
+        case 0x09: AluRmReg<1, uint16_t>(cursor); break;
+        case 0x0A: AluRegRm<1, uint8_t>(cursor); break;
+        case 0x0B: AluRegRm<1, uint16_t>(cursor); break;
+        case 0x0C: AluAccumulatorImmediate<1, uint8_t>(cursor); break;
+        case 0x0D: AluAccumulatorImmediate<1, uint16_t>(cursor); break;
+        case 0x10: AluRmReg<2, uint8_t>(cursor); break;
+        case 0x11: AluRmReg<2, uint16_t>(cursor); break;
+        case 0x12: AluRegRm<2, uint8_t>(cursor); break;
+        case 0x13: AluRegRm<2, uint16_t>(cursor); break;
+        case 0x14: AluAccumulatorImmediate<2, uint8_t>(cursor); break;
+        case 0x15: AluAccumulatorImmediate<2, uint16_t>(cursor); break;
+        case 0x18: AluRmReg<3, uint8_t>(cursor); break;
+        case 0x19: AluRmReg<3, uint16_t>(cursor); break;
+        case 0x1A: AluRegRm<3, uint8_t>(cursor); break;
+        case 0x1B: AluRegRm<3, uint16_t>(cursor); break;
+        case 0x1C: AluAccumulatorImmediate<3, uint8_t>(cursor); break;
+        case 0x1D: AluAccumulatorImmediate<3, uint16_t>(cursor); break;
+        case 0x20: AluRmReg<4, uint8_t>(cursor); break;
+        case 0x21: AluRmReg<4, uint16_t>(cursor); break;
+        case 0x22: AluRegRm<4, uint8_t>(cursor); break;
+        case 0x23: AluRegRm<4, uint16_t>(cursor); break;
+        case 0x24: AluAccumulatorImmediate<4, uint8_t>(cursor); break;
+        case 0x25: AluAccumulatorImmediate<4, uint16_t>(cursor); break;
+        case 0x28: AluRmReg<5, uint8_t>(cursor); break;
+        case 0x29: AluRmReg<5, uint16_t>(cursor); break;
+        case 0x2A: AluRegRm<5, uint8_t>(cursor); break;
+        case 0x2B: AluRegRm<5, uint16_t>(cursor); break;
+        case 0x2C: AluAccumulatorImmediate<5, uint8_t>(cursor); break;
+        case 0x2D: AluAccumulatorImmediate<5, uint16_t>(cursor); break;
+        case 0x30: AluRmReg<6, uint8_t>(cursor); break;
+        case 0x31: AluRmReg<6, uint16_t>(cursor); break;
+        case 0x32: AluRegRm<6, uint8_t>(cursor); break;
+        case 0x33: AluRegRm<6, uint16_t>(cursor); break;
+        case 0x34: AluAccumulatorImmediate<6, uint8_t>(cursor); break;
+        case 0x35: AluAccumulatorImmediate<6, uint16_t>(cursor); break;
+        case 0x38: AluRmReg<7, uint8_t>(cursor); break;
+        case 0x39: AluRmReg<7, uint16_t>(cursor); break;
+        case 0x3A: AluRegRm<7, uint8_t>(cursor); break;
+        case 0x3B: AluRegRm<7, uint16_t>(cursor); break;
+        case 0x3C: AluAccumulatorImmediate<7, uint8_t>(cursor); break;
+        case 0x3D: AluAccumulatorImmediate<7, uint16_t>(cursor); break;
 
         // Segment registers on the stack.
         case 0x06: Push(regs_.segment[ES]); break;
@@ -160,11 +166,13 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
 
         case 0x0F:
             if (regs_.segment[CS] == kHostSegment) {
-                hostCall_ = Fetch8();
+                hostCall_ = Fetch8(cursor);
                 exit_ = StopReason::HostCall;
+                save();
                 return done;
             }
             RaiseFault(kInvalidOpcodeVector, start);
+            reload();
             break;
 
         // Prefixes: they belong to the instruction that follows.
@@ -220,84 +228,91 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
                 }
             }
             break;
-        case 0x62: Bound(start); break;
-        case 0x68: Push(Fetch16()); break;
-        case 0x69: ImulImmediate(false); break;
-        case 0x6A: Push(static_cast<uint16_t>(static_cast<int8_t>(Fetch8()))); break;
-        case 0x6B: ImulImmediate(true); break;
+        case 0x62:
+            save();
+            Bound(start);
+            reload();
+            break;
+        case 0x68: Push(Fetch16(cursor)); break;
+        case 0x69: ImulImmediate(cursor, false); break;
+        case 0x6A: Push(static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor)))); break;
+        case 0x6B: ImulImmediate(cursor, true); break;
         case 0x6C:
         case 0x6E: StringInstruction<uint8_t>(op); break;
         case 0x6D:
         case 0x6F: StringInstruction<uint16_t>(op); break;
 
-        case 0x70: JumpShort(OF()); break;
-        case 0x71: JumpShort(!OF()); break;
-        case 0x72: JumpShort(CF()); break;
-        case 0x73: JumpShort(!CF()); break;
-        case 0x74: JumpShort(ZF()); break;
-        case 0x75: JumpShort(!ZF()); break;
-        case 0x76: JumpShort(CF() || ZF()); break;
-        case 0x77: JumpShort(!CF() && !ZF()); break;
-        case 0x78: JumpShort(SF()); break;
-        case 0x79: JumpShort(!SF()); break;
-        case 0x7A: JumpShort(PF()); break;
-        case 0x7B: JumpShort(!PF()); break;
-        case 0x7C: JumpShort(SF() != OF()); break;
-        case 0x7D: JumpShort(SF() == OF()); break;
-        case 0x7E: JumpShort(ZF() || SF() != OF()); break;
-        case 0x7F: JumpShort(!ZF() && SF() == OF()); break;
+        case 0x70: JumpShort(cursor, OF()); break;
+        case 0x71: JumpShort(cursor, !OF()); break;
+        case 0x72: JumpShort(cursor, CF()); break;
+        case 0x73: JumpShort(cursor, !CF()); break;
+        case 0x74: JumpShort(cursor, ZF()); break;
+        case 0x75: JumpShort(cursor, !ZF()); break;
+        case 0x76: JumpShort(cursor, CF() || ZF()); break;
+        case 0x77: JumpShort(cursor, !CF() && !ZF()); break;
+        case 0x78: JumpShort(cursor, SF()); break;
+        case 0x79: JumpShort(cursor, !SF()); break;
+        case 0x7A: JumpShort(cursor, PF()); break;
+        case 0x7B: JumpShort(cursor, !PF()); break;
+        case 0x7C: JumpShort(cursor, SF() != OF()); break;
+        case 0x7D: JumpShort(cursor, SF() == OF()); break;
+        case 0x7E: JumpShort(cursor, ZF() || SF() != OF()); break;
+        case 0x7F: JumpShort(cursor, !ZF() && SF() == OF()); break;
 
         case 0x80:
-        case 0x82: Group1<uint8_t>(false); break;
-        case 0x81: Group1<uint16_t>(false); break;
-        case 0x83: Group1<uint16_t>(true); break;
+        case 0x82: Group1<uint8_t>(cursor, false); break;
+        case 0x81: Group1<uint16_t>(cursor, false); break;
+        case 0x83: Group1<uint16_t>(cursor, true); break;
 
         case 0x84:
-            DecodeModRm();
+            DecodeModRm(cursor);
             Logic<uint8_t>(static_cast<uint8_t>(ReadRm8() & regs_.Byte(RegField())));
             break;
         case 0x85:
-            DecodeModRm();
+            DecodeModRm(cursor);
             Logic<uint16_t>(static_cast<uint16_t>(ReadRm16() & regs_.word[RegField()]));
             break;
         case 0x86: {
-            DecodeModRm();
+            DecodeModRm(cursor);
             const uint8_t value = ReadRm8();
             WriteRm8(regs_.Byte(RegField()));
             regs_.SetByte(RegField(), value);
             break;
         }
         case 0x87: {
-            DecodeModRm();
+            DecodeModRm(cursor);
             const uint16_t value = ReadRm16();
             WriteRm16(regs_.word[RegField()]);
             regs_.word[RegField()] = value;
             break;
         }
-        case 0x88: DecodeModRm(); WriteRm8(regs_.Byte(RegField())); break;
-        case 0x89: DecodeModRm(); WriteRm16(regs_.word[RegField()]); break;
-        case 0x8A: DecodeModRm(); regs_.SetByte(RegField(), ReadRm8()); break;
-        case 0x8B: DecodeModRm(); regs_.word[RegField()] = ReadRm16(); break;
+        case 0x88: DecodeModRm(cursor); WriteRm8(regs_.Byte(RegField())); break;
+        case 0x89: DecodeModRm(cursor); WriteRm16(regs_.word[RegField()]); break;
+        case 0x8A: DecodeModRm(cursor); regs_.SetByte(RegField(), ReadRm8()); break;
+        case 0x8B: DecodeModRm(cursor); regs_.word[RegField()] = ReadRm16(); break;
         case 0x8C: // the 8086 decodes only two bits of the segment number
-            DecodeModRm();
+            DecodeModRm(cursor);
             WriteRm16(regs_.segment[RegField() & 3]);
             break;
         case 0x8D:
-            DecodeModRm();
+            DecodeModRm(cursor);
             if (OperandIsRegister()) {
                 RaiseFault(kInvalidOpcodeVector, start);
+                reload();
                 break;
             }
             regs_.word[RegField()] = eaOffset_;
             break;
         case 0x8E:
-            DecodeModRm();
+            DecodeModRm(cursor);
             regs_.segment[RegField() & 3] = ReadRm16();
+            cursor.base = SegmentBase(CS);
             break;
         case 0x8F:
-            DecodeModRm();
+            DecodeModRm(cursor);
             if (RegField() != 0) {
                 RaiseFault(kInvalidOpcodeVector, start);
+                reload();
                 break;
             }
             WriteRm16(Pop());
@@ -313,12 +328,13 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0x98: regs_.word[AX] = static_cast<uint16_t>(static_cast<int8_t>(regs_.Byte(AL))); break;
         case 0x99: regs_.word[DX] = (regs_.word[AX] & 0x8000) != 0 ? 0xFFFF : 0; break;
         case 0x9A: {
-            const uint16_t offset = Fetch16();
-            const uint16_t segment = Fetch16();
+            const uint16_t offset = Fetch16(cursor);
+            const uint16_t segment = Fetch16(cursor);
             Push(regs_.segment[CS]);
-            Push(regs_.ip);
+            Push(cursor.ip);
             regs_.segment[CS] = segment;
-            regs_.ip = offset;
+            cursor = LoadCursor();
+            cursor.ip = offset;
             break;
         }
         case 0x9B: break; // WAIT: there is no coprocessor to wait for
@@ -326,6 +342,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0x9D:
             SetFlags(Pop());
             if ((flags_ & flag::TF) != 0) {
+                save();
                 return done;
             }
             break;
@@ -335,10 +352,10 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             break;
         case 0x9F: regs_.SetByte(AH, static_cast<uint8_t>(Flags())); break;
 
-        case 0xA0: regs_.SetByte(AL, Read8(DataSegmentBase(), Fetch16())); break;
-        case 0xA1: regs_.word[AX] = Read16(DataSegmentBase(), Fetch16()); break;
-        case 0xA2: Write8(DataSegmentBase(), Fetch16(), regs_.Byte(AL)); break;
-        case 0xA3: Write16(DataSegmentBase(), Fetch16(), regs_.word[AX]); break;
+        case 0xA0: regs_.SetByte(AL, Read8(DataSegmentBase(), Fetch16(cursor))); break;
+        case 0xA1: regs_.word[AX] = Read16(DataSegmentBase(), Fetch16(cursor)); break;
+        case 0xA2: Write8(DataSegmentBase(), Fetch16(cursor), regs_.Byte(AL)); break;
+        case 0xA3: Write16(DataSegmentBase(), Fetch16(cursor), regs_.word[AX]); break;
         case 0xA4: StringInstruction<uint8_t>(0xA4); break;
         case 0xA5: StringInstruction<uint16_t>(0xA5); break;
         case 0xA6: StringInstruction<uint8_t>(0xA6); break;
@@ -349,137 +366,166 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xAD: StringInstruction<uint16_t>(0xAD); break;
         case 0xAE: StringInstruction<uint8_t>(0xAE); break;
         case 0xAF: StringInstruction<uint16_t>(0xAF); break;
-        case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8())); break;
-        case 0xA9: Logic<uint16_t>(static_cast<uint16_t>(regs_.word[AX] & Fetch16())); break;
+        case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8(cursor))); break;
+        case 0xA9: Logic<uint16_t>(static_cast<uint16_t>(regs_.word[AX] & Fetch16(cursor))); break;
 
         case 0xB0: case 0xB1: case 0xB2: case 0xB3:
         case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-            regs_.SetByte(op & 7, Fetch8());
+            regs_.SetByte(op & 7, Fetch8(cursor));
             break;
         case 0xB8: case 0xB9: case 0xBA: case 0xBB:
         case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-            regs_.word[op & 7] = Fetch16();
+            regs_.word[op & 7] = Fetch16(cursor);
             break;
 
-        case 0xC0: DecodeModRm(); Group2<uint8_t>(Fetch8() & 0x1F); break;
-        case 0xC1: DecodeModRm(); Group2<uint16_t>(Fetch8() & 0x1F); break;
+        case 0xC0: DecodeModRm(cursor); Group2<uint8_t>(Fetch8(cursor) & 0x1F); break;
+        case 0xC1: DecodeModRm(cursor); Group2<uint16_t>(Fetch8(cursor) & 0x1F); break;
         case 0xC2: {
-            const uint16_t release = Fetch16();
-            regs_.ip = Pop();
+            const uint16_t release = Fetch16(cursor);
+            cursor.ip = Pop();
             regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
             break;
         }
-        case 0xC3: regs_.ip = Pop(); break;
+        case 0xC3: cursor.ip = Pop(); break;
         case 0xC4:
         case 0xC5: {
-            DecodeModRm();
+            DecodeModRm(cursor);
             if (OperandIsRegister()) {
                 RaiseFault(kInvalidOpcodeVector, start);
+                reload();
                 break;
             }
             regs_.word[RegField()] = Read16(eaBase_, eaOffset_);
             regs_.segment[op == 0xC4 ? ES : DS] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2));
             break;
         }
-        case 0xC6: DecodeModRm(); WriteRm8(Fetch8()); break; // the 8086 ignores the reg field
-        case 0xC7: DecodeModRm(); WriteRm16(Fetch16()); break;
-        case 0xC8: Enter(); break;
+        case 0xC6: DecodeModRm(cursor); WriteRm8(Fetch8(cursor)); break; // the 8086 ignores the reg field
+        case 0xC7: DecodeModRm(cursor); WriteRm16(Fetch16(cursor)); break;
+        case 0xC8:
+            save();
+            Enter();
+            reload();
+            break;
         case 0xC9:
             regs_.word[SP] = regs_.word[BP];
             regs_.word[BP] = Pop();
             break;
         case 0xCA: {
-            const uint16_t release = Fetch16();
-            regs_.ip = Pop();
+            const uint16_t release = Fetch16(cursor);
+            const uint16_t offset = Pop();
             regs_.segment[CS] = Pop();
             regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
+            cursor = LoadCursor();
+            cursor.ip = offset;
             break;
         }
-        case 0xCB:
-            regs_.ip = Pop();
+        case 0xCB: {
+            const uint16_t offset = Pop();
             regs_.segment[CS] = Pop();
+            cursor = LoadCursor();
+            cursor.ip = offset;
             break;
-        case 0xCC: Interrupt(3); break;
+        }
+        case 0xCC:
+            save();
+            Interrupt(3);
+            reload();
+            break;
         case 0xCD: {
-            const uint8_t vector = Fetch8();
+            const uint8_t vector = Fetch8(cursor);
+            save();
             Interrupt(vector);
+            reload();
             break;
         }
         case 0xCE:
             if (OF()) {
+                save();
                 Interrupt(kOverflowVector);
+                reload();
             }
             break;
-        case 0xCF:
-            regs_.ip = Pop();
+        case 0xCF: {
+            const uint16_t offset = Pop();
             regs_.segment[CS] = Pop();
             SetFlags(Pop());
+            cursor = LoadCursor();
+            cursor.ip = offset;
             if ((flags_ & flag::TF) != 0) {
+                save();
                 return done;
             }
             break;
+        }
 
-        case 0xD0: DecodeModRm(); Group2<uint8_t>(1); break;
-        case 0xD1: DecodeModRm(); Group2<uint16_t>(1); break;
-        case 0xD2: DecodeModRm(); Group2<uint8_t>(regs_.Byte(CL)); break;
-        case 0xD3: DecodeModRm(); Group2<uint16_t>(regs_.Byte(CL)); break;
-        case 0xD4: AsciiAdjustMultiply(Fetch8(), start); break;
-        case 0xD5: AsciiAdjustDivide(Fetch8()); break;
+        case 0xD0: DecodeModRm(cursor); Group2<uint8_t>(1); break;
+        case 0xD1: DecodeModRm(cursor); Group2<uint16_t>(1); break;
+        case 0xD2: DecodeModRm(cursor); Group2<uint8_t>(regs_.Byte(CL)); break;
+        case 0xD3: DecodeModRm(cursor); Group2<uint16_t>(regs_.Byte(CL)); break;
+        case 0xD4: {
+            const uint8_t base = Fetch8(cursor);
+            save();
+            AsciiAdjustMultiply(base, start);
+            reload();
+            break;
+        }
+        case 0xD5: AsciiAdjustDivide(Fetch8(cursor)); break;
         case 0xD6: regs_.SetByte(AL, CF() ? 0xFF : 0x00); break; // SALC
         case 0xD7:
             regs_.SetByte(AL, Read8(DataSegmentBase(), static_cast<uint16_t>(regs_.word[BX] + regs_.Byte(AL))));
             break;
         case 0xD8: case 0xD9: case 0xDA: case 0xDB:
         case 0xDC: case 0xDD: case 0xDE: case 0xDF:
-            DecodeModRm(); // escape to a coprocessor that is not fitted
+            DecodeModRm(cursor); // escape to a coprocessor that is not fitted
             break;
 
         case 0xE0: { // LOOPNE
-            const auto displacement = static_cast<int8_t>(Fetch8());
+            const auto displacement = static_cast<int8_t>(Fetch8(cursor));
             const uint16_t cx = --regs_.word[CX];
             if (cx != 0 && !ZF()) {
-                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+                cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
             }
             break;
         }
         case 0xE1: { // LOOPE
-            const auto displacement = static_cast<int8_t>(Fetch8());
+            const auto displacement = static_cast<int8_t>(Fetch8(cursor));
             const uint16_t cx = --regs_.word[CX];
             if (cx != 0 && ZF()) {
-                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+                cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
             }
             break;
         }
         case 0xE2: { // LOOP
-            const auto displacement = static_cast<int8_t>(Fetch8());
+            const auto displacement = static_cast<int8_t>(Fetch8(cursor));
             if (--regs_.word[CX] != 0) {
-                regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+                cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
             }
             break;
         }
-        case 0xE3: JumpShort(regs_.word[CX] == 0); break;
-        case 0xE4: regs_.SetByte(AL, PortIn8(Fetch8())); break;
-        case 0xE5: regs_.word[AX] = PortIn16(Fetch8()); break;
-        case 0xE6: PortOut8(Fetch8(), regs_.Byte(AL)); break;
-        case 0xE7: PortOut16(Fetch8(), regs_.word[AX]); break;
+        case 0xE3: JumpShort(cursor, regs_.word[CX] == 0); break;
+        case 0xE4: regs_.SetByte(AL, PortIn8(Fetch8(cursor))); break;
+        case 0xE5: regs_.word[AX] = PortIn16(Fetch8(cursor)); break;
+        case 0xE6: PortOut8(Fetch8(cursor), regs_.Byte(AL)); break;
+        case 0xE7: PortOut16(Fetch8(cursor), regs_.word[AX]); break;
         case 0xE8: {
-            const uint16_t displacement = Fetch16();
-            Push(regs_.ip);
-            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            const uint16_t displacement = Fetch16(cursor);
+            Push(cursor.ip);
+            cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
             break;
         }
         case 0xE9: {
-            const uint16_t displacement = Fetch16();
-            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+            const uint16_t displacement = Fetch16(cursor);
+            cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
             break;
         }
         case 0xEA: {
-            const uint16_t offset = Fetch16();
-            regs_.segment[CS] = Fetch16();
-            regs_.ip = offset;
+            const uint16_t offset = Fetch16(cursor);
+            regs_.segment[CS] = Fetch16(cursor);
+            cursor = LoadCursor();
+            cursor.ip = offset;
             break;
         }
-        case 0xEB: JumpShort(true); break;
+        case 0xEB: JumpShort(cursor, true); break;
         case 0xEC: regs_.SetByte(AL, PortIn8(regs_.word[DX])); break;
         case 0xED: regs_.word[AX] = PortIn16(regs_.word[DX]); break;
         case 0xEE: PortOut8(regs_.word[DX], regs_.Byte(AL)); break;
@@ -488,10 +534,21 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xF4:
             halted_ = true;
             exit_ = StopReason::Halted;
+            save();
             return done;
         case 0xF5: SetArithmeticFlags(flag::CF, CF() ? 0 : flag::CF); break;
-        case 0xF6: DecodeModRm(); Group3<uint8_t>(start); break;
-        case 0xF7: DecodeModRm(); Group3<uint16_t>(start); break;
+        case 0xF6:
+            DecodeModRm(cursor);
+            save();
+            Group3<uint8_t>(start);
+            reload();
+            break;
+        case 0xF7:
+            DecodeModRm(cursor);
+            save();
+            Group3<uint16_t>(start);
+            reload();
+            break;
         case 0xF8: SetArithmeticFlags(flag::CF, 0); break;
         case 0xF9: SetArithmeticFlags(flag::CF, flag::CF); break;
         case 0xFA: flags_ &= static_cast<uint16_t>(~flag::IF); break;
@@ -499,54 +556,59 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xFC: flags_ &= static_cast<uint16_t>(~flag::DF); break;
         case 0xFD: flags_ |= flag::DF; break;
         case 0xFE:
-            DecodeModRm();
+            DecodeModRm(cursor);
             if (RegField() > 1) {
                 RaiseFault(kInvalidOpcodeVector, start);
+                reload();
                 break;
             }
             WriteRm8(IncDec<uint8_t>(ReadRm8(), RegField() == 1));
             break;
         case 0xFF:
-            DecodeModRm();
-            Group5(start);
+            DecodeModRm(cursor);
+            Group5(cursor, start);
             break;
 
         default: // 63..67: opcodes the 80186 does not define
             RaiseFault(kInvalidOpcodeVector, start);
+            reload();
             break;
         }
     }
+    save();
     return done;
 }
 
-void Cpu::Group5(uint16_t instructionStart)
+void Cpu::Group5(Cursor& cursor, uint16_t instructionStart)
 {
     switch (RegField()) {
     case 0: WriteRm16(IncDec<uint16_t>(ReadRm16(), false)); break;
     case 1: WriteRm16(IncDec<uint16_t>(ReadRm16(), true)); break;
     case 2: {
         const uint16_t target = ReadRm16();
-        Push(regs_.ip);
-        regs_.ip = target;
+        Push(cursor.ip);
+        cursor.ip = target;
         break;
     }
     case 3:
     case 5: {
         if (OperandIsRegister()) {
             RaiseFault(kInvalidOpcodeVector, instructionStart);
+            cursor = LoadCursor();
             break;
         }
         const uint16_t offset = Read16(eaBase_, eaOffset_);
         const uint16_t segment = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2));
         if (RegField() == 3) {
             Push(regs_.segment[CS]);
-            Push(regs_.ip);
+            Push(cursor.ip);
         }
         regs_.segment[CS] = segment;
-        regs_.ip = offset;
+        cursor = LoadCursor();
+        cursor.ip = offset;
         break;
     }
-    case 4: regs_.ip = ReadRm16(); break;
+    case 4: cursor.ip = ReadRm16(); break;
     default: // PUSH (7 is the 8086's alias of 6)
         if (OperandIsRegister() && RmField() == SP) {
             regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);

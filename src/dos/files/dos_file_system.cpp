@@ -38,6 +38,13 @@ bool DosFileSystem::Contains(const fs::path& hostPath) const
     return rootEnd == root_.end();
 }
 
+fs::path DosFileSystem::ResolvedPath(const DosLocation& location)
+{
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(location.hostPath, error);
+    return error ? location.hostPath : resolved;
+}
+
 std::optional<std::string> DosFileSystem::FindEntry(const fs::path& directory, std::string_view name)
 {
     std::error_code error;

@@ -39,6 +39,10 @@ public:
     // Whether a host path lies inside the root once links are resolved.
     bool Contains(const std::filesystem::path& hostPath) const;
 
+    // The path to open for a location: links resolved (they were checked to
+    // stay inside the root), so that the open itself need not follow any.
+    static std::filesystem::path ResolvedPath(const DosLocation& location);
+
     // The host name in `directory` that DOS would take for `name`, if any.
     static std::optional<std::string> FindEntry(const std::filesystem::path& directory, std::string_view name);
 

@@ -45,7 +45,8 @@ HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
         if (where.isDirectory) {
             return Fail(frame, DosError::AccessDenied);
         }
-        auto created = OpenFile::Host(where.hostPath, FileAccess::ReadWrite, CreateMode::CreateOrTruncate);
+        auto created = OpenFile::Host(DosFileSystem::ResolvedPath(where), FileAccess::ReadWrite,
+                                      CreateMode::CreateOrTruncate);
         if (!created.Ok()) {
             return Fail(frame, created.Error() == DosError::FileNotFound ? DosError::PathNotFound : created.Error());
         }
@@ -84,7 +85,8 @@ HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame)
         if (where.isDirectory) {
             return Fail(frame, DosError::AccessDenied);
         }
-        auto opened = OpenFile::Host(where.hostPath, static_cast<FileAccess>(access), CreateMode::OpenExisting);
+        auto opened = OpenFile::Host(DosFileSystem::ResolvedPath(where), static_cast<FileAccess>(access),
+                                     CreateMode::OpenExisting);
         if (!opened.Ok()) {
             return Fail(frame, opened.Error());
         }

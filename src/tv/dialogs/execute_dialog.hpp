@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "tv/dialogs/dialog.hpp"
 
@@ -19,12 +20,15 @@ uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> rec
 // that must tell a refusal from a cancel.
 std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> record = {});
 
+// A record of plain values (a struct of fixed fields) as its bytes.
 template <class Record>
+    requires std::is_trivially_copyable_v<Record>
 uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return ExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }
 
 template <class Record>
+    requires std::is_trivially_copyable_v<Record>
 std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return TryExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }

@@ -11,6 +11,9 @@ namespace {
 // What an empty list reports as focused.
 const TSearchRec kNoFile{};
 
+// Broadcasts carry an untyped pointer; their receivers only read the entry.
+void* InfoOf(const TSearchRec& rec) { return const_cast<TSearchRec*>(&rec); }
+
 } // namespace
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBox(bounds, 2, scrollBar) {}
@@ -18,12 +21,12 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBo
 void TFileList::FocusItem(int item) {
     TSortedListBox::FocusItem(item);
     if (item >= 0 && item < files_.Count())
-        Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&files_.At(item)));
+        Message(Owner, evBroadcast, cmFileFocused, InfoOf(files_.At(item)));
 }
 
 void TFileList::SelectItem(int item) {
     if (item >= 0 && item < files_.Count())
-        Message(Owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(&files_.At(item)));
+        Message(Owner, evBroadcast, cmFileDoubleClicked, InfoOf(files_.At(item)));
 }
 
 void TFileList::NewFiles(TFileCollection files) {
@@ -32,7 +35,7 @@ void TFileList::NewFiles(TFileCollection files) {
     texts.reserve(static_cast<size_t>(files_.Count()));
     for (const TSearchRec& rec : files_) texts.push_back(rec.Directory ? rec.Name + "/" : rec.Name);
     NewList(std::move(texts));
-    if (files_.Count() == 0) Message(Owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&kNoFile));
+    if (files_.Count() == 0) Message(Owner, evBroadcast, cmFileFocused, InfoOf(kNoFile));
 }
 
 void TFileList::ReadDirectory(const std::string& directory, std::string_view wildCard) {

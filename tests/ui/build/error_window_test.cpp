@@ -33,7 +33,11 @@ int ErrorWindows() {
 }
 
 int SourceWindows() {
-    return Count([](tv::TView* v) { return dynamic_cast<TSourceWindow*>(v) != nullptr; });
+    // The hidden clipboard window is a source window too; it does not count.
+    return Count([](tv::TView* v) {
+        auto* w = dynamic_cast<TSourceWindow*>(v);
+        return w != nullptr && !w->IsClipboardWindow();
+    });
 }
 
 TErrorViewer* Viewer(UiHarness& ui) { return static_cast<TErrorWindow*>(ui.App().ErrorWindow)->Viewer; }
@@ -49,7 +53,7 @@ TEST(ErrorWindowTest, ListsTheLogInTheCyanWindowAtTheBottom) {
         EXPECT_EQ(ui.Row(kFirstRow + 1).substr(1, 24), "b.asm:2: warning: second");
         EXPECT_EQ(ui.Attr(40, kFirstRow + 1), 0x30);
         EXPECT_EQ(ui.Attr(40, kFirstRow + 5), 0x30);  // blank rows below the list
-        EXPECT_EQ(Counters().WindowCount, 1);
+        EXPECT_EQ(Counters().WindowCount, 2);  // with the hidden clipboard window
         EXPECT_EQ(ui.App().ErrorWindow->HelpCtx, 1545);
     });
     ui.Run();
@@ -257,7 +261,7 @@ TEST(ErrorWindowTest, ANewListReplacesTheOldWindow) {
     });
     ui.Then([&] {
         EXPECT_EQ(ErrorWindows(), 1);
-        EXPECT_EQ(Counters().WindowCount, 1);
+        EXPECT_EQ(Counters().WindowCount, 2);
         EXPECT_EQ(ui.Row(kFirstRow).substr(1, 4), "new ");
     });
     ui.Run();

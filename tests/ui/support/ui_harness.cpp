@@ -10,6 +10,7 @@
 #include "shell/program_resources.hpp"
 #include "shell/shared_counters.hpp"
 #include "tv/commands.hpp"
+#include "tv/history/history_list.hpp"
 #include "tv/keys.hpp"
 
 namespace kestrel::test {
@@ -28,7 +29,16 @@ std::optional<tv::TRawInput> ScriptedInput::poll(int timeoutMs) {
         ADD_FAILURE() << "the application did not finish after its script";
         std::abort();
     }
-    if (tv::TProgram::Application != nullptr) tv::TProgram::Application->EndModal(tv::cmQuit);
+    // A modal group (a dialog) is told to end; anything else, a menu, gets Esc;
+    // with nothing modal left the program quits.
+    if (auto* top = dynamic_cast<tv::TGroup*>(tv::TGroup::TheTopView)) {
+        top->EndModal(tv::cmCancel);
+    } else if (tv::TGroup::TheTopView != nullptr) {
+        screen_.pushKey(tv::kbEsc);
+        return screen_.poll(0);
+    } else if (tv::TProgram::Application != nullptr) {
+        tv::TProgram::Application->EndModal(tv::cmQuit);
+    }
     return std::nullopt;
 }
 
@@ -45,6 +55,7 @@ std::filesystem::path MakeTempDir() {
 UiHarness::UiHarness(int width, int height, const std::string& iniText)
     : dir_(MakeTempDir()), screen_(width, height), input_(screen_) {
     ResetIniStoreForTests();
+    tv::ClearHistory();
     Counters() = SharedCounters{};
     Editors() = EditorGlobals{};
     std::filesystem::copy_file(std::filesystem::path(KESTREL_PROGRAM_DIR) / "KESTREL.RES", dir_ / "KESTREL.RES",
@@ -72,13 +83,19 @@ void UiHarness::Run() {
     app_->Run();
 }
 
+void UiHarness::Finish() {
+    app_.reset();
+    IniShutdown();
+}
+
 void UiHarness::Pump() {
     if (!app_) Start();
-    tv::TEvent e;
-    do {
+    for (;;) {
+        tv::TEvent e;
         app_->GetEvent(e);
-        if (e.what != tv::evNothing) app_->HandleEvent(e);
-    } while (e.what != tv::evNothing);
+        if (e.what == tv::evNothing) break;
+        app_->HandleEvent(e);
+    }
 }
 
 std::string UiHarness::IniText() const {

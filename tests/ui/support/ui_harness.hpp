@@ -53,6 +53,9 @@ public:
         return *this;
     }
     void Run();
+    // Ends the program as main() does: the application goes, then the
+    // settings are written to KESTREL.INI.
+    void Finish();
     // Lets the application handle everything queued and idle once, without
     // entering its main loop (for tests that call the application directly).
     void Pump();

@@ -16,6 +16,8 @@ struct HelloCase {
     const char* body;
 };
 
+void PrintTo(const HelloCase& c, std::ostream* out) { *out << c.name; }
+
 class HelloWorldTest : public DosProgramTest, public testing::WithParamInterface<HelloCase> {};
 
 TEST_P(HelloWorldTest, PrintsToRedirectedOutput)

@@ -104,6 +104,8 @@ TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached)
     { std::ofstream(outside) << "secret"; }
     fs::create_symlink(outside, runner.Drive() / "link.txt");
     fs::create_directory_symlink(runner.Drive().parent_path(), runner.Drive() / "up");
+    WriteHostFile("real.txt", "inside");
+    fs::create_symlink("real.txt", runner.Drive() / "alias.txt");  // a link that stays inside works
     RunBody(R"(
     mov si, names
 .next:
@@ -123,10 +125,12 @@ TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached)
     jmp .next
 .done:
 section .data
-names db "..\x", 0, "C:\..\x", 0, "\SUB\..\..\x", 0, "link.txt", 0, "UP\ANYTHING", 0, "D:\x", 0, 0
+names db "..\x", 0, "C:\..\x", 0, "\SUB\..\..\x", 0, "link.txt", 0, "UP\ANYTHING", 0, "D:\x", 0
+    db "ALIAS.TXT", 0, 0
 )");
-    // Path not found above the root, access denied through links, invalid drive.
-    EXPECT_EQ(console.standardOutput, "03 03 03 05 03 0F ");
+    // Path not found above the root, access denied through links, invalid
+    // drive; the link inside opens as handle 5.
+    EXPECT_EQ(console.standardOutput, "03 03 03 05 03 0F 05 ");
     fs::remove(outside);
 }
 

@@ -15,6 +15,8 @@ struct PathCase {
     DosError error = DosError::None;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
 class NormalizeDosPathTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(NormalizeDosPathTest, GivesComponentsBelowTheRoot)
@@ -56,6 +58,8 @@ struct PatternCase {
     const char* name;
     bool matches;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.pattern << " vs " << c.name; }
 
 class DosPatternTest : public testing::TestWithParam<PatternCase> {};
 

@@ -28,6 +28,8 @@ struct TailCase {
     const char* expected;  // length byte in hex, then the tail between bars
 };
 
+void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.parameters << '"'; }
+
 class CommandTailTest : public DosProgramTest, public testing::WithParamInterface<TailCase> {};
 
 TEST_P(CommandTailTest, IsSetAsTheCommandInterpreterSetsIt)
@@ -285,6 +287,8 @@ struct FaultCase {
     const char* body;
     const char* message;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public DosProgramTest, public testing::WithParamInterface<FaultCase> {};
 

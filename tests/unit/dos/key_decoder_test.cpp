@@ -45,6 +45,8 @@ struct SequenceCase {
     uint8_t shiftState;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << std::hex << c.code; }
+
 class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(KeySequenceTest, DecodesToTheBiosKey)

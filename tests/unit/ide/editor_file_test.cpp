@@ -71,6 +71,18 @@ TEST_F(FileEditorTest, LoadsTheBytesAsTheyAre) {
     EXPECT_TRUE(dialogs.requests.empty());
 }
 
+TEST_F(FileEditorTest, ALinuxSourceShowsItsLinesAndIsSavedWithLineFeeds) {
+    Write("prog.asm", "org 100h\nret\n");
+    auto e = Open("prog.asm");
+    EXPECT_TRUE(e->IsValid);
+    EXPECT_TRUE(e->UnixLineEnds);
+    EXPECT_EQ(e->Text(), "org 100h\r\nret\r\n");
+    EXPECT_EQ(e->TextExtent.y, 3);
+    e->InsertText("; top\r\n", false);
+    EXPECT_TRUE(e->Save());
+    EXPECT_EQ(Read("prog.asm"), "; top\norg 100h\nret\n");
+}
+
 TEST_F(FileEditorTest, ARelativeNameIsExpandedToAFullPath) {
     Write("rel.asm", "x");
     const fs::path saved = fs::current_path();
@@ -317,7 +329,9 @@ TEST_P(ClosePromptTest, AsksAboutUnsavedChanges) {
     dialogs.answers = {c.answer};
     EXPECT_EQ(e->Valid(tv::cmClose), c.closes);
     EXPECT_EQ(dialogs.Codes(), c.asked);
-    if (c.titled && !c.asked.empty()) EXPECT_EQ(dialogs.requests[0].name, Path("prog.asm"));
+    if (c.titled && !c.asked.empty()) {
+        EXPECT_EQ(dialogs.requests[0].name, Path("prog.asm"));
+    }
     EXPECT_EQ(Read("prog.asm"), c.saved ? "xold" : "old");
 }
 
@@ -336,3 +350,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace kestrel::test
+
+namespace kestrel {
+namespace {
+
+struct LineEndCase {
+    const char* name;
+    const char* file;
+    bool unix;
+    const char* editorText;
+};
+
+class LineEndConventionTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndConventionTest, TextTakesCrLfAndGivesItBack) {
+    const auto& c = GetParam();
+    EXPECT_EQ(HasUnixLineEnds(c.file), c.unix) << c.name;
+    const std::string editor = c.unix ? ToEditorLineEnds(c.file) : std::string(c.file);
+    EXPECT_EQ(editor, c.editorText) << c.name;
+    if (c.unix) {
+        EXPECT_EQ(ToUnixLineEnds(editor), c.file) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEndConventionTest,
+                         ::testing::Values(LineEndCase{"linux", "mov ax, 1\nret\n", true, "mov ax, 1\r\nret\r\n"},
+                                           LineEndCase{"dos", "mov ax, 1\r\nret\r\n", false, "mov ax, 1\r\nret\r\n"},
+                                           // Mixed files stay byte for byte as they are.
+                                           LineEndCase{"mixed", "a\r\nb\nc", false, "a\r\nb\nc"},
+                                           LineEndCase{"one line", "ret", false, "ret"},
+                                           LineEndCase{"empty lines", "\n\n", true, "\r\n\r\n"}));
+
+} // namespace
+} // namespace kestrel

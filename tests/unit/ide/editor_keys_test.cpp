@@ -62,8 +62,12 @@ TEST_P(ConvertEventTest, ConvertsTheLastKey) {
         e->ConvertEvent(ev);
     }
     ASSERT_EQ(ev.what, c.what) << c.name;
-    if (ev.what == tv::evCommand) EXPECT_EQ(ev.message.command, c.commandOrKey) << c.name;
-    if (ev.what == tv::evKeyDown) EXPECT_EQ(ev.keyDown.keyCode, c.commandOrKey) << c.name;
+    if (ev.what == tv::evCommand) {
+        EXPECT_EQ(ev.message.command, c.commandOrKey) << c.name;
+    }
+    if (ev.what == tv::evKeyDown) {
+        EXPECT_EQ(ev.keyDown.keyCode, c.commandOrKey) << c.name;
+    }
     EXPECT_EQ(e->KeyPrefix, 0) << c.name;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tv/controls/button.hpp"
 #include "tv/controls/check_boxes.hpp"
@@ -186,6 +187,16 @@ TEST(DialogTest, ExecuteDialogFillsAndReadsTheRecordUnlessCancelled) {
         EXPECT_EQ(result, endKey == kbEnter ? cmOK : cmCancel);
         EXPECT_EQ(std::string(rec.first.data()), endKey == kbEnter ? "abcd" : "abc");
     }
+}
+
+TEST(DialogTest, ARecordInAByteVectorIsPassedByItsContents) {
+    ControlBench bench;
+    SampleDialog d;
+    std::vector<std::byte> rec(d.dialog->DataSize());
+    PutRecordText(rec, "abc");
+    bench.Keys({kbEnd, 'd', kbEnter});
+    EXPECT_EQ(ExecuteDialog(std::move(d.dialog), rec), cmOK);
+    EXPECT_EQ(GetRecordText(rec), "abcd");
 }
 
 TEST(DialogTest, AButtonOfADisabledCommandIsDisabled) {

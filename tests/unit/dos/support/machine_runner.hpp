@@ -32,9 +32,6 @@ public:
     RunOutcome Run(std::string_view parameters = {},
                    std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
-    // The machine of the last run, for inspecting memory and registers.
-    Machine* LastMachine() { return machine_ ? &*machine_ : nullptr; }
-
 private:
     TempDirectory drive_;
     std::optional<Machine> machine_;

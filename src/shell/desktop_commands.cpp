@@ -1,0 +1,126 @@
+// The commands that no window takes: they end up at the application.
+
+#include "build/assembler_run.hpp"
+#include "build/build_settings.hpp"
+#include "build/error_information.hpp"
+#include "build/run_program.hpp"
+#include "config/ini_store.hpp"
+#include "config/options/assembler_options_dialog.hpp"
+#include "config/options/directories_dialog.hpp"
+#include "config/options/environment_dialog.hpp"
+#include "config/options/parameters_dialog.hpp"
+#include "shell/about_box.hpp"
+#include "shell/commands.hpp"
+#include "shell/desktop_dialogs.hpp"
+#include "shell/main_app.hpp"
+#include "tv/app/desktop.hpp"
+#include "tv/dialogs/file_dialog.hpp"
+#include "tv/dialogs/message_box.hpp"
+#include "util/file_exists.hpp"
+
+namespace kestrel {
+
+void TMainApp::HandleEvent(tv::TEvent& event) {
+    tv::TApplication::HandleEvent(event);
+    if (event.what == tv::evCommand) {
+        if (handleCommand(event.message.command)) ClearEvent(event);
+    } else if (event.what == tv::evBroadcast) {
+        switch (event.message.command) {
+        case cmErrorWindowClosed:
+            ErrorWindowOpen = false;
+            ClearEvent(event);
+            break;
+        case cmHelpClosed:
+            HelpWindowOpen = false;
+            ClearEvent(event);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool TMainApp::handleCommand(uint16_t command) {
+    const std::string ini = IniPath();
+    switch (command) {
+    case tv::cmOpen: openFile(); return true;
+    case cmPrimaryFile: choosePrimaryFile(); return true;
+    case cmClearPrimaryFile: clearPrimaryFile(); return true;
+    case cmBuild: buildPrimaryFile(); return true;
+    case cmRun: runPrimaryFile(); return true;
+    case cmParameters: ProgramParameters(ini); return true;
+    case cmAssemblerOptions: AssemblerOptions(ini); return true;
+    case cmDirectories: DirectoryOptions(ini); return true;
+    case cmEnvironmentOptions: environmentOptions(); return true;
+    case cmErrorInformation: ShowErrorInformation(*this); return true;
+    case tv::cmChangeDir: ChangeDirectory(); return true;
+    case cmAbout: RunAboutBox(); return true;
+    case cmBlankFile: OpenEditor(""); return true;
+    case cmReopenFile1:
+    case cmReopenFile2:
+    case cmReopenFile3:
+    case cmReopenFile4:
+    case cmReopenFile5: reopenFile(command - cmReopenFile1 + 1); return true;
+    case tv::cmSaveAll:
+    case tv::cmCloseAll: tv::Message(DeskTop, tv::evBroadcast, command, nullptr); return true;
+    case cmShowClipboard: ShowClipboard(); return true;
+    // Commands whose subsystems are not part of this program yet: taken,
+    // so that they do not travel on, and answered by nothing.
+    case cmAsmAssistant:
+    case tv::cmHelp:
+    case cmHelpContents:
+    case cmUsingHelp:
+    case cmIntegerOpcodes:
+    case cmFloatOpcodes:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainApp::openFile() {
+    const std::string path = ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
+    if (path.empty() || !FileExists(path)) return;
+    OpenEditor(path);
+}
+
+void TMainApp::reopenFile(int k) {
+    std::string path;
+    IniReadString(IniPath(), "FILE_HISTORY", "FILE_" + std::to_string(k), path, 255, "");
+    if (path.empty()) {
+        tv::MessageBox("Unable to reopen file.", tv::mfError | tv::mfOKButton);
+        return;
+    }
+    OpenEditor(path);
+}
+
+void TMainApp::choosePrimaryFile() {
+    const std::string path = ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
+    if (path.empty() || !FileExists(path)) return;
+    SetPrimaryFile(path);
+    IniWriteString(IniPath(), "ASSEMBLER", "PRIMARY_FILE", path);
+}
+
+void TMainApp::clearPrimaryFile() {
+    SetPrimaryFile("");
+    IniWriteString(IniPath(), "ASSEMBLER", "PRIMARY_FILE", "");
+}
+
+void TMainApp::buildPrimaryFile() {
+    if (!ReadPrimaryFile(IniPath()).empty()) AssemblePrimaryFile();
+}
+
+void TMainApp::runPrimaryFile() {
+    if (!ReadPrimaryFile(IniPath()).empty()) RunPrimaryFile();
+}
+
+void TMainApp::environmentOptions() {
+    int screenMode = 0;
+    int editorOptions = 0;
+    if (EnvironmentOptions(IniPath(), screenMode, editorOptions)) {
+        SetScreenSize(screenMode);
+        SetEditorOptions(editorOptions);
+    }
+}
+
+} // namespace kestrel

@@ -1,0 +1,220 @@
+// The real kestrel-dos in a pseudo-terminal: streamed text, the full screen,
+// keys, Ctrl+C, the stop key for a runaway program, and the terminal's
+// settings afterwards.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "unit/dos/support/dos_program.hpp"
+#include "unit/dos/support/nasm.hpp"
+#include "unit/dos/support/pty_process.hpp"
+#include "unit/dos/support/temp_directory.hpp"
+
+namespace kestrel::dos::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path ProgramBinary()
+{
+    const char* directory = std::getenv("KESTREL_PROGRAM_DIR");
+    return fs::path(directory != nullptr && *directory != '\0' ? directory : KESTREL_PROGRAM_DIR) / "kestrel-dos";
+}
+
+class KestrelDosTerminalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(ProgramBinary())) {
+            GTEST_SKIP() << "kestrel-dos is not built at " << ProgramBinary();
+        }
+        if (!NasmAvailable()) {
+            GTEST_SKIP() << "nasm is not installed: these tests assemble their programs with it";
+        }
+    }
+
+    // Builds the program and starts it in an 80x25 pseudo-terminal.
+    std::unique_ptr<PtyProcess> Start(std::string_view body, std::vector<std::string> parameters = {})
+    {
+        std::string error;
+        const auto image = Assemble(DosProgram(body), error);
+        if (!image) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        std::ofstream(drive.Path() / "TEST.COM", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
+        std::vector<std::string> arguments = {ProgramBinary().string(), "TEST.COM"};
+        arguments.insert(arguments.end(), parameters.begin(), parameters.end());
+        auto process = std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
+        initial = process->Settings();
+        return process;
+    }
+
+    bool ScreenShows(const std::string& text) const { return terminal.Dump().find(text) != std::string::npos; }
+
+    void ExpectSettingsRestored(const PtyProcess& process) const
+    {
+        const termios after = process.Settings();
+        EXPECT_EQ(after.c_lflag, initial.c_lflag);
+        EXPECT_EQ(after.c_iflag, initial.c_iflag);
+        EXPECT_EQ(after.c_oflag, initial.c_oflag);
+    }
+
+    TempDirectory drive;
+    VirtualTerminal terminal{25, 80};
+    termios initial{};
+};
+
+TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode)
+{
+    auto process = Start(R"(
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    mov al, 3
+    jmp exit
+section .data
+msg db 0C9h, 0CDh, 0BBh, " caf", 82h, 13, 10, "$"
+)");
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 3);
+    EXPECT_EQ(terminal.Row(0), "╔═╗ café") << terminal.Dump();
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys)
+{
+    auto process = Start(R"(
+    mov ax, 0B800h
+    mov es, ax
+    mov word [es:(5*80+10)*2], 1E58h   ; yellow X on blue
+    mov ah, 02h
+    xor bh, bh
+    mov dx, 0703h
+    int 10h
+    mov ah, 00h
+    int 16h
+    mov al, ah
+    call print_byte
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Character(5, 10) == U'X'; }, 5s))
+        << terminal.Dump();
+    EXPECT_EQ(terminal.Foreground(5, 10).index, 11);
+    EXPECT_EQ(terminal.Background(5, 10).index, 4);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.CursorRow() == 7; }, 2s));
+    EXPECT_EQ(terminal.CursorColumn(), 3);
+    process->Type("\x1b[20~");  // F9
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
+    EXPECT_EQ(terminal.Row(7).substr(0, 5), "   43") << terminal.Dump();
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, LineInputIsEditedAtTheTerminal)
+{
+    auto process = Start(R"(
+    mov dx, buf
+    mov ah, 0Ah
+    int 21h
+    mov dx, said
+    mov ah, 09h
+    int 21h
+    mov bl, [buf+1]
+    xor bh, bh
+    mov byte [buf+2+bx], '$'
+    mov dx, buf+2
+    mov ah, 09h
+    int 21h
+section .data
+said db 10, "typed: $"
+buf db 20, 0
+    times 21 db 0
+)");
+    ASSERT_TRUE(process);
+    process->Type("ab\x7f" "c\r");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
+    EXPECT_TRUE(ScreenShows("typed: ac")) << terminal.Dump();
+}
+
+TEST_F(KestrelDosTerminalTest, CtrlCAtInputEndsTheProgram)
+{
+    auto process = Start(R"(
+    mov dx, prompt
+    mov ah, 09h
+    int 21h
+    mov ah, 01h
+    int 21h
+section .data
+prompt db "ready$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("ready"); }, 5s));
+    process->Type("\x03");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 130);
+    EXPECT_TRUE(ScreenShows("ready^C")) << terminal.Dump();
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, RunawayProgramEndsOnTheSecondCtrlBackslash)
+{
+    auto process = Start(R"(
+    mov ax, 0003h          ; full screen, so that the terminal is left as DOS leaves it
+    int 10h
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    cli
+    jmp $
+section .data
+msg db "looping$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("looping"); }, 5s)) << terminal.Dump();
+    process->Type("\x1c");
+    EXPECT_FALSE(process->WaitForExit(terminal, 300ms));  // one Ctrl+Break does not stop it
+    process->Type("\x1c");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
+    EXPECT_TRUE(ScreenShows("stopped from the keyboard")) << terminal.Dump();
+    EXPECT_TRUE(terminal.CursorVisible());
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
+{
+    auto process = Start(R"(
+    mov ah, 00h
+    int 16h
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return (process->Settings().c_lflag & ICANON) == 0; }, 5s));
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGTERM);
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, ParametersBecomeTheCommandTail)
+{
+    auto process = Start(R"(
+    mov cl, [80h]
+    xor ch, ch
+    mov ah, 40h
+    mov bx, 1
+    mov dx, 81h
+    int 21h
+    mov al, [80h]
+    jmp exit
+)",
+                         {"foo  BAR"});
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 9);
+    EXPECT_EQ(terminal.Row(0), " foo  BAR");
+}
+
+} // namespace
+} // namespace kestrel::dos::test

@@ -1,0 +1,120 @@
+// The full-screen picture on a terminal, read back through a terminal emulator.
+
+#include <gtest/gtest.h>
+
+#include "dos/console/screen_renderer.hpp"
+#include "unit/dos/support/virtual_terminal.hpp"
+
+namespace kestrel::dos {
+namespace {
+
+using test::VirtualTerminal;
+
+class ScreenRendererTest : public testing::Test {
+protected:
+    ScreenRendererTest()
+    {
+        for (std::size_t i = 0; i < image.cells.size(); i += 2) {
+            image.cells[i] = ' ';
+            image.cells[i + 1] = 0x07;
+        }
+    }
+    void Put(int row, int column, uint8_t character, uint8_t attribute)
+    {
+        const auto cell = static_cast<std::size_t>(row * TextScreen::kColumns + column) * 2;
+        image.cells[cell] = character;
+        image.cells[cell + 1] = attribute;
+    }
+    std::string Render(ScreenRenderer& renderer, TerminalSize size = {25, 80})
+    {
+        std::string out;
+        renderer.Render(image, size, out);
+        terminal.Write(out);
+        return out;
+    }
+
+    AsciiCodePage codePage;
+    ScreenImage image;
+    VirtualTerminal terminal{30, 100};
+};
+
+TEST_F(ScreenRendererTest, DrawsCharactersInThePcColours)
+{
+    Put(0, 0, 'A', 0x1E);   // yellow on blue
+    Put(2, 79, 'Z', 0x4F);  // white on red, last column
+    Put(24, 0, 'B', 0x8A);  // blinking light green on black
+    image.cursor = {5, 6};
+    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    Render(renderer);
+
+    EXPECT_EQ(terminal.Row(0), "A");
+    EXPECT_EQ(terminal.Foreground(0, 0).index, 11);  // bright yellow is ANSI 3 + 8
+    EXPECT_EQ(terminal.Background(0, 0).index, 4);   // PC blue is ANSI blue
+    EXPECT_EQ(terminal.Character(2, 79), U'Z');
+    EXPECT_EQ(terminal.Background(2, 79).index, 1);
+    EXPECT_EQ(terminal.Foreground(24, 0).index, 10);
+    EXPECT_TRUE(terminal.Blinking(24, 0));
+    EXPECT_EQ(terminal.CursorRow(), 5);
+    EXPECT_EQ(terminal.CursorColumn(), 6);
+    EXPECT_TRUE(terminal.CursorVisible());
+}
+
+TEST_F(ScreenRendererTest, BrightBackgroundsWhenBlinkIsOff)
+{
+    Put(1, 1, 'x', 0xC0);
+    image.blink = false;
+    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    Render(renderer);
+    EXPECT_EQ(terminal.Background(1, 1).index, 9);  // light red
+    EXPECT_FALSE(terminal.Blinking(1, 1));
+}
+
+TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
+{
+    Put(0, 0, 'b', 0x06);  // brown, which ANSI yellow would not show
+    ScreenRenderer renderer(codePage, ColorDepth::TrueColor);
+    Render(renderer);
+    EXPECT_FALSE(terminal.Foreground(0, 0).indexed);
+    EXPECT_EQ(terminal.Foreground(0, 0).rgb, 0xAA5500u);
+}
+
+TEST_F(ScreenRendererTest, RedrawsOnlyWhatChanged)
+{
+    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    Render(renderer);
+    EXPECT_EQ(renderer.CellsWritten(), 2000u);
+    Put(10, 40, '*', 0x70);
+    Render(renderer);
+    EXPECT_EQ(renderer.CellsWritten(), 1u);
+    EXPECT_EQ(terminal.Character(10, 40), U'*');
+    Render(renderer);
+    EXPECT_EQ(renderer.CellsWritten(), 0u);
+}
+
+TEST_F(ScreenRendererTest, HiddenCursorAndSmallTerminals)
+{
+    image.cursorVisible = false;
+    Put(24, 79, '#', 0x07);
+    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    Render(renderer, {20, 60});
+    EXPECT_FALSE(terminal.CursorVisible());
+    EXPECT_EQ(renderer.CellsWritten(), 20u * 60u);  // nothing beyond the terminal's edge
+}
+
+TEST_F(ScreenRendererTest, LeavingRestoresColoursAndPlacesTheCursorBelow)
+{
+    Put(3, 0, 'q', 0x1F);
+    image.cursor = {3, 5};
+    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    Render(renderer);
+    std::string out;
+    renderer.Leave({25, 80}, out);
+    terminal.Write(out + "$");
+    EXPECT_EQ(terminal.CursorRow(), 4);
+    EXPECT_EQ(terminal.Character(4, 0), U'$');
+    EXPECT_TRUE(terminal.Background(4, 0).isDefault);
+    EXPECT_TRUE(terminal.CursorVisible());
+}
+
+} // namespace
+} // namespace kestrel::dos
