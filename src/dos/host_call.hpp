@@ -1,6 +1,7 @@
 #pragma once
-// The numbers the BIOS stubs pass to the host with the trap opcode. Most are
-// the interrupt vector the stub serves; the rest are entry points of their own.
+// The numbers the BIOS stubs pass to the host with the trap opcode (most are
+// the interrupt vector the stub serves; the rest are entry points of their
+// own), and what a service answers.
 
 #include <cstdint>
 
@@ -31,3 +32,14 @@ inline constexpr uint8_t kReboot = 0xF0;
 inline constexpr uint8_t kCpmCall = 0xF1;
 
 } // namespace kestrel::dos::host_call
+
+namespace kestrel::dos {
+
+// What a host service asks of the machine after it returns.
+enum class HostCallStatus : uint8_t {
+    Done,     // continue the program
+    Blocked,  // waiting for input or time: run the trap again later
+    Exit,     // the program has ended
+};
+
+} // namespace kestrel::dos

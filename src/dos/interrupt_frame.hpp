@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dos/cpu/cpu.hpp"
+#include "dos/host_call.hpp"
 #include "dos/memory.hpp"
 
 namespace kestrel::dos {
@@ -51,13 +52,6 @@ private:
 
     Cpu& cpu_;
     Memory& memory_;
-};
-
-// What a host service asks of the machine after it returns.
-enum class HostCallStatus : uint8_t {
-    Done,     // continue the program
-    Blocked,  // waiting for input or time: run the trap again later
-    Exit,     // the program has ended
 };
 
 } // namespace kestrel::dos

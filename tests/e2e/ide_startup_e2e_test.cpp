@@ -88,8 +88,13 @@ TEST(IdeStartupE2eTest, HandEditedSettingsKeepTheirCommentsAndUnknownLines) {
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     EXPECT_EQ(ide.Quit(), 0);
-    EXPECT_EQ(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI"),
-              "; my settings\r\n\r\n[environment]\r\nscreen_mode=0\r\nodd line\r\n\r\n[MINE]\r\nkey = value\r\n; tail\r\n");
+    // The lines come back in their places with CR LF, one blank line before
+    // each header, no Ctrl-Z; the saved histories follow.
+    const std::string ini = ide.ReadFile(ide.ProgramDir() / "KESTREL.INI");
+    EXPECT_EQ(ini.substr(0, ini.find("\r\n\r\n[ASSEMBLER]")),
+              "; my settings\r\n\r\n[environment]\r\nscreen_mode=0\r\nodd line\r\n\r\n[MINE]\r\nkey = value\r\n; tail");
+    EXPECT_NE(ini.find("RUN_PARAMS_5=\r\n"), std::string::npos);
+    EXPECT_EQ(ini.find('\x1a'), std::string::npos);
 }
 
 TEST(IdeStartupE2eTest, LargerTerminalIsUsedWholeAndResizesRedraw) {

@@ -53,8 +53,10 @@ std::optional<std::string> DosFileSystem::FindEntry(const fs::path& directory, s
     }
     const std::string wanted = DosUpper(name);
     std::optional<std::string> found;
-    for (const auto& entry : fs::directory_iterator(directory, error)) {
-        const std::string candidate = entry.path().filename().string();
+    // Incremented with an error code: a directory that changes meanwhile ends
+    // the listing instead of throwing.
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
         if (DosUpper(candidate) == wanted && (!found || candidate < *found)) {
             found = candidate;
         }

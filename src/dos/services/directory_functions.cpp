@@ -165,8 +165,8 @@ HostCallStatus DosKernel::FindFirst(InterruptFrame& frame)
     if (directory != files_.Root()) {
         names = {".", ".."};
     }
-    for (const auto& item : fs::directory_iterator(directory, error)) {
-        names.push_back(item.path().filename().string());
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
     }
     std::sort(names.begin() + (directory != files_.Root() ? 2 : 0), names.end());
     for (const std::string& name : names) {

@@ -159,7 +159,7 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
     const uint8_t firstValid = ParseFcb(rest, fcb);
     memory.CopyIn(psp, 0x5C, fcb);
     const uint8_t secondValid = ParseFcb(rest, fcb);
-    memory.CopyIn(psp, 0x6C, std::span<const uint8_t>(fcb.data(), 0x80 - 0x6C));
+    memory.CopyIn(psp, 0x6C, fcb);  // the second FCB's last bytes lie under the tail: left zero
     memory.Write8(psp, 0x80, static_cast<uint8_t>(tail.size()));
     memory.WriteString(psp, 0x81, tail, false);
     memory.Write8(psp, static_cast<uint16_t>(0x81 + tail.size()), '\r');

@@ -93,6 +93,9 @@ void TProgram::GetEvent(TEvent& event) {
         event = pending_;
         pending_.what = evNothing;
     } else {
+        // Idle at least once between two inputs, so that keys typed ahead
+        // meet command states that follow the previous key's effects.
+        if (!idledSinceInput_) Idle();
         Paint();
         fetchEvent(event, 0);
         if (event.what == evNothing) {
@@ -100,6 +103,7 @@ void TProgram::GetEvent(TEvent& event) {
             Paint();
             fetchEvent(event, EventTimeoutMs);
         }
+        idledSinceInput_ = event.what == evNothing;
     }
     if (StatusLine != nullptr) {
         if ((event.what & evKeyDown) ||

@@ -99,6 +99,7 @@ private:
 
     TDisplayDevice& display_;
     TEventQueue events_;
+    bool idledSinceInput_ = false;
     TScreenBuffer screen_;
 };
 

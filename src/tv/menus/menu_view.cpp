@@ -261,7 +261,9 @@ TMenuItem* TMenuView::findHotKey(TMenuItem* p, uint16_t keyCode) {
         if (p->Command == 0) {
             if (p->SubMenu)
                 if (TMenuItem* t = findHotKey(p->SubMenu->Items.get(), keyCode)) return t;
-        } else if (!p->Disabled && p->KeyCode != kbNoKey && p->KeyCode == keyCode) {
+        } else if (p->KeyCode != kbNoKey && p->KeyCode == keyCode && CommandEnabled(p->Command)) {
+            // The live command set decides, not the item's mark, which is only
+            // brought up to date when the menus hear of the change.
             return p;
         }
     }

@@ -23,6 +23,8 @@ IdeSession::IdeSession(const Options& options) {
     std::filesystem::create_directories(work_);
     if (options.copyResources)
         std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
+    if (options.dosMachine && std::filesystem::exists(BuiltProgramDir() / "kestrel-dos"))
+        std::filesystem::create_symlink(BuiltProgramDir() / "kestrel-dos", home_ / "kestrel-dos");
     if (options.resourcesInWorkDir)
         std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
     if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;

@@ -19,6 +19,7 @@ public:
         std::string iniText;          // KESTREL.INI written before the start, if not empty
         bool copyResources = true;    // KESTREL.RES into the program directory
         bool resourcesInWorkDir = false;  // and/or into the working directory
+        bool dosMachine = true;       // kestrel-dos into the program directory
         bool skipBanner = true;       // press a key at the banner and wait for the desktop
     };
 

@@ -51,24 +51,23 @@ protected:
             .write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
         std::vector<std::string> arguments = {ProgramBinary().string(), "TEST.COM"};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        auto process = std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
-        initial = process->Settings();
-        return process;
+        return std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
     }
 
     bool ScreenShows(const std::string& text) const { return terminal.Dump().find(text) != std::string::npos; }
 
-    void ExpectSettingsRestored(const PtyProcess& process) const
+    static void ExpectSettingsRestored(const PtyProcess& process)
     {
         const termios after = process.Settings();
+        const termios& initial = process.InitialSettings();
         EXPECT_EQ(after.c_lflag, initial.c_lflag);
         EXPECT_EQ(after.c_iflag, initial.c_iflag);
         EXPECT_EQ(after.c_oflag, initial.c_oflag);
+        EXPECT_EQ(after.c_cc[VMIN], initial.c_cc[VMIN]);
     }
 
     TempDirectory drive;
     VirtualTerminal terminal{25, 80};
-    termios initial{};
 };
 
 TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode)

@@ -23,7 +23,16 @@ PtyProcess::PtyProcess(const std::vector<std::string>& arguments, const std::fil
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    // The kernel's default settings of a new pseudo-terminal, made explicit so
+    // that they are known before the program can change them.
+    int probeMaster = -1;
+    int probeSlave = -1;
+    if (openpty(&probeMaster, &probeSlave, nullptr, nullptr, nullptr) == 0) {
+        tcgetattr(probeSlave, &initial_);
+        close(probeSlave);
+        close(probeMaster);
+    }
+    pid_ = forkpty(&master_, nullptr, &initial_, &size);
     if (pid_ == 0) {
         if (chdir(workingDirectory.c_str()) != 0) {
             _exit(126);

@@ -34,8 +34,9 @@ public:
     // when a signal killed it), or nothing when it outlives the limit.
     std::optional<int> WaitForExit(VirtualTerminal& terminal, std::chrono::milliseconds limit);
 
-    // The pseudo-terminal's settings, as the program leaves them.
+    // The pseudo-terminal's settings now, and as it was created.
     termios Settings() const;
+    const termios& InitialSettings() const { return initial_; }
 
 private:
     bool Pump(VirtualTerminal& terminal, int timeoutMilliseconds);
@@ -43,6 +44,7 @@ private:
     int master_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;
+    termios initial_{};
 };
 
 } // namespace kestrel::dos::test

@@ -1,0 +1,64 @@
+// Editing a file through the real terminal: open, edit, save, close, reopen.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/ide_session.hpp"
+
+namespace e2e {
+namespace {
+
+TEST(IdeEditorE2eTest, OpenEditSaveCloseAndReopen) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    std::ofstream(ide.WorkDir() / "prog.asm", std::ios::binary) << "org 100h\nret\n";
+
+    ide.Term().send("\x1bOR");  // F3
+    ASSERT_TRUE(ide.Term().waitForText("Open file"));
+    ide.Term().send("prog.asm\r");
+    ASSERT_TRUE(ide.Term().waitForText(" prog.asm "));
+    EXPECT_TRUE(ide.Term().waitForText("org 100h"));
+
+    ide.Term().send("\x1b[F");       // End
+    ide.Term().send("   ; edited");
+    ASSERT_TRUE(ide.Term().waitForText("; edited"));
+    ide.Term().send("\x1bOQ");       // F2
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.ReadFile(ide.WorkDir() / "prog.asm").find("; edited") != std::string::npos; }));
+    // A Linux file stays a Linux file; the backup holds the old text.
+    EXPECT_EQ(ide.ReadFile(ide.WorkDir() / "prog.asm"), "org 100h   ; edited\nret\n");
+    EXPECT_EQ(ide.ReadFile(ide.WorkDir() / "prog.BAK"), "org 100h\nret\n");
+
+    ide.Term().send("\x1b[1;3R");    // Alt+F3 closes without a question: nothing is modified
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" prog.asm ") == std::string::npos; }));
+
+    ide.Term().send("\x1b" "f");     // Alt+F, Reopen, the first entry
+    ASSERT_TRUE(ide.Term().waitForText("Reopen"));
+    ide.Term().send("r");
+    ASSERT_TRUE(ide.Term().waitForText("prog.asm"));
+    ide.Term().send("1");
+    ASSERT_TRUE(ide.Term().waitForText("org 100h   ; edited"));
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_TRUE(ide.Term().terminalRestored());
+}
+
+TEST(IdeEditorE2eTest, QuittingWithAModifiedWindowAsks) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b" "f");
+    ASSERT_TRUE(ide.Term().waitForText("Reopen"));
+    ide.Term().send("nb");           // New > Blank file
+    ASSERT_TRUE(ide.Term().waitForText("Untitled"));
+    ide.Term().send("mov ax, bx");
+    ASSERT_TRUE(ide.Term().waitForText("mov ax, bx"));
+    ide.Term().send("\x1bx");        // Alt+X
+    // The question about the unsaved text: answer No and the program ends.
+    ASSERT_TRUE(ide.Term().waitForText("Save untitled file?"));
+    ide.Term().send("n");
+    const auto status = ide.Term().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(ide.Term().terminalRestored());
+}
+
+} // namespace
+} // namespace e2e
