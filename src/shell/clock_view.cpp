@@ -11,7 +11,7 @@ std::string PaddedHour(int h) { return (h < 10 ? " " : "") + IntToStr(h); }
 
 } // namespace
 
-TClockView::TClockView(const tv::TRect& bounds, bool twelveHour) : tv::TView(bounds), TwelveHour(twelveHour) {}
+TClockView::TClockView(const tv::TRect& bounds, bool twelveHour) : TStatusTextView(bounds), TwelveHour(twelveHour) {}
 
 std::string TClockView::FormatTime(int hour, int minute, int second) const {
     const std::string ms = ":" + TwoDigits(minute) + ":" + TwoDigits(second);
@@ -36,22 +36,13 @@ void TClockView::Update() {
     DrawView();
 }
 
-void TClockView::Draw() {
-    const uint8_t color = static_cast<uint8_t>(GetColor(1));
-    tv::TDrawBuffer b;
-    b.moveChar(0, ' ', color, Size.x);
-    b.moveStr(0, TimeText, color);
-    WriteLine(0, 0, Size.x, 1, b);
-}
+void TClockView::Draw() { DrawRow(TimeText, static_cast<uint8_t>(GetColor(1))); }
 
-void TClockView::HandleEvent(tv::TEvent& event) {
-    tv::TView::HandleEvent(event);
-    if (event.what == tv::evMouseDown && (event.mouse.eventFlags & tv::meDoubleClick)) {
-        TwelveHour = !TwelveHour;
-        // Force the refresh even within the same second.
-        LastSecond = 0xFFFF;
-        Update();
-    }
+void TClockView::DoubleClicked() {
+    TwelveHour = !TwelveHour;
+    // Force the refresh even within the same second.
+    LastSecond = 0xFFFF;
+    Update();
 }
 
 } // namespace kestrel

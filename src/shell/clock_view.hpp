@@ -5,18 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "tv/views/view.hpp"
+#include "shell/status_text_view.hpp"
 
 namespace kestrel {
 
-class TClockView : public tv::TView {
+class TClockView : public TStatusTextView {
 public:
     TClockView(const tv::TRect& bounds, bool twelveHour);
 
     virtual std::string FormatTime(int hour, int minute, int second) const;
     virtual void Update();
     void Draw() override;
-    void HandleEvent(tv::TEvent& event) override;
 
     std::string TimeText;
     uint16_t LastHour = 0xFFFF;
@@ -24,6 +23,9 @@ public:
     uint16_t LastSecond = 0xFFFF;
     bool TwelveHour;
     uint8_t RefreshSeconds = 1;
+
+protected:
+    void DoubleClicked() override;
 };
 
 } // namespace kestrel

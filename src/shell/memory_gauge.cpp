@@ -5,7 +5,7 @@
 
 namespace kestrel {
 
-TMemoryGauge::TMemoryGauge(const tv::TRect& bounds) : tv::TView(bounds) { GrowMode = tv::gfGrowAll; }
+TMemoryGauge::TMemoryGauge(const tv::TRect& bounds) : TStatusTextView(bounds) { GrowMode = tv::gfGrowAll; }
 
 std::string TMemoryGauge::FormatGauge(uint8_t mode, int32_t memAvail, int32_t heapLimit, int width) {
     if (mode == 0) {
@@ -28,21 +28,12 @@ void TMemoryGauge::Update() {
     DrawView();
 }
 
-void TMemoryGauge::Draw() {
-    const uint8_t color = static_cast<uint8_t>(GetColor(LowMemory() ? 4 : 3));
-    tv::TDrawBuffer b;
-    b.moveChar(0, ' ', color, Size.x);
-    b.moveStr(0, GaugeText, color);
-    WriteLine(0, 0, Size.x, 1, b);
-}
+void TMemoryGauge::Draw() { DrawRow(GaugeText, static_cast<uint8_t>(GetColor(LowMemory() ? 4 : 3))); }
 
-void TMemoryGauge::HandleEvent(tv::TEvent& event) {
-    tv::TView::HandleEvent(event);
-    if (event.what == tv::evMouseDown && (event.mouse.eventFlags & tv::meDoubleClick)) {
-        GaugeMode = GaugeMode >= 2 ? 0 : static_cast<uint8_t>(GaugeMode + 1);
-        LastMemAvail = 0;
-        Update();
-    }
+void TMemoryGauge::DoubleClicked() {
+    GaugeMode = GaugeMode >= 2 ? 0 : static_cast<uint8_t>(GaugeMode + 1);
+    LastMemAvail = 0;
+    Update();
 }
 
 } // namespace kestrel

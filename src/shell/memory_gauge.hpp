@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "tv/views/view.hpp"
+#include "shell/status_text_view.hpp"
 
 namespace kestrel {
 
-class TMemoryGauge : public tv::TView {
+class TMemoryGauge : public TStatusTextView {
 public:
     explicit TMemoryGauge(const tv::TRect& bounds);
 
     void Draw() override;
-    void HandleEvent(tv::TEvent& event) override;
     // Refreshes the text when the free heap changed; called every idle cycle.
     void Update();
 
@@ -24,6 +23,9 @@ public:
 
     // The text for a free-heap value in a mode, for a view of this width.
     static std::string FormatGauge(uint8_t mode, int32_t memAvail, int32_t heapLimit, int width);
+
+protected:
+    void DoubleClicked() override;
 };
 
 } // namespace kestrel
