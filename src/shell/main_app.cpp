@@ -28,6 +28,7 @@
 #include "shell/screen_capture.hpp"
 #include "shell/shared_counters.hpp"
 #include "shell/status_definitions.hpp"
+#include "shell/stream_error.hpp"
 #include "sys/heap_budget.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/menus/menu_bar.hpp"
@@ -78,6 +79,13 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     r.a.x = r.b.x - 9;
     r.a.y = r.b.y - 1;
     MemoryGauge = Insert(std::make_unique<TMemoryGauge>(r));
+
+    // A damaged hint list leaves the status line without hints; the user
+    // hears of it once the screen is there.
+    if (tv::TResourceFile* res = ResourceFile(); res != nullptr && res->Status() != tv::stOk) {
+        ReportStreamError(res->Status());
+        res->Reset();
+    }
 }
 
 TMainApp::~TMainApp() {

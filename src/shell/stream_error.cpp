@@ -1,5 +1,6 @@
 #include "shell/stream_error.hpp"
 
+#include "tv/dialogs/message_box.hpp"
 #include "tv/resources/stream_status.hpp"
 
 namespace kestrel {
@@ -14,6 +15,10 @@ std::string StreamErrorMessage(int status) {
     case tv::stPutError: return "Error writing to file.";
     default: return "Unknown file access error";
     }
+}
+
+void ReportStreamError(int status) {
+    tv::MessageBox("\x03" + StreamErrorMessage(status), tv::mfError | tv::mfOKButton);
 }
 
 } // namespace kestrel
