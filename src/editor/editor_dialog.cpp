@@ -1,10 +1,18 @@
 #include "editor/editor_dialog.hpp"
 
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor_dialog_codes.hpp"
+#include "editor/search_dialogs/find_dialog.hpp"
+#include "editor/search_dialogs/goto_line_dialog.hpp"
+#include "editor/search_dialogs/replace_dialog.hpp"
+#include "editor/search_dialogs/search_dialog_records.hpp"
+#include "editor/search_dialogs/tab_settings_dialog.hpp"
 #include "shell/desktop_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
@@ -49,18 +57,36 @@ uint16_t AskReplace(const void* info) {
     return tv::MessageBoxRect(r, "Replace this occurence?", tv::mfInformation | tv::mfYesNoCancel);
 }
 
-// The file dialog edits the name in place and answers it as a full path.
+// Runs a dialog whose record is one text field, on a text edited in place.
+uint16_t ExecuteOnText(std::unique_ptr<tv::TDialog> dialog, void* info) {
+    auto* text = static_cast<std::string*>(info);
+    if (text == nullptr) return tv::cmCancel;
+    std::vector<std::byte> record(dialog->DataSize());
+    tv::PutRecordText(record, *text);
+    const uint16_t result = tv::ExecuteDialog(std::move(dialog), std::span<std::byte>(record));
+    if (result != tv::cmCancel) *text = tv::GetRecordText(record);
+    return result;
+}
+
+// Runs a dialog on the bytes of a request's record, edited in place.
+template <class Record>
+uint16_t ExecuteOnRecord(std::unique_ptr<tv::TDialog> dialog, void* info,
+                         std::vector<std::byte> (*encode)(const Record&),
+                         Record (*decode)(std::span<const std::byte>)) {
+    auto* rec = static_cast<Record*>(info);
+    if (rec == nullptr) return tv::cmCancel;
+    std::vector<std::byte> bytes = encode(*rec);
+    const uint16_t result = tv::ExecuteDialog(std::move(dialog), std::span<std::byte>(bytes));
+    if (result != tv::cmCancel) *rec = decode(bytes);
+    return result;
+}
+
+// The file dialog answers the chosen name as a full path.
 uint16_t AskSaveAs(void* info) {
-    auto* name = static_cast<std::string*>(info);
-    if (name == nullptr) return tv::cmCancel;
     auto dialog = std::make_unique<TFileDialog>("*.ASM", "Save file as", "~N~ame", tv::fdOKButton | tv::fdHelpButton,
                                                 hlSaveAsFileNames);
     dialog->HelpCtx = hcFileDialog;
-    std::vector<std::byte> record(dialog->DataSize());
-    tv::PutRecordText(record, *name);
-    const uint16_t result = tv::ExecuteDialog(std::move(dialog), std::span<std::byte>(record));
-    if (result != tv::cmCancel) *name = tv::GetRecordText(record);
-    return result;
+    return ExecuteOnText(std::move(dialog), info);
 }
 
 } // namespace
@@ -74,17 +100,14 @@ uint16_t EditorDialog(uint16_t dialog, void* info) {
     case dlgSaveModified: return AskSaveModified(info);
     case dlgSaveUntitled: return tv::MessageBox("Save untitled file?", tv::mfInformation | tv::mfYesNoCancel);
     case dlgSaveAs: return AskSaveAs(info);
+    case dlgFind: return ExecuteOnRecord(NewFindDialog(), info, EncodeFindRecord, DecodeFindRecord);
     case dlgSearchFailed: return ShowError("Search string not found.");
+    case dlgReplace: return ExecuteOnRecord(NewReplaceDialog(), info, EncodeReplaceRecord, DecodeReplaceRecord);
     case dlgReplacePrompt: return AskReplace(info);
+    case dlgGoToLine: return ExecuteOnText(NewGotoLineDialog(), info);
+    case dlgTabSettings: return ExecuteOnText(NewTabSettingsDialog(), info);
     case dlgPrintError: return ShowFileError(std::string(kCentred) + "Error printing file %s.", info);
     case dlgLineTooLong: return ShowError(std::string(kCentred) + "Line too long.");
-    // The search, go-to-line and tab dialogs come with their own views;
-    // until then the request is declined.
-    case dlgFind:
-    case dlgReplace:
-    case dlgGoToLine:
-    case dlgTabSettings:
-        return tv::cmCancel;
     default: return ShowError(std::string(kCentred) + "Unknown dialog requested!");
     }
 }

@@ -11,23 +11,12 @@ namespace e2e {
 std::filesystem::path BuiltProgramDir() { return KESTREL_PROGRAM_DIR; }
 
 IdeSession::IdeSession(const Options& options) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error_ = "no temporary directory";
+    if (!options.reuseProgramDir.empty() && !options.reuseWorkDir.empty()) {
+        home_ = options.reuseProgramDir;
+        work_ = options.reuseWorkDir;
+    } else if (!prepareDirectories(options)) {
         return;
     }
-    root_ = pattern;
-    home_ = root_ / "home";
-    work_ = root_ / "work";
-    std::filesystem::create_directories(home_);
-    std::filesystem::create_directories(work_);
-    if (options.copyResources)
-        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
-    if (options.dosMachine && std::filesystem::exists(BuiltProgramDir() / "kestrel-dos"))
-        std::filesystem::create_symlink(BuiltProgramDir() / "kestrel-dos", home_ / "kestrel-dos");
-    if (options.resourcesInWorkDir)
-        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
-    if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;
 
     PtyOptions pty;
     pty.argv = {(BuiltProgramDir() / "kestrel").string()};
@@ -41,6 +30,27 @@ IdeSession::IdeSession(const Options& options) {
         term_->send(" ");
         WaitForDesktop();
     }
+}
+
+bool IdeSession::prepareDirectories(const Options& options) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error_ = "no temporary directory";
+        return false;
+    }
+    root_ = pattern;
+    home_ = root_ / "home";
+    work_ = root_ / "work";
+    std::filesystem::create_directories(home_);
+    std::filesystem::create_directories(work_);
+    if (options.copyResources)
+        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
+    if (options.dosMachine && std::filesystem::exists(BuiltProgramDir() / "kestrel-dos"))
+        std::filesystem::create_symlink(BuiltProgramDir() / "kestrel-dos", home_ / "kestrel-dos");
+    if (options.resourcesInWorkDir)
+        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
+    if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;
+    return true;
 }
 
 IdeSession::~IdeSession() {

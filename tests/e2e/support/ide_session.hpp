@@ -1,7 +1,8 @@
 #pragma once
 // The real IDE in a pseudo-terminal, started in a fresh program directory
 // (KESTREL_HOME) that holds the built data files, from a fresh working
-// directory, past its start-up banner.
+// directory, past its start-up banner. A later session may run again in the
+// directories of an earlier one, to see what the program kept.
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,11 @@ public:
         bool resourcesInWorkDir = false;  // and/or into the working directory
         bool dosMachine = true;       // kestrel-dos into the program directory
         bool skipBanner = true;       // press a key at the banner and wait for the desktop
+        // When both are set, the session runs in these directories as they
+        // are (the options above that fill them are ignored) and leaves them
+        // in place for their owner.
+        std::filesystem::path reuseProgramDir;
+        std::filesystem::path reuseWorkDir;
     };
 
     IdeSession() : IdeSession(Options{}) {}
@@ -40,7 +46,10 @@ public:
     int Quit();
 
 private:
-    std::filesystem::path root_;
+    // Makes the fresh directories of a session and fills them as the options say.
+    bool prepareDirectories(const Options& options);
+
+    std::filesystem::path root_;  // empty when the directories are borrowed
     std::filesystem::path home_;
     std::filesystem::path work_;
     std::unique_ptr<PtyTerminal> term_;

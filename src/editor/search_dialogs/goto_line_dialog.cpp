@@ -1,0 +1,28 @@
+#include "editor/search_dialogs/goto_line_dialog.hpp"
+
+#include "editor/editor_dialog_codes.hpp"
+#include "editor/search_dialogs/dialog_parts.hpp"
+#include "editor/search_dialogs/search_dialog_ids.hpp"
+#include "tv/commands.hpp"
+#include "tv/controls/button.hpp"
+
+namespace kestrel {
+
+std::unique_ptr<THelpDialog> NewGotoLineDialog() {
+    auto dialog = std::make_unique<THelpDialog>(tv::TRect(0, 0, 39, 7), "Go to line number");
+    dialog->Options |= tv::ofCentered;
+    dialog->HelpCtx = hcGotoLineDialog;
+
+    InsertInputLine(*dialog, {tv::TRect(26, 2, 32, 3), static_cast<int>(kMaxJumpLineText), hcLineNumberInput,
+                              tv::TRect(3, 2, 26, 3), "~E~nter new line number", tv::TRect(32, 2, 35, 3),
+                              hlLineNumbers});
+    InsertOkButton(*dialog, tv::TRect(2, 4, 12, 6), "~O~K");
+    InsertCancelButton(*dialog, tv::TRect(14, 4, 24, 6));
+    // Like every other Help button: cmHelp, shown at the button's own context.
+    dialog->Insert(std::make_unique<tv::TButton>(tv::TRect(26, 4, 36, 6), "~H~elp", tv::cmHelp, tv::bfNormal))
+        ->HelpCtx = hcGotoLineDialog;
+    dialog->SelectNext(false);
+    return dialog;
+}
+
+} // namespace kestrel
