@@ -1,15 +1,16 @@
 #pragma once
-// Turns the bytes a terminal sends for keys (xterm-style escape sequences
-// with modifiers, UTF-8 characters, control codes) into PC keys. Ctrl+\ is
-// the terminal's stand-in for Ctrl+Break, which terminals do not send.
+// Turns the bytes a terminal sends for keys into PC keys as the keyboard BIOS
+// gives them. The decoding of escape sequences and UTF-8 is the terminal
+// layer's; this adds what a DOS program needs on top: Ctrl+\ as the
+// terminal's stand-in for Ctrl+Break, and the BIOS's own codes where the
+// framework uses synthetic ones (Shift+Del and the like).
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "dos/bios/key_stroke.hpp"
-#include "dos/console/code_page.hpp"
+#include "tv/term/key_decoder.hpp"
 
 namespace kestrel::dos {
 
@@ -17,24 +18,17 @@ class KeyDecoder {
 public:
     static constexpr uint8_t kBreakCharacter = 0x1C;  // Ctrl+\ .
 
-    explicit KeyDecoder(const CodePage& codePage) : codePage_(codePage) {}
-
     // Decodes what it can; an incomplete sequence waits for more bytes.
     void Feed(std::span<const uint8_t> bytes, std::vector<KeyStroke>& keys);
     // Ends a sequence that no more bytes have completed: a lone Escape is
     // the Escape key.
     void Flush(std::vector<KeyStroke>& keys);
-    bool HasPending() const { return !pending_.empty(); }
+    bool HasPending() const { return decoder_.hasPending(); }
 
 private:
-    // Decodes one key from the front of pending_; the number of bytes used,
-    // or 0 when more are needed.
-    std::size_t DecodeOne(std::vector<KeyStroke>& keys, bool final);
-    std::size_t DecodeEscape(std::vector<KeyStroke>& keys, bool final);
-    std::size_t DecodeUtf8(std::vector<KeyStroke>& keys, bool final);
+    void Drain(std::vector<KeyStroke>& keys);
 
-    const CodePage& codePage_;
-    std::string pending_;
+    tv::KeyDecoder decoder_;
 };
 
 } // namespace kestrel::dos

@@ -24,7 +24,6 @@ constexpr std::size_t kFlushThreshold = 16 * 1024;
 
 TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd, int outputFd, int errorFd)
     : codePage_(codePage),
-      decoder_(codePage),
       renderer_(codePage, depth),
       inputFd_(inputFd),
       outputFd_(outputFd),

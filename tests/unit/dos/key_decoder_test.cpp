@@ -10,29 +10,9 @@
 namespace kestrel::dos {
 namespace {
 
-// ASCII plus two CP437 glyphs typed as UTF-8.
-class TestCodePage final : public CodePage {
-public:
-    std::string_view ToUtf8(uint8_t character) const override { return ascii_.ToUtf8(character); }
-    std::optional<uint8_t> FromUnicode(char32_t codePoint) const override
-    {
-        if (codePoint == U'é') {
-            return 0x82;
-        }
-        if (codePoint == U'═') {
-            return 0xCD;
-        }
-        return ascii_.FromUnicode(codePoint);
-    }
-
-private:
-    AsciiCodePage ascii_;
-};
-
 std::vector<KeyStroke> Decode(std::string_view bytes)
 {
-    static const TestCodePage codePage;
-    KeyDecoder decoder(codePage);
+    KeyDecoder decoder;
     std::vector<KeyStroke> keys;
     decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), keys);
     decoder.Flush(keys);
@@ -82,8 +62,7 @@ TEST(KeyDecoder, CtrlBackslashIsCtrlBreak)
 
 TEST(KeyDecoder, WaitsForTheRestOfASplitSequence)
 {
-    const AsciiCodePage codePage;
-    KeyDecoder decoder(codePage);
+    KeyDecoder decoder;
     std::vector<KeyStroke> keys;
     decoder.Feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("\x1b["), 2), keys);
     EXPECT_TRUE(keys.empty());
