@@ -107,14 +107,7 @@ DosResult<uint16_t> MemoryArena::Allocate(uint16_t paragraphs, uint16_t owner)
         Block block = Read(mcb);
         if (block.owner == kFree && block.size >= paragraphs) {
             if (block.size > paragraphs) {
-                Block rest;
-                rest.mcb = static_cast<uint16_t>(block.mcb + 1 + paragraphs);
-                rest.type = block.type;
-                rest.owner = kFree;
-                rest.size = static_cast<uint16_t>(block.size - paragraphs - 1);
-                Write(rest);
-                block.type = kMiddle;
-                block.size = paragraphs;
+                SplitOff(block, paragraphs);
             }
             block.owner = owner;
             Write(block);
@@ -125,6 +118,18 @@ DosResult<uint16_t> MemoryArena::Allocate(uint16_t paragraphs, uint16_t owner)
         }
         mcb = block.NextMcb();
     }
+}
+
+void MemoryArena::SplitOff(Block& block, uint16_t paragraphs)
+{
+    Block rest;
+    rest.mcb = static_cast<uint16_t>(block.mcb + 1 + paragraphs);
+    rest.type = block.type;
+    rest.owner = kFree;
+    rest.size = static_cast<uint16_t>(block.size - paragraphs - 1);
+    Write(rest);
+    block.type = kMiddle;
+    block.size = paragraphs;
 }
 
 DosError MemoryArena::Free(uint16_t segment)
@@ -153,14 +158,7 @@ DosError MemoryArena::Resize(uint16_t segment, uint16_t paragraphs)
     }
     if (paragraphs <= block.size) {
         if (paragraphs < block.size) {
-            Block rest;
-            rest.mcb = static_cast<uint16_t>(block.mcb + 1 + paragraphs);
-            rest.type = block.type;
-            rest.owner = kFree;
-            rest.size = static_cast<uint16_t>(block.size - paragraphs - 1);
-            Write(rest);
-            block.type = kMiddle;
-            block.size = paragraphs;
+            SplitOff(block, paragraphs);
             Write(block);
             Coalesce();
         }

@@ -48,6 +48,9 @@ private:
     bool Find(uint16_t segment, Block& block) const;
     // Joins every free block with the free blocks that follow it.
     void Coalesce();
+    // Cuts block down to paragraphs and makes the rest a free block after it;
+    // the caller writes block itself.
+    void SplitOff(Block& block, uint16_t paragraphs);
     bool ChainValid() const;
 
     Memory& memory_;
