@@ -29,6 +29,36 @@ void ExpectShows(const VirtualTerminal& terminal, const tv::TScreenBuffer& grid,
     }
 }
 
+TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly) {
+    VirtualTerminal terminal(kColumns, kRows);
+    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
+    tv::TScreenBuffer grid(kColumns, kRows);
+    std::mt19937 random(99);
+    const std::string text = "mov ax, [bx+si+1234h] ; a comment here";
+    auto setLine = [&](int y, const std::string& s) {
+        for (int x = 0; x < kColumns; ++x) {
+            const bool frame = x == 0 || x == kColumns - 1;
+            const uint8_t ch = frame ? 0xBA : (x - 1 < static_cast<int>(s.size()) ? static_cast<uint8_t>(s[static_cast<size_t>(x - 1)]) : ' ');
+            grid.at(x, y) = {ch, static_cast<uint8_t>(frame ? 0x1F : (x % 3 ? 0x1E : 0x1B))};
+        }
+    };
+    std::string line = text;
+    setLine(3, line);
+    terminal.write(renderer.render(grid, {}));
+    for (int step = 0; step < 60; ++step) {
+        const size_t at = random() % (line.size() + 1);
+        if (step % 3 == 2 && !line.empty())
+            line.erase(std::min(at, line.size() - 1), 1);
+        else
+            line.insert(at, 1, static_cast<char>('a' + step % 26));
+        if (line.size() > kColumns - 2) line.resize(kColumns - 2);
+        setLine(3, line);
+        const std::string bytes = renderer.render(grid, {});
+        terminal.write(bytes);
+        ExpectShows(terminal, grid, step);
+    }
+}
+
 TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
     VirtualTerminal terminal(kColumns, kRows);
     tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);

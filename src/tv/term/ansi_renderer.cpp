@@ -75,6 +75,7 @@ void AnsiRenderer::render(const TScreenBuffer& grid, const TCursorState& cursor,
 
     const int width = grid.width();
     for (int y = 0; y < grid.height(); ++y) {
+        if (!full) shiftRow(out, grid, y);
         const auto row = grid.row(y);
         for (int x = 0; x < width; ++x) {
             if (!full && row[static_cast<size_t>(x)] == shown_.at(x, y)) continue;
@@ -100,6 +101,52 @@ void AnsiRenderer::writeCell(std::string& out, TScreenCell cell, int width) {
     ++cellsThisFrame_;
     // At the last column the terminal either waits to wrap or stays put: not known.
     terminal_.x = terminal_.x + 1 < width ? terminal_.x + 1 : -1;
+}
+
+void AnsiRenderer::shiftRow(std::string& out, const TScreenBuffer& grid, int y) {
+    // Shorter runs are as cheap to write as to move.
+    constexpr int kMinShiftedRun = 6;
+    const int width = grid.width();
+    const auto now = grid.row(y);
+    const auto was = shown_.row(y);
+    int a = 0;
+    while (a < width && now[static_cast<size_t>(a)] == was[static_cast<size_t>(a)]) ++a;
+    if (a + 1 >= width) return;
+    // Over the run of cells that the shift explains, count those it saves
+    // writing: the ones that changed (in a row of blanks nothing is saved).
+    const auto saved = [&](int from, int to) {
+        int run = 0;
+        int changed = 0;
+        while (a + run + 1 < width &&
+               now[static_cast<size_t>(a + run + to)] == was[static_cast<size_t>(a + run + from)]) {
+            if (now[static_cast<size_t>(a + run + to)] != was[static_cast<size_t>(a + run + to)]) ++changed;
+            ++run;
+        }
+        return changed;
+    };
+    const int inserted = saved(0, 1);  // cells that moved one column right
+    const int deleted = saved(1, 0);   // cells that moved one column left
+    if (std::max(inserted, deleted) < kMinShiftedRun) return;
+
+    moveTo(out, grid, a, y);
+    // The blank that the terminal brings in takes colours the renderer may
+    // not know: it is recorded as differing from what the grid wants there,
+    // so the normal pass writes over it.
+    const auto unlike = [&](int x) {
+        TScreenCell cell = now[static_cast<size_t>(x)];
+        cell.ch = static_cast<uint8_t>(cell.ch ^ 0xFF);
+        return cell;
+    };
+    TScreenBuffer& shown = shown_;
+    if (inserted >= deleted) {
+        out += "\x1b[@";
+        for (int x = width - 1; x > a; --x) shown.at(x, y) = shown.at(x - 1, y);
+        shown.at(a, y) = unlike(a);
+    } else {
+        out += "\x1b[P";
+        for (int x = a; x + 1 < width; ++x) shown.at(x, y) = shown.at(x + 1, y);
+        shown.at(width - 1, y) = unlike(width - 1);
+    }
 }
 
 bool AnsiRenderer::gapRewriteFits(const TScreenBuffer& grid, int x, size_t budget) const {

@@ -51,6 +51,10 @@ private:
     };
 
     void moveTo(std::string& out, const TScreenBuffer& grid, int x, int y);
+    // When a row's cells moved one column right (a character typed inside a
+    // line) or left (one deleted), lets the terminal move them (insert or
+    // delete a character) instead of writing them all again.
+    void shiftRow(std::string& out, const TScreenBuffer& grid, int y);
     void writeCell(std::string& out, TScreenCell cell, int width);
     // Whether writing the cells from the current column up to x takes no
     // more than budget bytes (and so beats a cursor move of that length).

@@ -118,6 +118,24 @@ TEST_F(RendererTest, TypingAtTheCursorNeedsNoMoveBack) {
     EXPECT_EQ(renderer.render(grid, {{11, 2}, true, false}), "q");
 }
 
+TEST_F(RendererTest, TextMovedByATypedCharacterIsShiftedByTheTerminal) {
+    const std::string line = "mov ax, [bx+si] ; comment";
+    for (size_t i = 0; i < line.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    renderer.render(grid, kHidden);
+    // 'x' typed at column 6: everything after it moves one column right.
+    const std::string typed = line.substr(0, 4) + "x" + line.substr(4);
+    for (size_t i = 0; i < typed.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(typed[i]), 0x1E};
+    const std::string out = renderer.render(grid, kHidden);
+    EXPECT_EQ(Count(out, "\x1b[@"), 1u) << out;
+    EXPECT_LT(out.size(), 20u) << out;
+    // And deleted again: the terminal closes the gap.
+    for (size_t i = 0; i < line.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    grid.at(static_cast<int>(line.size()) + 2, 5) = {' ', 0x07};
+    const std::string back = renderer.render(grid, kHidden);
+    EXPECT_EQ(Count(back, "\x1b[P"), 1u) << back;
+    EXPECT_LT(back.size(), 30u) << back;
+}
+
 TEST_F(RendererTest, InvalidateAndResizeRedrawEverything) {
     renderer.invalidate();
     renderer.render(grid, kHidden);
