@@ -64,6 +64,8 @@ bool TTextEditor::isDispatchedCommand(uint16_t command) {
     }
 }
 
+constexpr int kWheelLines = 3;
+
 void TTextEditor::HandleEvent(tv::TEvent& event) {
     tv::TView::HandleEvent(event);
     const bool shift = ShiftHeld(event);
@@ -75,6 +77,11 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
     case tv::evMouseDown:
         if (event.mouse.eventFlags & tv::meDoubleClick) selectMode |= selLines;
         trackMouse(event, selectMode);
+        ClearEvent(event);
+        break;
+    case tv::evMouseWheel:
+        // The wheel scrolls the view three lines a notch; the caret stays.
+        ScrollTo(ScrollOfs.x, ScrollOfs.y + (event.mouse.wheel == tv::mwUp ? -kWheelLines : kWheelLines));
         ClearEvent(event);
         break;
     case tv::evKeyDown:

@@ -35,6 +35,21 @@ protected:
     TSourceWindow* window = nullptr;
 };
 
+TEST_F(EditorMouseTest, TheWheelScrollsTheViewAndLeavesTheCaret) {
+    ui.Then([&] {
+        Open(100);
+        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(Editor().ScrollOfs.y, 6);
+        EXPECT_EQ(Editor().CaretOfs, 0u);
+        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwUp);
+    });
+    ui.Then([&] { EXPECT_EQ(Editor().ScrollOfs.y, 3); });
+    ui.Run();
+}
+
 TEST_F(EditorMouseTest, AClickPlacesTheCaret) {
     ui.Then([&] {
         Open(10);

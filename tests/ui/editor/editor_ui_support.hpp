@@ -28,33 +28,13 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Opens a source window on path (empty: untitled) the way the desktop does:
-// one cell inside the desktop, undo and auto-indent on. Null when refused.
-inline TSourceWindow* OpenSourceWindow(TMainApp& app, const std::string& path) {
-    tv::TRect r = tv::TProgram::DeskTop->GetExtent();
-    r.grow(-1, -1);
-    auto w = std::make_unique<TSourceWindow>(r, path, 0);
-    w->Editor->CanUndo = true;
-    w->Editor->AutoIndent = true;
-    // The indicator shows the auto-indent mark from the start.
-    w->Editor->Update(ufCaret);
-    w->Options |= tv::ofTileable;
-    return static_cast<TSourceWindow*>(app.InsertWindow(std::move(w)));
-}
+// Opens a source window on path (empty: untitled) as File > Open does. Null
+// when refused.
+inline TSourceWindow* OpenSourceWindow(TMainApp& app, const std::string& path) { return app.OpenEditor(path); }
 
-// The editor dialogs and the hidden clipboard window, as start-up makes them
-// (unless the application has made them already).
-inline void PrepareEditing(TMainApp& app) {
-    Editors().EditorDialogHook = EditorDialog;
-    if (app.ClipWindow != nullptr) return;
-    auto w = std::make_unique<TSourceWindow>(tv::TProgram::DeskTop->GetExtent(), "", 0);
-    w->Hide();
-    auto* clip = static_cast<TSourceWindow*>(app.InsertWindow(std::move(w)));
-    if (clip == nullptr) return;
-    app.ClipWindow = clip;
-    Editors().ClipboardEditor = clip->Editor;
-    clip->Editor->CanUndo = false;
-}
+// The editor dialogs and the hidden clipboard window are made by start-up;
+// kept so that the tests read as the steps they take.
+inline void PrepareEditing(TMainApp&) {}
 
 // The last steps of a script that leaves modified texts: Alt+X, and No to
 // each question about saving them.
