@@ -87,6 +87,22 @@ TEST_F(IdeBuildE2eTest, RunWithTheSysFormatIsRefused) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeBuildE2eTest, AMissingAssemblerShowsTheShellsMessage) {
+    const auto source = Write("any.asm", "org 100h\nret\n");
+    IdeSession::Options options;
+    options.iniText = PrimaryIni(source);
+    // Neither the program directory nor PATH has nasm.
+    options.environment = {{"PATH", (sources_ / "empty").string()}};
+    std::filesystem::create_directories(sources_ / "empty");
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b[20~");
+    ASSERT_TRUE(ide.Term().waitForText("Error information"));
+    EXPECT_TRUE(ide.Term().waitForText("not found"));
+    EXPECT_EQ(ide.Term().screenText().find("No errors occurred."), std::string::npos);
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeBuildE2eTest, DosShellShowsTheBannerAndComesBack) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();

@@ -21,6 +21,7 @@ IdeSession::IdeSession(const Options& options) {
     PtyOptions pty;
     pty.argv = {(BuiltProgramDir() / "kestrel").string()};
     pty.environment = {{"KESTREL_HOME", home_.string()}};
+    pty.environment.insert(pty.environment.end(), options.environment.begin(), options.environment.end());
     pty.workingDirectory = work_.string();
     pty.columns = options.columns;
     pty.rows = options.rows;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/pty_terminal.hpp"
 
@@ -21,6 +23,7 @@ public:
         bool copyResources = true;    // KESTREL.RES into the program directory
         bool resourcesInWorkDir = false;  // and/or into the working directory
         bool dosMachine = true;       // kestrel-dos into the program directory
+        std::vector<std::pair<std::string, std::string>> environment;  // set for the program
         bool skipBanner = true;       // press a key at the banner and wait for the desktop
         // When both are set, the session runs in these directories as they
         // are (the options above that fill them are ignored) and leaves them
