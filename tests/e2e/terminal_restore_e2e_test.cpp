@@ -2,6 +2,9 @@
 // suspended for a child program, after SIGTERM and after a crash.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -85,12 +88,24 @@ TEST(TerminalRestoreTest, AfterAbort) {
     EXPECT_TRUE(terminal.screen().contains("PROBE CAUGHT SIGNAL 06")) << terminal.screenText();
 }
 
+// Whether the process is stopped (state T in /proc).
+bool ProcessStopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
 TEST(TerminalRestoreTest, StopAndContinue) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
     terminal.signal(SIGTSTP);
     ASSERT_TRUE(terminal.waitFor([&] { return terminal.terminalRestored(); }));
+    // The program gives the terminal back first and stops itself after:
+    // continuing it before it has stopped would be lost.
+    ASSERT_TRUE(terminal.waitFor([&] { return ProcessStopped(terminal.pid()); }));
     const int before = probe->eventCount();
     terminal.signal(SIGCONT);
     // Continued: full screen again, with a Resize so the application repaints.
