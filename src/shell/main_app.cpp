@@ -179,8 +179,8 @@ void TMainApp::SetScreenSize(int mode) {
         ShadowSize.x = 2;
         newMode = static_cast<uint16_t>(ScreenMode & ~tv::smFont8x8);
     }
+    // The new size reaches ScreenResized, which puts the clock back in its corner.
     SetScreenMode(newMode);
-    placeClock();
 }
 
 void TMainApp::ScreenResized() {

@@ -1,7 +1,7 @@
 #include "editor/search_dialogs/goto_line_dialog.hpp"
 
 #include "editor/editor_dialog_codes.hpp"
-#include "editor/search_dialogs/dialog_parts.hpp"
+#include "help/dialog_parts.hpp"
 #include "editor/search_dialogs/search_dialog_ids.hpp"
 #include "tv/commands.hpp"
 #include "tv/controls/button.hpp"
@@ -18,9 +18,7 @@ std::unique_ptr<THelpDialog> NewGotoLineDialog() {
                               hlLineNumbers});
     InsertOkButton(*dialog, tv::TRect(2, 4, 12, 6), "~O~K");
     InsertCancelButton(*dialog, tv::TRect(14, 4, 24, 6));
-    // Like every other Help button: cmHelp, shown at the button's own context.
-    dialog->Insert(std::make_unique<tv::TButton>(tv::TRect(26, 4, 36, 6), "~H~elp", tv::cmHelp, tv::bfNormal))
-        ->HelpCtx = hcGotoLineDialog;
+    InsertHelpButton(*dialog, tv::TRect(26, 4, 36, 6), hcGotoLineDialog);
     dialog->SelectNext(false);
     return dialog;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/editor_dialog_codes.hpp"
-#include "editor/search_dialogs/dialog_parts.hpp"
+#include "help/dialog_parts.hpp"
 #include "editor/search_dialogs/search_dialog_ids.hpp"
 #include "tv/controls/check_boxes.hpp"
 

@@ -34,6 +34,7 @@ TEST_P(SearchTest, SelectsTheNextOccurrence) {
         EXPECT_EQ(e->CaretOfs, e->SelEnd);
     } else {
         EXPECT_EQ(e->CaretOfs, t.caret);
+        EXPECT_FALSE(e->HasSelection());
     }
 }
 
@@ -48,7 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"WholeWordAtTheLineEnd", "|mov ax,bx\r\npush ax\r\n", "ax", efWholeWords, 16},
                       SearchCase{"WholeWordBetweenBlanks", "|mov ax , bx", "ax", efWholeWords, 4},
                       SearchCase{"WholeWordAtTheTextEnd", "|push ax", "ax", efWholeWords, 5},
-                      SearchCase{"AcrossTheGap", "ab|cd", "cd", 0, 2}),
+                      SearchCase{"AcrossTheGap", "ab|cd", "cd", 0, 2},
+                      SearchCase{"MixedCaseTextFindsEveryForm", "|x mOv", "MoV", 0, 2},
+                      SearchCase{"LowerCaseWithCaseOnSkipsUpper", "|MOV Mov mov", "mov", efMatchCase, 8},
+                      // Only the ASCII letters fold: the accented pair 0x84 / 0x8E does not.
+                      SearchCase{"OnlyAsciiLettersFold", "|\x8E \x84", "\x84", 0, 2},
+                      SearchCase{"PunctuationAroundFoldedLetters", "|[bx+1] [BX+1]", "[BX+1]", 0, 0},
+                      SearchCase{"AtTheCaretItself", "x |mov", "mov", 0, 2},
+                      SearchCase{"CaretAfterTheLastOccurrence", "mov mov|", "mov", 0, -1},
+                      SearchCase{"OverlappingOccurrencesTheFirst", "|aaaa", "aa", 0, 0},
+                      SearchCase{"LongerThanTheText", "|ab", "abc", 0, -1},
+                      SearchCase{"AcrossALineBreak", "|a\r\nb", "a\r\nb", 0, 0},
+                      SearchCase{"WholeWordAfterATab", "|mov\tax", "ax", efWholeWords, 4},
+                      SearchCase{"WholeWordBeforeALineEnd", "|xax ax\r\n", "ax", efWholeWords, 4},
+                      SearchCase{"WholeWordAtTheTextStart", "|ax,bx ax", "ax", efWholeWords, 6},
+                      SearchCase{"WholeWordAfterAControlCharacter", "|\x1A" "ax", "ax", efWholeWords, 1},
+                      SearchCase{"WholeWordSkipsEmbeddedThenFinds", "|eax ax", "ax", efWholeWords, 4},
+                      SearchCase{"WholeWordWithCase", "|AX ax", "ax", efWholeWords | efMatchCase, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, FindStoresTheTextAndOptionsAndSaysWhenNothingIsFound) {

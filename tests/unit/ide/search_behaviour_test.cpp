@@ -15,55 +15,6 @@
 namespace kestrel::test {
 namespace {
 
-struct FindCase {
-    const char* name;
-    const char* text;  // "|" marks the caret
-    const char* find;
-    uint16_t options;
-    int found;  // offset of the occurrence selected, or -1
-};
-
-std::ostream& operator<<(std::ostream& os, const FindCase& c) { return os << c.name; }
-
-class SearchSelectionTest : public EditorTest, public ::testing::WithParamInterface<FindCase> {};
-
-TEST_P(SearchSelectionTest, SelectsTheOccurrenceWithTheCaretAtItsEnd) {
-    const FindCase& c = GetParam();
-    const CaretText t = ParseCaret(c.text);
-    auto e = MakeEditor(t.text);
-    e->SetCaret(t.caret, 0);
-    ASSERT_EQ(e->Search(c.find, c.options), c.found >= 0);
-    if (c.found < 0) {
-        EXPECT_EQ(e->CaretOfs, t.caret);
-        EXPECT_FALSE(e->HasSelection());
-        return;
-    }
-    EXPECT_EQ(e->SelBegin, c.found);
-    EXPECT_EQ(e->SelEnd, c.found + std::string_view(c.find).size());
-    EXPECT_EQ(e->CaretOfs, e->SelEnd);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Search, SearchSelectionTest,
-    ::testing::Values(
-        FindCase{"MixedCaseTextFindsEveryForm", "|x mOv", "MoV", 0, 2},
-        FindCase{"LowerCaseWithCaseOnSkipsUpper", "|MOV Mov mov", "mov", efMatchCase, 8},
-        // Only the ASCII letters fold: the accented pair 0x84 / 0x8E does not.
-        FindCase{"OnlyAsciiLettersFold", "|\x8E \x84", "\x84", 0, 2},
-        FindCase{"PunctuationAroundFoldedLetters", "|[bx+1] [BX+1]", "[BX+1]", 0, 0},
-        FindCase{"AtTheCaretItself", "x |mov", "mov", 0, 2},
-        FindCase{"CaretAfterTheLastOccurrence", "mov mov|", "mov", 0, -1},
-        FindCase{"OverlappingOccurrencesTheFirst", "|aaaa", "aa", 0, 0},
-        FindCase{"LongerThanTheText", "|ab", "abc", 0, -1},
-        FindCase{"AcrossALineBreak", "|a\r\nb", "a\r\nb", 0, 0},
-        FindCase{"WholeWordAfterATab", "|mov\tax", "ax", efWholeWords, 4},
-        FindCase{"WholeWordBeforeALineEnd", "|xax ax\r\n", "ax", efWholeWords, 4},
-        FindCase{"WholeWordAtTheTextStart", "|ax,bx ax", "ax", efWholeWords, 6},
-        FindCase{"WholeWordAfterAControlCharacter", "|\x1A" "ax", "ax", efWholeWords, 1},
-        FindCase{"WholeWordSkipsEmbeddedThenFinds", "|eax ax", "ax", efWholeWords, 4},
-        FindCase{"WholeWordWithCase", "|AX ax", "ax", efWholeWords | efMatchCase, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // Answers the Find or Replace dialog with OK and a record of the test's
 // choosing; every other request goes to the recorder and its script.
 struct SearchAnswers {

@@ -1,4 +1,4 @@
-#include "editor/search_dialogs/dialog_parts.hpp"
+#include "help/dialog_parts.hpp"
 
 #include <memory>
 
@@ -26,6 +26,10 @@ void InsertOkButton(tv::TGroup& dialog, const tv::TRect& bounds, std::string tit
 void InsertCancelButton(tv::TGroup& dialog, const tv::TRect& bounds) {
     dialog.Insert(std::make_unique<tv::TButton>(bounds, "~C~ancel", tv::cmCancel, tv::bfNormal))->HelpCtx =
         hcCancelButton;
+}
+
+void InsertHelpButton(tv::TGroup& dialog, const tv::TRect& bounds, uint16_t dialogHelpCtx) {
+    dialog.Insert(std::make_unique<tv::TButton>(bounds, "~H~elp", tv::cmHelp, tv::bfNormal))->HelpCtx = dialogHelpCtx;
 }
 
 } // namespace kestrel

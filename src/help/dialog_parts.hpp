@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the editor's dialogs are built from: an input line with its label
-// and history button, and the OK and Cancel buttons with their program-wide
-// help contexts. The OK button's title differs between dialogs ("O~K~" or
+// Pieces the program's dialogs are built from: an input line with its label
+// and history button, and the OK, Cancel and Help buttons with their help
+// contexts. The OK button's title differs between dialogs ("O~K~" or
 // "~O~K"), so it is given.
 
 #include <cstdint>
@@ -27,5 +27,7 @@ tv::TInputLine* InsertInputLine(tv::TGroup& dialog, const InputLineParts& parts)
 
 void InsertOkButton(tv::TGroup& dialog, const tv::TRect& bounds, std::string title);
 void InsertCancelButton(tv::TGroup& dialog, const tv::TRect& bounds);
+// The Help button carries the dialog's own context.
+void InsertHelpButton(tv::TGroup& dialog, const tv::TRect& bounds, uint16_t dialogHelpCtx);
 
 } // namespace kestrel
