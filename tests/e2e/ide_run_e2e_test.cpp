@@ -51,6 +51,22 @@ TEST_F(IdeRunE2eTest, CtrlF9RunsTheProgramThenWaitsForAKey) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeRunE2eTest, TheWaitMessageStartsALineOfItsOwn) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    Open(ide, "nolf.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\nret\nmsg db 'no line end$'\n");
+    ide.Term().send("\x1b[20;5~");
+    ASSERT_TRUE(ide.Term().waitForText("Press any key to continue..."));
+    const std::string screen = ide.Term().screenText();
+    const size_t message = screen.find("Press any key");
+    const size_t lineStart = screen.rfind('\n', message);
+    EXPECT_EQ(message, lineStart == std::string::npos ? 0 : lineStart + 1) << screen;
+    EXPECT_NE(screen.find("no line end"), std::string::npos);
+    ide.Term().send(" ");
+    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeRunE2eTest, ARunawayProgramIsEndedFromTheKeyboard) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();

@@ -101,7 +101,16 @@ void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t
     if (fd == outputFd_ && !pendingOutput_.empty()) {
         Flush();
     }
-    WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (fd == outputFd_ && outputIsTerminal_) NoteTerminalText(text);
+    WriteAll(fd, text);
+}
+
+void TerminalConsole::NoteTerminalText(std::string_view bytes)
+{
+    if (!bytes.empty()) {
+        outputAtLineStart_ = bytes.back() == '\n';
+    }
 }
 
 void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys)
@@ -192,6 +201,7 @@ void TerminalConsole::Flush()
         renderer_.Render(*lastImage_, Size(), pendingOutput_);
     }
     if (!pendingOutput_.empty()) {
+        if (outputIsTerminal_) NoteTerminalText(pendingOutput_);
         WriteAll(outputFd_, pendingOutput_);
         pendingOutput_.clear();
     }
@@ -200,7 +210,13 @@ void TerminalConsole::Flush()
 void TerminalConsole::Close()
 {
     if (outputIsTerminal_) {
-        renderer_.Leave(Size(), pendingOutput_);
+        if (lastImage_) {
+            renderer_.Leave(Size(), pendingOutput_);
+        } else {
+            Flush();
+            // A last line without a line end would have the next text run on.
+            if (!outputAtLineStart_) pendingOutput_ += "\r\n";
+        }
     }
     Flush();
 }

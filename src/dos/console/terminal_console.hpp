@@ -49,6 +49,10 @@ private:
     bool errorIsTerminal_;
     bool inputEnded_ = false;
     std::string pendingOutput_;
+    // Whether the text written to the terminal ends a line, so that whatever
+    // follows the program there starts on a line of its own.
+    bool outputAtLineStart_ = true;
+    void NoteTerminalText(std::string_view bytes);
     std::optional<ScreenImage> lastImage_;  // the picture on the terminal, in full-screen mode
     std::chrono::steady_clock::time_point lastKeyBytes_;
 };
