@@ -106,6 +106,8 @@ TEST(DosShellTest, WithoutShellItIsBinSh) {
 }
 
 TEST(DosShellTest, AShellThatCannotStartIsReported) {
+    // Not /bin/sh: the recording runner really runs the command interpreter.
+    const testing::ScopedEnvironment shell{"SHELL", "/no/such/shell"};
     UiHarness ui;
     RecordingRunner runner;
     runner.answer.result = 2;
