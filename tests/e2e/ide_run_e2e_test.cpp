@@ -70,9 +70,10 @@ TEST_F(IdeRunE2eTest, TheWaitMessageStartsALineOfItsOwn) {
 TEST_F(IdeRunE2eTest, ARunawayProgramIsEndedFromTheKeyboard) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'looping$'\n");
+    Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'loo', 'ping$'\n");
     ide.Term().send("\x1b[20;5~");
-    // Once the program is in its loop, the stop key twice.
+    // Once the program is in its loop, the stop key twice. The message is
+    // split in the source so that only the running program shows it whole.
     ASSERT_TRUE(ide.Term().waitForText("looping"));
     ide.Term().send("\x1c");
     ide.Term().send("\x1c");

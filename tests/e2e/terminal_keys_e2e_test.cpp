@@ -108,8 +108,9 @@ TEST(TerminalInputTest, InsertKeyTogglesTheCursorShape) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
-    EXPECT_TRUE(terminal.screen().cursorVisible());
-    EXPECT_EQ(terminal.screen().cursorShape(), 2);  // underline: insert mode
+    // Underline (insert mode) once the probe has shown its cursor.
+    EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorVisible(); }));
+    EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorShape() == 2; }));
     EXPECT_EQ(probe->send("\x1b[2~"), KeyText(tv::kbIns, 0));
     EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorShape() == 1; }));
     EXPECT_EQ(terminal.screen().cursorRow(), 24);
