@@ -27,7 +27,8 @@ std::string ShortenPath(std::string_view path) {
     // Short paths fit a menu as they are; so do those of up to 21
     // characters, where cutting would save nothing worth the "..".
     if (length <= 21) return std::string(path);
-    size_t slash = path.find('/', length - 21);
+    // The scan starts at the 21st character from the end, counted from 1.
+    size_t slash = path.find('/', length - 22);
     if (slash == std::string_view::npos) slash = path.rfind('/');
     if (slash == std::string_view::npos || slash == 0) return std::string(path);
     return "/.." + std::string(path.substr(slash));

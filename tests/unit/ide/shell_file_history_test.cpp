@@ -23,6 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortenCase{"/home/abcdefg/ABC.ASM", "/home/abcdefg/ABC.ASM"},  // 21: whole
                       ShortenCase{"/home/user/projects/asm/tests/hello.asm", "/../asm/tests/hello.asm"},
                       ShortenCase{"/nasm/work/source/demo/test.asm", "/../source/demo/test.asm"},
+                      // A separator exactly 21 characters from the end starts the tail.
+                      ShortenCase{"/1234567/abc/defghijklmnop.asm", "/../abc/defghijklmnop.asm"},
                       // No separator in the last 21 characters: the file name alone.
                       ShortenCase{"/a/a_very_long_file_name_indeed.asm", "/../a_very_long_file_name_indeed.asm"},
                       ShortenCase{"relative_without_any_separator.asm", "relative_without_any_separator.asm"}));
