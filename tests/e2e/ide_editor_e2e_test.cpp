@@ -60,5 +60,29 @@ TEST(IdeEditorE2eTest, QuittingWithAModifiedWindowAsks) {
     EXPECT_TRUE(ide.Term().terminalRestored());
 }
 
+TEST(IdeEditorE2eTest, ControlLettersThatShareBytesWithEditingKeysAreTheEditorsKeys) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b" "f");
+    ASSERT_TRUE(ide.Term().waitForText("Reopen"));
+    ide.Term().send("nb");
+    ASSERT_TRUE(ide.Term().waitForText("Untitled"));
+    ide.Term().send("mov ax, bxq");
+    ASSERT_TRUE(ide.Term().waitForText("mov ax, bxq"));
+    ide.Term().send("\x08");          // Ctrl+H deletes one character
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("bxq") == std::string::npos; }));
+    EXPECT_NE(ide.Term().screenText().find("mov ax, bx"), std::string::npos);
+    ide.Term().send("\x11\x08");      // Ctrl+Q H deletes to the line's start
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("mov ax") == std::string::npos; }));
+    ide.Term().send("\nl");            // Ctrl+J L asks for a line number
+    ASSERT_TRUE(ide.Term().waitForText("Go to line number"));
+    ide.Term().send("\x1b");
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Go to line number") == std::string::npos; }));
+    ide.Term().send("\x1bx");
+    ASSERT_TRUE(ide.Term().waitForText("Save untitled file?"));
+    ide.Term().send("n");
+    ASSERT_TRUE(ide.Term().waitForExit().has_value());
+}
+
 } // namespace
 } // namespace e2e

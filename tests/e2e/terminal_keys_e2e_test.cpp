@@ -59,7 +59,7 @@ const TypedKey kXtermKeys[] = {
     {"ShiftDel", "\x1b[3;2~", tv::kbShiftDel, kShift},
     {"CtrlDel", "\x1b[3;5~", tv::kbCtrlDel, kCtrl},
     {"AltBackspace", "\x1b\x7f", tv::kbAltBack, kAlt},
-    {"CtrlBackspace", "\x08", tv::kbCtrlBack, kCtrl},
+    {"CtrlH", "\x08", 0x2308, kCtrl},        {"CtrlJ", "\n", 0x240A, kCtrl},
     {"Backspace", "\x7f", tv::kbBack, 0},
     // Raw mode: the keys a cooked terminal would turn into signals or flow control.
     {"CtrlC", "\x03", 0x2E03, kCtrl},       {"CtrlS", "\x13", 0x1F13, kCtrl},

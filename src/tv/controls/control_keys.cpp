@@ -15,7 +15,8 @@ char HotKey(std::string_view title) {
 }
 
 uint16_t CtrlToArrow(uint16_t keyCode) {
-    static constexpr std::array<std::pair<uint16_t, uint16_t>, 9> kMap{{
+    // Matched by character code: a terminal's Ctrl+S carries its scan code.
+    static constexpr std::array<std::pair<uint8_t, uint16_t>, 11> kMap{{
         {kbCtrlS, kbLeft},
         {kbCtrlD, kbRight},
         {kbCtrlE, kbUp},
@@ -24,10 +25,13 @@ uint16_t CtrlToArrow(uint16_t keyCode) {
         {kbCtrlF, kbEnd},
         {kbCtrlG, kbDel},
         {kbCtrlV, kbIns},
+        {kbCtrlR, kbPgUp},
+        {kbCtrlC, kbPgDn},
         {kbCtrlH, kbBack},
     }};
+    const auto character = static_cast<uint8_t>(keyCode & 0xFF);
     for (const auto& [ctrl, arrow] : kMap)
-        if (keyCode == ctrl) return arrow;
+        if (character == ctrl) return arrow;
     return keyCode;
 }
 

@@ -2,28 +2,11 @@
 
 #include <cctype>
 
+#include "tv/controls/control_keys.hpp"
 #include "tv/keys.hpp"
 #include "tv/views/group.hpp"
 
 namespace tv {
-namespace {
-
-// WordStar keys move through menus like the cursor keys.
-uint16_t CtrlToArrow(uint16_t keyCode) {
-    static constexpr struct {
-        uint8_t ctrl;
-        uint16_t arrow;
-    } kMap[] = {
-        {0x13, kbLeft}, {0x04, kbRight}, {0x05, kbUp}, {0x18, kbDown}, {0x01, kbHome}, {0x06, kbEnd},
-        {0x07, kbDel},  {0x16, kbIns},   {0x12, kbPgUp}, {0x03, kbPgDn}, {0x08, kbBack},
-    };
-    const uint8_t c = static_cast<uint8_t>(keyCode & 0xFF);
-    for (const auto& m : kMap)
-        if (c == m.ctrl && c != 0) return m.arrow;
-    return keyCode;
-}
-
-} // namespace
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parent)
     : TView(bounds), ParentMenu(parent), Menu(menu) {

@@ -76,12 +76,15 @@ KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offs
 std::optional<KeyDownEvent> KeyDecoder::byteKey(uint8_t byte, KeyModifiers mods) const {
     switch (byte) {
     case 0x08:
-        // When Backspace sends DEL, a BS comes from Ctrl+Backspace.
-        if (options_.backspaceByte != 0x08) mods.ctrl = true;
-        return NamedKeyEvent(NamedKey::Backspace, mods);
-    case 0x0A:
-        return NamedKeyEvent(NamedKey::Enter, mods);
+        // When Backspace sends DEL, a BS is Ctrl+H (terminals send the same
+        // byte for Ctrl+Backspace, which arrives distinct only as an extended
+        // key sequence). Ctrl+H must stay a letter so that it works after a
+        // prefix key.
+        if (options_.backspaceByte == 0x08) return NamedKeyEvent(NamedKey::Backspace, mods);
+        mods.ctrl = true;
+        return CharacterKeyEvent('h', mods);
     default:
+        // A line feed is Ctrl+J: Enter sends a carriage return in raw mode.
         return CodePointKeyEvent(byte, mods);
     }
 }

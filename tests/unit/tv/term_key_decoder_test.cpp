@@ -111,10 +111,12 @@ const KeyCase kKeyCases[] = {
     {"Tab", "\t", kbTab, kNone},
     {"ShiftTab", "\x1b[Z", kbShiftTab, kShift},
     {"EnterCR", "\r", kbEnter, kNone},
-    {"EnterLF", "\n", kbEnter, kNone},
+    // A line feed is Ctrl+J (a prefix key of the editor), not Enter.
+    {"CtrlJ", "\n", 0x240A, kCtrl},
     {"Esc", "\x1b", kbEsc, kNone},
     {"Backspace", "\x7f", kbBack, kNone},
-    {"CtrlBackspace", "\x08", kbCtrlBack, kCtrl},
+    // BS is Ctrl+H, whose letter must survive a prefix key.
+    {"CtrlH", "\x08", 0x2308, kCtrl},
     {"AltBackspace", "\x1b\x7f", kbAltBack, kAlt},
     {"AltEnter", "\x1b\r", kbAltEnter, kAlt},
     // Alt+key as an ESC prefix.
