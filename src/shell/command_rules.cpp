@@ -8,25 +8,40 @@ namespace kestrel {
 using tv::TCommandSet;
 using tv::TView;
 
+namespace {
+
+void SetState(TCommandSet& set, const TCommandSet& commands, bool enable) {
+    if (enable) set.enableCmd(commands);
+    else set.disableCmd(commands);
+}
+
+} // namespace
+
 void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters) {
     if (!in.desktopHasCurrent) counters.EditorFocused = 0;
 
-    TView::SetCmdState(TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmUndo, tv::cmClear, tv::cmSave,
-                                   tv::cmSaveAs, tv::cmSaveAll, cmFind, cmReplace, cmSearchAgain, cmPrint,
-                                   cmAssemble, cmBuild, cmRun, cmGotoLine},
-                       counters.EditorFocused == 1);
+    // The rules are applied to a copy and the result set once: a later rule
+    // that undoes an earlier one must not count as a change on every idle.
+    TCommandSet set = TView::GetCommands();
+    SetState(set,
+             TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmUndo, tv::cmClear, tv::cmSave, tv::cmSaveAs,
+                         tv::cmSaveAll, cmFind, cmReplace, cmSearchAgain, cmPrint, cmAssemble, cmBuild, cmRun,
+                         cmGotoLine},
+             counters.EditorFocused == 1);
 
     if (!in.clipboardEditorExists)
-        TView::DisableCommands(TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmClear, cmShowClipboard});
+        set.disableCmd(TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmClear, cmShowClipboard});
 
-    TView::SetCmdState(TCommandSet{tv::cmTile, tv::cmCascade, tv::cmCloseAll}, counters.WindowCount > 1);
+    SetState(set, TCommandSet{tv::cmTile, tv::cmCascade, tv::cmCloseAll}, counters.WindowCount > 1);
 
-    TView::SetCmdState(TCommandSet{tv::cmSaveAll}, counters.SourceWindowCount > 1);
+    SetState(set, TCommandSet{tv::cmSaveAll}, counters.SourceWindowCount > 1);
 
     if (in.clipWindowIsCurrent)
-        TView::DisableCommands(TCommandSet{tv::cmSave, tv::cmSaveAs, cmPrint, cmAssemble, cmBuild, cmRun});
+        set.disableCmd(TCommandSet{tv::cmSave, tv::cmSaveAs, cmPrint, cmAssemble, cmBuild, cmRun});
 
-    if (in.primaryFileSet) TView::EnableCommands(TCommandSet{cmBuild, cmRun});
+    if (in.primaryFileSet) set.enableCmd(TCommandSet{cmBuild, cmRun});
+
+    TView::SetCommands(set);
 }
 
 } // namespace kestrel

@@ -32,7 +32,7 @@ void TMemoryGauge::Draw() { DrawRow(GaugeText, static_cast<uint8_t>(GetColor(Low
 
 void TMemoryGauge::DoubleClicked() {
     GaugeMode = GaugeMode >= 2 ? 0 : static_cast<uint8_t>(GaugeMode + 1);
-    LastMemAvail = 0;
+    LastMemAvail = kNotShown;
     Update();
 }
 

@@ -18,7 +18,8 @@ public:
     void Update();
 
     uint8_t GaugeMode = 0;       // 0 bytes free, 1 percent free, 2 percent used
-    int32_t LastMemAvail = 0;    // the value shown last; 0 forces a refresh
+    static constexpr int32_t kNotShown = -1;  // no free-memory figure is negative
+    int32_t LastMemAvail = kNotShown;         // the value shown last
     std::string GaugeText;
 
     // The text for a free-heap value in a mode, for a view of this width.

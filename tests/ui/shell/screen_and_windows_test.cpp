@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "sys/heap_budget.hpp"
+
 #include <memory>
 
 #include "editor/editor_globals.hpp"
@@ -97,6 +99,18 @@ TEST(StatusViewsUiTest, DoubleClicksSwitchGaugeAndClockFormats) {
         EXPECT_TRUE(clock.ends_with("am") || clock.ends_with("pm")) << clock;
     });
     ui.Run();
+}
+
+TEST(StatusViewsUiTest, AGaugeAtZeroFreeStillSwitchesFormat) {
+    UiHarness ui;
+    ui.Then([&] { SetHeapLimitForTests(0); });
+    ui.Then([&] {
+        EXPECT_EQ(ui.Row(24).substr(71), "        0");
+        ui.Click(75, 24, true);
+    });
+    ui.Then([&] { EXPECT_EQ(ui.Row(24).substr(71, 5), "Free:"); });
+    ui.Run();
+    ResetHeapLimit();
 }
 
 TEST(WindowsUiTest, TileAndCascadeFollowTheWindowCount) {

@@ -107,6 +107,15 @@ TEST(CommandRulesTest, NoCurrentViewClearsEditorFocused) {
     EXPECT_EQ(counters.EditorFocused, 0);
 }
 
+TEST_P(CommandRulesTest, ASecondIdleWithNothingNewChangesNothing) {
+    // A change means a broadcast and a repaint, so a quiet idle must not make one.
+    SharedCounters counters = GetParam().counters;
+    ApplyCommandRules(GetParam().in, counters);
+    TView::CommandSetChanged = false;
+    ApplyCommandRules(GetParam().in, counters);
+    EXPECT_FALSE(TView::CommandSetChanged);
+}
+
 TEST(CommandRulesTest, HighCommandsAreNeverDisabled) {
     TView::DisableCommands(tv::TCommandSet::all());
     for (uint16_t cmd : {1010, 1020, 1310, 1660, 2030}) EXPECT_TRUE(TView::CommandEnabled(cmd));
