@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "config/ini_store.hpp"
+#include "config/options/option_histories.hpp"
+#include "shell/main_app.hpp"
 #include "shell/version.hpp"
 #include "tv/term/terminal_restore.hpp"
 
@@ -41,7 +43,9 @@ void OnFatalSignal(int signal) {
     tv::RestoreTerminalNow();
     const std::string text = CrashReportText(kUncaughtExceptionCode);
     WriteAll(text.data(), text.size());
-    // The settings the user changed are still worth keeping.
+    // The settings the user changed, the input histories among them, are
+    // still worth keeping: an exception leaves the program's data intact.
+    if (const TMainApp* app = MainApp()) SaveHistories(app->IniPath());
     IniShutdown();
     _exit(kUncaughtExceptionCode);
 }
