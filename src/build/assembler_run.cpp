@@ -9,6 +9,8 @@
 #include "tv/dialogs/message_box.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace kestrel {
 
@@ -22,6 +24,27 @@ std::string CurrentDirectory() {
 
 std::string g_assemblyDirectory;
 
+bool IsEmptyOrMissing(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error || size == 0;
+}
+
+// Puts a line of our own into the log when the assembler left none there
+// although the assembly did not end well, so that the error window never
+// says "No errors occurred." and Run never starts an old program after an
+// assembly that did not happen.
+void NoteUnfinishedAssembly(const std::filesystem::path& logPath, const std::string& line) {
+    if (!IsEmptyOrMissing(logPath)) return;
+    std::ofstream(logPath, std::ios::binary | std::ios::app) << line << '\n';
+}
+
+std::string EndingText(std::uint16_t exitWord) {
+    if ((exitWord >> 8) != 0)
+        return "The assembly was stopped by signal " + std::to_string(exitWord & 0xFF) + ".";
+    return "The assembly ended with exit code " + std::to_string(exitWord & 0xFF) + " and no message.";
+}
+
 } // namespace
 
 void AssembleFile(const std::string& sourcePath) {
@@ -32,12 +55,25 @@ void AssembleFile(const std::string& sourcePath) {
     input.sourcePath = sourcePath;
     input.settings = ReadAssemblySettings(SettingsPath());
 
-    // A batch file that cannot be written is not reported: the interpreter
-    // then says so itself, or runs the last one, and the log shows it.
+    // The last assembly's messages must not stand for this one's.
+    const std::filesystem::path logPath = programDir + std::string{kLogFileName};
+    std::error_code removeError;
+    std::filesystem::remove(logPath, removeError);
+
     const std::string batchFile = programDir + std::string{kBatchFileName};
-    WriteBatchFile(batchFile, BatchFileText(input));
     g_assemblyDirectory = CurrentDirectory();
-    SpawnProgram(std::string{kCommandInterpreter}, {batchFile}, false, "");
+    if (!WriteBatchFile(batchFile, BatchFileText(input))) {
+        // Running the batch file left from an earlier assembly would build
+        // another file.
+        NoteUnfinishedAssembly(logPath, "Unable to write the batch file " + batchFile + ".");
+    } else {
+        const std::uint16_t exitWord = SpawnProgram(std::string{kCommandInterpreter}, {batchFile}, false, "");
+        std::error_code error;
+        if (!std::filesystem::exists(logPath, error))
+            NoteUnfinishedAssembly(logPath, "The assembler did not run.");
+        else if (exitWord != 0)
+            NoteUnfinishedAssembly(logPath, EndingText(exitWord));
+    }
 
     if (tv::TProgram* app = tv::TProgram::Application)
         tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);

@@ -128,5 +128,78 @@ TEST(AssembleTest, TheAssemblerRunsWithTheScreenAwayAndTheLogHoldsItsMessages) {
     ui.Run();
 }
 
+// An interpreter that did not assemble: it could not start, or it ran and
+// left an empty log or none.
+struct UnfinishedCase {
+    const char* name;
+    std::int16_t startFailure;
+    std::uint16_t exitWord;
+    bool leavesEmptyLog;
+    const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const UnfinishedCase& c) { return os << c.name; }
+
+class UnfinishedAssemblyTest : public ::testing::TestWithParam<UnfinishedCase> {};
+
+TEST_P(UnfinishedAssemblyTest, NeverReadsAsACleanAssembly) {
+    const UnfinishedCase& c = GetParam();
+    UiHarness ui;
+    struct Runner : RecordingRunner {
+        SpawnResult Spawn(std::span<const std::string> argv) override {
+            const SpawnResult result = RecordingRunner::Spawn(argv);
+            if (emptyLog) WriteText(log, "");
+            return result;
+        }
+        fs::path log;
+        bool emptyLog = false;
+    } runner;
+    runner.runInterpreter = false;
+    runner.answer.result = c.startFailure;
+    runner.answer.exitWord = c.exitWord;
+    runner.log = ui.ProgramDir() / "NASM.LOG";
+    runner.emptyLog = c.leavesEmptyLog;
+    const ScopedChildRunner scope(runner);
+    // The log of an earlier, clean assembly.
+    WriteText(ui.ProgramDir() / "NASM.LOG", "");
+    const std::string source = (ui.ProgramDir() / "prog.asm").string();
+    WriteText(source, "org 100h\nret\n");
+    ui.Then([&] { AssembleFile(source); });
+    ui.Then([&] {
+        if (c.startFailure != 0) ui.Press(tv::kbEnter);  // the start failure's message box
+    });
+    ui.Then([&] {
+        EXPECT_TRUE(ui.ScreenContains("Error information"));
+        EXPECT_TRUE(ui.ScreenContains(c.shown));
+        EXPECT_FALSE(ui.ScreenContains("No errors occurred."));
+    });
+    ui.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UnfinishedAssemblyTest,
+    ::testing::Values(UnfinishedCase{"InterpreterCannotStart", 2, 0, false, "The assembler did not run."},
+                      UnfinishedCase{"NoLogWritten", 0, 0, false, "The assembler did not run."},
+                      UnfinishedCase{"StoppedBySignal", 0, 0x0102, true, "The assembly was stopped by signal 2."},
+                      UnfinishedCase{"FailedSilently", 0, 0x0001, true,
+                                     "The assembly ended with exit code 1 and no message."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssembleTest, ABatchFileThatCannotBeWrittenIsNotRunAndSaysSo) {
+    UiHarness ui;
+    RecordingRunner runner;
+    const ScopedChildRunner scope(runner);
+    // A directory where the batch file should be: it cannot be written.
+    fs::create_directory(ui.ProgramDir() / "NASM.BAT");
+    const std::string source = (ui.ProgramDir() / "prog.asm").string();
+    WriteText(source, "org 100h\nret\n");
+    ui.Then([&] { AssembleFile(source); });
+    ui.Then([&] {
+        EXPECT_TRUE(runner.spawned.empty());
+        EXPECT_TRUE(ui.ScreenContains("Unable to write the batch file"));
+    });
+    ui.Run();
+}
+
 } // namespace
 } // namespace kestrel::test
