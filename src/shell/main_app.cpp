@@ -94,6 +94,12 @@ TMainApp::~TMainApp() {
     if (g_mainApp == this) g_mainApp = nullptr;
 }
 
+void TMainApp::StopRequested(int signal) {
+    SaveHistories(IniPath());
+    IniShutdown();
+    tv::TApplication::StopRequested(signal);
+}
+
 std::unique_ptr<tv::TMenuBar> TMainApp::InitMenuBar(tv::TRect r) {
     r.b.y = r.a.y + 1;
     auto reopen = BuildReopenMenu(IniPath());

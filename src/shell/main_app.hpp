@@ -63,6 +63,9 @@ public:
 
 protected:
     void ScreenResized() override;
+    // The settings and histories are kept; open windows are not saved, as
+    // when the program ends with them open.
+    [[noreturn]] void StopRequested(int signal) override;
 
 private:
     void placeClock();

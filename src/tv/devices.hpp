@@ -34,14 +34,17 @@ public:
     virtual void resume() = 0;
 };
 
-// One raw input: a key, a mouse report or a change of the screen size.
+// One raw input: a key, a mouse report, a change of the screen size, or a
+// request from outside to end the program (the terminal closed, a kill).
 struct TRawInput {
-    enum class Kind { Key, Mouse, Resize } kind = Kind::Key;
+    enum class Kind { Key, Mouse, Resize, Stop } kind = Kind::Key;
     // Key: keyCode (scan << 8 | char) and controlKeyState.
     KeyDownEvent key;
     // Mouse: position, buttons held now, wheel, shift state. Down/up/move and
     // double clicks are worked out by the framework's event queue.
     MouseEventType mouse;
+    // Stop: the signal that asked for it.
+    int signal = 0;
 };
 
 class TInputDevice {

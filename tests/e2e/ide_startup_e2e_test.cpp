@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "support/ide_session.hpp"
@@ -147,14 +148,28 @@ TEST(IdeStartupE2eTest, CrashReportOnARestoredTerminal) {
     EXPECT_NE(ide.Term().screenText().find("Please quote the critical error code."), std::string::npos);
 }
 
-TEST(IdeStartupE2eTest, SigtermAndSighupGiveTheTerminalBack) {
+TEST(IdeStartupE2eTest, SigtermAndSighupKeepTheSettingsAndGiveTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
         IdeSession ide;
         ASSERT_TRUE(ide.Started()) << ide.StartError();
+        // A file opened and closed: the file history changes in this run.
+        std::ofstream(ide.WorkDir() / "kept.asm") << "ret\n";
+        ide.Term().send("\x1bOR");  // F3
+        ASSERT_TRUE(ide.Term().waitForText("Open file"));
+        ide.Term().send("kept.asm\r");
+        ASSERT_TRUE(ide.Term().waitForText(" kept.asm "));
+        ide.Term().send("\x1b[1;3R");  // Alt+F3
+        ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" kept.asm ") == std::string::npos; }));
+
         ide.Term().signal(sig);
-        ASSERT_TRUE(ide.Term().waitForExit().has_value());
+        const auto status = ide.Term().waitForExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), sig);
         ide.Term().pump();
-        EXPECT_TRUE(ide.Term().terminalRestored()) << "signal " << sig;
+        EXPECT_TRUE(ide.Term().terminalRestored());
+        EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
     }
 }
 

@@ -71,8 +71,24 @@ TEST(TerminalRestoreTest, AfterSigterm) {
     ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), SIGTERM);
     EXPECT_TRUE(terminal.terminalRestored());
-    // The application's hook ran after the restore, so its report is on the main screen.
-    EXPECT_TRUE(terminal.screen().contains("PROBE CAUGHT SIGNAL 15")) << terminal.screenText();
+    // The request came as an input, so the program ended in its own time.
+    EXPECT_TRUE(terminal.screen().contains("PROBE STOPPED BY SIGNAL 15")) << terminal.screenText();
+}
+
+TEST(TerminalRestoreTest, ASecondSigtermEndsAProgramThatTakesNoEvents) {
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    // Ctrl+F11: the probe shows the key, then sleeps.
+    ASSERT_EQ(probe->send("\x1b[23;5~"), "K 8900 0004");
+    terminal.signal(SIGTERM);
+    EXPECT_FALSE(terminal.waitForExit(std::chrono::milliseconds(300)));
+    terminal.signal(SIGTERM);
+    const auto status = terminal.waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(terminal.terminalRestored());
 }
 
 TEST(TerminalRestoreTest, AfterAbort) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "tv/devices.hpp"
 #include "tv/event.hpp"
@@ -22,6 +23,9 @@ public:
     // A change of the screen size comes back as true in resized.
     TEvent GetEvent(int timeoutMs, bool& resized);
     bool MouseButtonHeld() const { return lastButtons_ != 0; }
+    // The signal of a request from outside to end the program that arrived
+    // with the input, or 0; asking clears it.
+    int TakeStopSignal() { return std::exchange(stopSignal_, 0); }
     uint16_t ShiftState() const { return input_.shiftState(); }
 
     // Replaces the clock (tests).
@@ -48,6 +52,7 @@ private:
     std::chrono::milliseconds downTime_{-100000};
     std::chrono::milliseconds autoTime_{0};
     bool lastWasDouble_ = false;
+    int stopSignal_ = 0;
 };
 
 } // namespace tv

@@ -1,5 +1,8 @@
 #include "tv/app/program.hpp"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "tv/app/app_palettes.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
@@ -84,6 +87,7 @@ void TProgram::fetchEvent(TEvent& event, int timeoutMs) {
     bool resized = false;
     event = events_.GetEvent(timeoutMs, resized);
     if (resized) ScreenResized();
+    if (const int signal = events_.TakeStopSignal()) StopRequested(signal);
 }
 
 void TProgram::GetEvent(TEvent& event) {
@@ -111,6 +115,20 @@ void TProgram::GetEvent(TEvent& event) {
              FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == static_cast<TView*>(StatusLine)))
             static_cast<TView*>(StatusLine)->HandleEvent(event);
     }
+}
+
+void TProgram::StopRequested(int signal) {
+    Suspend();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
 }
 
 void TProgram::PutEvent(const TEvent& event) { pending_ = event; }

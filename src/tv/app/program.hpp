@@ -92,6 +92,11 @@ protected:
     TEvent pending_;
     // Called when the display reports a new size.
     virtual void ScreenResized();
+    // Asked from outside to end (a kill, the terminal closed): nobody may be
+    // there to answer a question, so the program gives the terminal back and
+    // ends by the signal. Applications override it to keep what they must
+    // first, then call this.
+    [[noreturn]] virtual void StopRequested(int signal);
 
 private:
     void updateCursor();

@@ -22,11 +22,19 @@ TRawInput ResizeInput() {
     return input;
 }
 
+TRawInput StopInput(int signal) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Stop;
+    input.signal = signal;
+    return input;
+}
+
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input) {
     switch (input.kind) {
     case TRawInput::Kind::Key: return input.key.controlKeyState;
     case TRawInput::Kind::Mouse: return input.mouse.controlKeyState;
-    case TRawInput::Kind::Resize: return std::nullopt;
+    case TRawInput::Kind::Resize:
+    case TRawInput::Kind::Stop: return std::nullopt;
     }
     return std::nullopt;
 }

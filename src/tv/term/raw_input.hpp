@@ -14,6 +14,7 @@ inline constexpr int kTallScreenRows = 50;
 TRawInput KeyInput(KeyDownEvent key);
 TRawInput MouseInput(const MouseEventType& mouse);
 TRawInput ResizeInput();
+TRawInput StopInput(int signal);
 
 // The shift state a key or mouse input carries; nothing for a resize.
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input);

@@ -131,6 +131,7 @@ void TTerminalScreen::resume() {
 
 void TTerminalScreen::handleSignals() {
     const auto pending = signals_.drain();
+    if (pending.stopSignal != 0) events_.push_back(StopInput(pending.stopSignal));
     if (pending.continued && active_) {
         // Back from a stop: the shell had the terminal, take it again and repaint.
         DisarmTerminalRestore();

@@ -13,8 +13,10 @@ namespace {
 
 constexpr char kResized = 'W';
 constexpr char kContinued = 'C';
+constexpr char kStopRequested = 'S';
 
 std::atomic<int> gPipeWriteEnd{-1};
+std::atomic<int> gStopSignal{0};
 
 void Notify(char what) {
     const int fd = gPipeWriteEnd.load();
@@ -35,6 +37,21 @@ void OnTerminalStop(int) {
     ::raise(SIGSTOP);
 }
 
+void OnStopRequest(int signal) {
+    int none = 0;
+    if (gStopSignal.compare_exchange_strong(none, signal)) {
+        Notify(kStopRequested);
+        return;
+    }
+    RestoreTerminalNow();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    // Delivered, with its default action, when this handler returns.
+    ::raise(signal);
+}
+
 struct sigaction Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -53,9 +70,12 @@ TerminalSignals::TerminalSignals() {
     readEnd_.reset(fds[0]);
     writeEnd_.reset(fds[1]);
     gPipeWriteEnd.store(writeEnd_.get());
+    gStopSignal.store(0);
     previousWinch_ = Install(SIGWINCH, OnWindowChange);
     previousCont_ = Install(SIGCONT, OnContinue);
     previousTstp_ = Install(SIGTSTP, OnTerminalStop);
+    previousTerm_ = Install(SIGTERM, OnStopRequest);
+    previousHup_ = Install(SIGHUP, OnStopRequest);
 }
 
 TerminalSignals::~TerminalSignals() {
@@ -63,6 +83,8 @@ TerminalSignals::~TerminalSignals() {
     ::sigaction(SIGWINCH, &previousWinch_, nullptr);
     ::sigaction(SIGCONT, &previousCont_, nullptr);
     ::sigaction(SIGTSTP, &previousTstp_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHup_, nullptr);
     gPipeWriteEnd.store(-1);
 }
 
@@ -76,6 +98,7 @@ TerminalSignals::Pending TerminalSignals::drain() {
         for (ssize_t i = 0; i < n; ++i) {
             pending.resized = pending.resized || buffer[i] == kResized;
             pending.continued = pending.continued || buffer[i] == kContinued;
+            if (buffer[i] == kStopRequested) pending.stopSignal = gStopSignal.load();
         }
     }
     return pending;

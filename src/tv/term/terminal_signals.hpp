@@ -1,8 +1,10 @@
 #pragma once
 // The signals a full-screen terminal program must answer, turned into bytes
 // on a pipe (the self-pipe trick) so the input loop can poll() for them with
-// the terminal: a window size change, and being stopped (Ctrl+Z from a shell,
-// kill -TSTP) and continued.
+// the terminal: a window size change, being stopped (Ctrl+Z from a shell,
+// kill -TSTP) and continued, and being asked to end (SIGTERM, or SIGHUP when
+// the terminal closes). A second request to end while the first still waits
+// ends the program at once: it is not taking events.
 
 #include <csignal>
 
@@ -15,6 +17,7 @@ public:
     struct Pending {
         bool resized = false;
         bool continued = false;
+        int stopSignal = 0;  // SIGTERM or SIGHUP when asked to end
     };
 
     // Installs the handlers; the previous ones come back on destruction.
@@ -35,6 +38,8 @@ private:
     struct sigaction previousWinch_ {};
     struct sigaction previousCont_ {};
     struct sigaction previousTstp_ {};
+    struct sigaction previousTerm_ {};
+    struct sigaction previousHup_ {};
 };
 
 } // namespace tv

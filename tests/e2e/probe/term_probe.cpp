@@ -3,20 +3,26 @@
 //   LAST <n> K <code> <shift>      a key (hex)
 //   LAST <n> M <x> <y> <buttons> <wheel> <shift>
 //   LAST <n> R <columns> <rows>
+//   LAST <n> S <signal>            asked to end (SIGTERM, SIGHUP): it then
+//                                  ends by that signal, terminal restored
 // and a few keys drive the back end itself:
 //   Ctrl+]    quit (exit code 0)
 //   Ins       toggle the cursor between underline and block
 //   Alt+F11   suspend, wait for a line on standard input, resume
 //   Alt+F12   ask for 50 rows, or back to the rows at start
 //   Ctrl+F12  abort (to see the terminal restored after a crash)
+//   Ctrl+F11  sleep for 30 s, taking no events
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "tv/keys.hpp"
 #include "tv/term/terminal_restore.hpp"
@@ -54,6 +60,8 @@ std::string Describe(const tv::TRawInput& input, const tv::TTerminalScreen& scre
     }
     case tv::TRawInput::Kind::Resize:
         return "R " + std::to_string(screen.size().x) + " " + std::to_string(screen.size().y);
+    case tv::TRawInput::Kind::Stop:
+        return "S " + std::to_string(input.signal);
     }
     return "?";
 }
@@ -87,6 +95,7 @@ public:
             const auto input = screen_.poll(-1);
             if (!input) continue;
             record(Describe(*input, screen_));
+            if (input->kind == tv::TRawInput::Kind::Stop) stopBy(input->signal);
             if (input->kind == tv::TRawInput::Kind::Key && !handleKey(input->key.keyCode)) return 0;
         }
     }
@@ -103,9 +112,22 @@ private:
             break;
         case tv::kbAltF11: suspendForALine(); break;
         case tv::kbCtrlF12: std::abort();
+        case tv::kbCtrlF11:  // shows the key, then takes no events
+            draw();
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+            break;
         default: break;
         }
         return true;
+    }
+
+    // As an application ends when asked from outside.
+    [[noreturn]] void stopBy(int signal) {
+        screen_.suspend();
+        std::cout << "PROBE STOPPED BY SIGNAL " << signal << std::endl;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
     }
 
     void suspendForALine() {
