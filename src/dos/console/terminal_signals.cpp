@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "dos/console/terminal_session.hpp"
+#include "tv/signal_ending.hpp"
 
 namespace kestrel::dos {
 
@@ -37,15 +38,7 @@ void OnSuspend(int)
 {
     TerminalSession::RestoreFromSignal();
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kVisibleCursor, sizeof kVisibleCursor - 1);
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-    raise(SIGTSTP);
+    tv::RaiseWithDefaultAction(SIGTSTP);
 }
 
 void OnContinue(int)

@@ -1,12 +1,12 @@
 #include "tv/app/program.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "tv/app/app_palettes.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
 #include "tv/menus/menu_bar.hpp"
+#include "tv/signal_ending.hpp"
 #include "tv/status/status_line.hpp"
 #include "tv/views/paint_context.hpp"
 #include "tv/views/view_graveyard.hpp"
@@ -119,15 +119,7 @@ void TProgram::GetEvent(TEvent& event) {
 
 void TProgram::StopRequested(int signal) {
     Suspend();
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
+    RaiseWithDefaultAction(signal);
     ::_exit(128 + signal);
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "tv/signal_ending.hpp"
 #include "tv/term/terminal_sequences.hpp"
 
 namespace tv {
@@ -35,16 +36,7 @@ void WriteAll(int fd, const char* bytes, size_t length) {
 void FatalSignalHandler(int signal) {
     RestoreTerminalNow();
     if (FatalSignalHook hook = gHook.load()) hook(signal);
-
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
+    RaiseWithDefaultAction(signal);
 }
 
 } // namespace

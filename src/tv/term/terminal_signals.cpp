@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "tv/signal_ending.hpp"
 #include "tv/term/terminal_restore.hpp"
 
 namespace tv {
@@ -44,12 +45,7 @@ void OnStopRequest(int signal) {
         return;
     }
     RestoreTerminalNow();
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    // Delivered, with its default action, when this handler returns.
-    ::raise(signal);
+    RaiseWithDefaultAction(signal);
 }
 
 struct sigaction Install(int signal, void (*handler)(int)) {

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -25,6 +24,7 @@
 #include <thread>
 
 #include "tv/keys.hpp"
+#include "tv/signal_ending.hpp"
 #include "tv/term/terminal_restore.hpp"
 #include "tv/term/terminal_screen.hpp"
 
@@ -125,8 +125,7 @@ private:
     [[noreturn]] void stopBy(int signal) {
         screen_.suspend();
         std::cout << "PROBE STOPPED BY SIGNAL " << signal << std::endl;
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        tv::RaiseWithDefaultAction(signal);
         std::_Exit(128 + signal);
     }
 
