@@ -10,6 +10,7 @@
 #include "config/options/option_dialog_support.hpp"
 #include "config/options/option_histories.hpp"
 #include "editor/editor_dialog.hpp"
+#include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/source_window.hpp"
@@ -129,7 +130,9 @@ void TMainApp::GetEvent(tv::TEvent& event) {
 void TMainApp::screenCapture() {
     // Whatever the views asked to redraw is on screen before it is copied.
     Paint();
-    DumpScreen(Screen(), ProgramDir + "SCREEN.TXT");
+    std::string path = ProgramDir + "SCREEN.TXT";
+    // The session goes on; the user is told that no capture was made.
+    if (!DumpScreen(Screen(), path)) EditorDialog(dlgWriteError, &path);
 }
 
 void TMainApp::Idle() {

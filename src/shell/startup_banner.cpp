@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "shell/version.hpp"
+#include "tv/term/terminal_restore.hpp"
+#include "tv/term/unique_fd.hpp"
 #include "util/seconds_of_day.hpp"
 
 namespace kestrel {
@@ -42,23 +45,35 @@ bool ReadAndDiscardKey(int fd, int timeoutMs) {
 } // namespace
 
 void ShowStartupBanner() {
+    // The terminal the program will run on, even when the standard streams
+    // are redirected: a key pressed here must not reach the desktop.
+    tv::UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const int out = terminal ? terminal.get() : STDOUT_FILENO;
     const std::string text = BannerText();
-    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    const int fd = STDIN_FILENO;
+    [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
+
+    const int fd = terminal ? terminal.get() : STDIN_FILENO;
     termios saved{};
     const bool tty = isatty(fd) && tcgetattr(fd, &saved) == 0;
     if (tty) {
+        // Every key is just a key here, Ctrl+C and Ctrl+S included, and the
+        // terminal comes back as it was even if the program is killed now.
         termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+        raw.c_iflag &= static_cast<tcflag_t>(~IXON);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
+        tv::ArmTerminalRestore(fd, saved);
         tcsetattr(fd, TCSANOW, &raw);
     }
     WaitForKeyOrSeconds(
         2, [&](int timeoutMs) { return tty ? ReadAndDiscardKey(fd, timeoutMs) : (usleep(timeoutMs * 1000), false); },
         [] { return static_cast<long>(SecondsOfDay()); });
-    if (tty) tcsetattr(fd, TCSANOW, &saved);
+    if (tty) {
+        tv::DisarmTerminalRestore();
+        tcsetattr(fd, TCSANOW, &saved);
+    }
 }
 
 bool ShowLogo(const std::string&) { return false; }

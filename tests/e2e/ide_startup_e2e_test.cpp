@@ -39,6 +39,19 @@ TEST(IdeStartupE2eTest, KeyAtTheBannerIsNotPassedOn) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST(IdeStartupE2eTest, CtrlCAtTheBannerIsAKeyLikeAnyOther) {
+    IdeSession::Options options;
+    options.skipBanner = false;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_TRUE(ide.Term().waitForText("The KESTREL Integrated Development Environment"));
+    ide.Term().send("\x03");
+    ASSERT_TRUE(ide.WaitForDesktop());
+    EXPECT_TRUE(ide.Term().running());
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_TRUE(ide.Term().terminalRestored());
+}
+
 TEST(IdeStartupE2eTest, MenusOpenByF10AltLetterAndMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();

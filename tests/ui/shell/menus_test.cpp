@@ -127,5 +127,18 @@ TEST(ScreenCaptureUiTest, AltF10WritesScreenTxtFromTheDesktopAndFromAMenu) {
     ui.Run();
 }
 
+TEST(ScreenCaptureUiTest, ACaptureThatCannotBeWrittenIsReportedAndTheSessionGoesOn) {
+    UiHarness ui;
+    // A directory in the capture's place: the file cannot be written.
+    std::filesystem::create_directory(ui.ProgramDir() / "SCREEN.TXT");
+    ui.Then([&] { ui.Press(tv::kbAltF10); });
+    ui.Then([&] {
+        EXPECT_TRUE(ui.ScreenContains("Error writing file"));
+        ui.Press(tv::kbEnter);
+    });
+    ui.Then([&] { EXPECT_FALSE(ui.ScreenContains("Error writing file")); });
+    ui.Run();
+}
+
 } // namespace
 } // namespace kestrel::test
