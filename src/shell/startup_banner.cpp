@@ -48,11 +48,6 @@ void ShowStartupBanner() {
     // The terminal the program will run on, even when the standard streams
     // are redirected: a key pressed here must not reach the desktop.
     tv::UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    const int out = terminal ? terminal.get() : STDOUT_FILENO;
-    const std::string text = BannerText();
-    std::fflush(stdout);
-    [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
-
     const int fd = terminal ? terminal.get() : STDIN_FILENO;
     termios saved{};
     const bool tty = isatty(fd) && tcgetattr(fd, &saved) == 0;
@@ -67,6 +62,12 @@ void ShowStartupBanner() {
         tv::ArmTerminalRestore(fd, saved);
         tcsetattr(fd, TCSANOW, &raw);
     }
+    // Shown once the keys are keys: a Ctrl+C at the first sight of it is read
+    // like any other.
+    const int out = terminal ? terminal.get() : STDOUT_FILENO;
+    const std::string text = BannerText();
+    std::fflush(stdout);
+    [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
     WaitForKeyOrSeconds(
         2, [&](int timeoutMs) { return tty ? ReadAndDiscardKey(fd, timeoutMs) : (usleep(timeoutMs * 1000), false); },
         [] { return static_cast<long>(SecondsOfDay()); });
