@@ -71,15 +71,8 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     ErrorWindow = nullptr;
     ErrorWindowOpen = false;
 
-    tv::TRect r = GetExtent();
-    r.a.x = r.b.x - 10;
-    r.b.y = r.a.y + 1;
-    ClockView = Insert(std::make_unique<TClockView>(r, false));
-
-    r = GetExtent();
-    r.a.x = r.b.x - 9;
-    r.a.y = r.b.y - 1;
-    MemoryGauge = Insert(std::make_unique<TMemoryGauge>(r));
+    ClockView = Insert(std::make_unique<TClockView>(clockBounds(), false));
+    MemoryGauge = Insert(std::make_unique<TMemoryGauge>(gaugeBounds()));
 
     // A damaged hint list leaves the status line without hints; the user
     // hears of it once the screen is there.
@@ -195,14 +188,31 @@ void TMainApp::SetScreenSize(int mode) {
 void TMainApp::ScreenResized() {
     tv::TApplication::ScreenResized();
     placeClock();
+    placeGauge();
 }
 
-void TMainApp::placeClock() {
-    if (ClockView == nullptr) return;
+tv::TRect TMainApp::clockBounds() const {
     tv::TRect r = GetExtent();
     r.a.x = r.b.x - 10;
     r.b.y = r.a.y + 1;
-    ClockView->Locate(r);
+    return r;
+}
+
+tv::TRect TMainApp::gaugeBounds() const {
+    tv::TRect r = GetExtent();
+    r.a.x = r.b.x - 9;
+    r.a.y = r.b.y - 1;
+    return r;
+}
+
+void TMainApp::placeClock() {
+    if (ClockView != nullptr) ClockView->Locate(clockBounds());
+}
+
+// Placed anew rather than left to its grow mode: a screen narrower than the
+// gauge would otherwise leave it cut short for the rest of the session.
+void TMainApp::placeGauge() {
+    if (MemoryGauge != nullptr) MemoryGauge->Locate(gaugeBounds());
 }
 
 void TMainApp::SetEditorOptions(int options) {

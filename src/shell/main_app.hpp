@@ -68,7 +68,10 @@ protected:
     [[noreturn]] void StopRequested(int signal) override;
 
 private:
+    tv::TRect clockBounds() const;
+    tv::TRect gaugeBounds() const;
     void placeClock();
+    void placeGauge();
     void screenCapture();
     // The desktop commands; answer false for a command they do not take.
     bool handleCommand(uint16_t command);

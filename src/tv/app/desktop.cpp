@@ -1,5 +1,6 @@
 #include "tv/app/desktop.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tv {
@@ -69,6 +70,17 @@ int DividerLoc(int lo, int hi, int num, int pos) {
 }
 
 } // namespace
+
+void TDeskTop::ChangeBounds(const TRect& bounds) {
+    TGroup::ChangeBounds(bounds);
+    ForEach([&](TView* p) {
+        TRect r = p->GetBounds();
+        const TPoint shift{std::min(std::max(0, r.b.x - Size.x), r.a.x), std::min(std::max(0, r.b.y - Size.y), r.a.y)};
+        if (shift.x == 0 && shift.y == 0) return;
+        r.move(-shift.x, -shift.y);
+        p->ChangeBounds(r);
+    });
+}
 
 void TDeskTop::Cascade(const TRect& r) {
     int count = 0;

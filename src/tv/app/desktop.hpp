@@ -20,6 +20,9 @@ public:
     explicit TDeskTop(const TRect& bounds);
 
     void HandleEvent(TEvent& event) override;
+    // Resizes with the screen; a window that its minimum size or rounding
+    // pushed past an edge is moved back inside, so that no frame is cut off.
+    void ChangeBounds(const TRect& bounds) override;
     void Tile(const TRect& r);
     void Cascade(const TRect& r);
     virtual void TileError() {}

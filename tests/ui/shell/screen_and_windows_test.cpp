@@ -52,6 +52,34 @@ TEST(ScreenSizeTest, ResizeWhileRunningRedrawsEverything) {
     ui.Run();
 }
 
+TEST(ScreenSizeTest, ShrinkingAndGrowingBackKeepsWindowsAndGaugeWhole) {
+    UiHarness ui(100, 30);
+    ui.Start();
+    std::vector<tv::TWindow*> windows;
+    for (const char* title : {"A", "B", "C", "D"}) {
+        windows.push_back(AddWindow(ui.App(), {0, 0, 30, 10}, title));
+        ASSERT_NE(windows.back(), nullptr);
+    }
+    ui.Then([&] { ui.App().Tile(); });
+    // Narrower than four windows of the minimum size side by side.
+    ui.Then([&] { ui.Screen().setSize(40, 15); });
+    ui.Then([&] { ui.Screen().setSize(4, 3); });
+    ui.Then([&] { ui.Screen().setSize(100, 30); });
+    ui.Then([&] {
+        const tv::TPoint desk = ui.App().DeskTop->Size;
+        for (tv::TWindow* w : windows) {
+            const tv::TRect r = w->GetBounds();
+            EXPECT_GE(r.a.x, 0) << w->Title;
+            EXPECT_GE(r.a.y, 0) << w->Title;
+            EXPECT_LE(r.b.x, desk.x) << w->Title;
+            EXPECT_LE(r.b.y, desk.y) << w->Title;
+        }
+        EXPECT_EQ(ui.App().MemoryGauge->GetBounds(), (tv::TRect{91, 29, 100, 30}));
+        EXPECT_NE(ui.Row(29).substr(91).find_first_not_of(' '), std::string::npos);
+    });
+    ui.Run();
+}
+
 TEST(ScreenSizeTest, TallModeNarrowsShadowsAndMovesTheClock) {
     UiHarness ui(80, 25);
     ui.Start();
