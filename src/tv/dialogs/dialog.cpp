@@ -1,5 +1,7 @@
 #include "tv/dialogs/dialog.hpp"
 
+#include <limits>
+
 #include "tv/keys.hpp"
 
 namespace tv {
@@ -66,5 +68,10 @@ void TDialog::HandleEvent(TEvent& event) {
 }
 
 bool TDialog::Valid(uint16_t command) { return command == cmCancel || TGroup::Valid(command); }
+
+void TDialog::SizeLimits(TPoint& min, TPoint& max) {
+    TWindow::SizeLimits(min, max);
+    max = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+}
 
 } // namespace tv

@@ -25,6 +25,9 @@ public:
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
+    // A dialog keeps its size when the screen shrinks under it (its controls
+    // do not follow a smaller frame); the desktop moves it back into view.
+    void SizeLimits(TPoint& min, TPoint& max) override;
 };
 
 } // namespace tv

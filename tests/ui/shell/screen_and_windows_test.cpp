@@ -9,6 +9,7 @@
 #include "shell/main_app.hpp"
 #include "shell/memory_gauge.hpp"
 #include "tv/app/desktop.hpp"
+#include "tv/dialogs/dialog.hpp"
 #include "tv/keys.hpp"
 #include "tv/windows/window.hpp"
 #include "ui/support/ui_harness.hpp"
@@ -76,6 +77,21 @@ TEST(ScreenSizeTest, ShrinkingAndGrowingBackKeepsWindowsAndGaugeWhole) {
         }
         EXPECT_EQ(ui.App().MemoryGauge->GetBounds(), (tv::TRect{91, 29, 100, 30}));
         EXPECT_NE(ui.Row(29).substr(91).find_first_not_of(' '), std::string::npos);
+    });
+    ui.Run();
+}
+
+TEST(ScreenSizeTest, ADialogKeepsItsSizeThroughASmallScreen) {
+    UiHarness ui(100, 30);
+    ui.Start();
+    tv::TDialog* dialog =
+        ui.App().DeskTop->Insert(std::make_unique<tv::TDialog>(tv::TRect{20, 4, 70, 24}, "Open file"));
+    ui.Then([&] { ui.Screen().setSize(40, 12); });
+    ui.Then([&] { ui.Screen().setSize(100, 30); });
+    ui.Then([&] {
+        EXPECT_EQ(dialog->Size, (tv::TPoint{50, 20}));
+        EXPECT_LE(dialog->GetBounds().b.x, ui.App().DeskTop->Size.x);
+        EXPECT_LE(dialog->GetBounds().b.y, ui.App().DeskTop->Size.y);
     });
     ui.Run();
 }
