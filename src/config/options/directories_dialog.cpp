@@ -4,11 +4,8 @@
 #include "config/options/option_dialog_support.hpp"
 #include "config/options/option_help_contexts.hpp"
 #include "config/options/option_histories.hpp"
-#include "tv/controls/input_line.hpp"
-#include "tv/controls/label.hpp"
 #include "tv/controls/record_text.hpp"
 #include "tv/dialogs/execute_dialog.hpp"
-#include "tv/history/history.hpp"
 
 namespace kestrel {
 
@@ -17,17 +14,12 @@ TDirectoriesDialog::TDirectoriesDialog(const std::string& iniPath)
     Options |= tv::ofCentered;
     HelpCtx = hcDirectoriesDialog;
 
-    auto* include = Insert(std::make_unique<tv::TInputLine>(tv::TRect(21, 2, 44, 3), kMaxDirectoryLength));
-    include->HelpCtx = hcIncludeDirectory;
-    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 2, 47, 3), include, hlIncludeDirectory));
-    LoadHistory(iniPath, hlIncludeDirectory);
-    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 20, 3), "~I~nclude directory", include));
-
-    auto* output = Insert(std::make_unique<tv::TInputLine>(tv::TRect(21, 4, 44, 5), kMaxDirectoryLength));
-    output->HelpCtx = hcOutputDirectory;
-    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 4, 47, 5), output, hlOutputDirectory));
-    LoadHistory(iniPath, hlOutputDirectory);
-    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 4, 19, 5), "~O~utput directory", output));
+    InsertHistoryField(*this, iniPath,
+                       {tv::TRect(21, 2, 44, 3), kMaxDirectoryLength, hcIncludeDirectory, tv::TRect(44, 2, 47, 3),
+                        hlIncludeDirectory, tv::TRect(2, 2, 20, 3), "~I~nclude directory"});
+    InsertHistoryField(*this, iniPath,
+                       {tv::TRect(21, 4, 44, 5), kMaxDirectoryLength, hcOutputDirectory, tv::TRect(44, 4, 47, 5),
+                        hlOutputDirectory, tv::TRect(2, 4, 19, 5), "~O~utput directory"});
 
     InsertOptionButtons(*this, tv::TRect(13, 6, 23, 8), tv::TRect(25, 6, 35, 8), tv::TRect(37, 6, 47, 8),
                         hcDirectoriesDialog);

@@ -4,11 +4,8 @@
 #include "config/options/option_dialog_support.hpp"
 #include "config/options/option_help_contexts.hpp"
 #include "config/options/option_histories.hpp"
-#include "tv/controls/input_line.hpp"
-#include "tv/controls/label.hpp"
 #include "tv/controls/record_text.hpp"
 #include "tv/dialogs/execute_dialog.hpp"
-#include "tv/history/history.hpp"
 
 namespace kestrel {
 
@@ -17,11 +14,9 @@ TParametersDialog::TParametersDialog(const std::string& iniPath)
     Options |= tv::ofCentered;
     HelpCtx = hcParametersDialog;
 
-    auto* parameters = Insert(std::make_unique<tv::TInputLine>(tv::TRect(14, 2, 44, 3), kMaxParametersLength));
-    parameters->HelpCtx = hcParametersInput;
-    Insert(std::make_unique<tv::THistory>(tv::TRect(44, 2, 47, 3), parameters, hlProgramParameters));
-    LoadHistory(iniPath, hlProgramParameters);
-    Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 13, 3), "~P~arameters", parameters));
+    InsertHistoryField(*this, iniPath,
+                       {tv::TRect(14, 2, 44, 3), kMaxParametersLength, hcParametersInput, tv::TRect(44, 2, 47, 3),
+                        hlProgramParameters, tv::TRect(2, 2, 13, 3), "~P~arameters"});
 
     InsertOptionButtons(*this, tv::TRect(13, 4, 23, 6), tv::TRect(25, 4, 35, 6), tv::TRect(37, 4, 47, 6),
                         hcParametersDialog);
