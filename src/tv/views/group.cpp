@@ -26,9 +26,29 @@ int TGroup::IndexOf(const TView* p) const {
     return -1;
 }
 
+namespace {
+uint64_t nextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+} // namespace
+
 void TGroup::insertAt(size_t index, TView* p, std::unique_ptr<TView> owned) {
     p->Owner = this;
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), Slot{p, std::move(owned)});
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), Slot{p, std::move(owned), nextSerial()});
+}
+
+std::vector<TGroup::Member> TGroup::members() const {
+    std::vector<Member> list;
+    list.reserve(subviews_.size());
+    for (const auto& s : subviews_) list.push_back({s.view, s.serial});
+    return list;
+}
+
+bool TGroup::holds(const Member& m) const {
+    // Compares addresses only: a view that has gone may have been freed.
+    return std::any_of(subviews_.begin(), subviews_.end(),
+                       [&](const Slot& s) { return s.view == m.view && s.serial == m.serial; });
 }
 
 TView* TGroup::Insert(std::unique_ptr<TView> p) { return InsertBefore(std::move(p), First()); }
@@ -73,17 +93,15 @@ void TGroup::moveBefore(TView* p, TView* target) {
 }
 
 void TGroup::ForEach(const std::function<void(TView*)>& action) {
-    // Copy first: the action may insert or remove views.
-    std::vector<TView*> views;
-    views.reserve(subviews_.size());
-    for (auto& s : subviews_) views.push_back(s.view);
-    for (TView* v : views)
-        if (IndexOf(v) >= 0) action(v);
+    for (const Member& m : members())
+        if (holds(m)) action(m.view);
 }
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
-    for (auto& s : subviews_)
-        if (test(s.view)) return s.view;
+    for (const Member& m : members()) {
+        if (!holds(m)) continue;
+        if (test(m.view) && holds(m)) return m.view;
+    }
     return nullptr;
 }
 
@@ -202,8 +220,9 @@ bool TGroup::Valid(uint16_t command) {
         if (Current && (Current->Options & ofValidate)) return Current->Valid(command);
         return true;
     }
-    for (auto& s : subviews_)
-        if (!s.view->Valid(command)) return false;
+    // Asking a view may open a message box in this group or close a window.
+    for (const Member& m : members())
+        if (holds(m) && !m.view->Valid(command)) return false;
     return true;
 }
 
@@ -262,6 +281,7 @@ void TGroup::DrawSubViews(const TRect& clip) {
         return;
     }
     for (size_t k = subviews_.size(); k-- > 0;) {
+        if (k >= subviews_.size()) continue;  // a view's Draw took views away
         TView* v = subviews_[k].view;
         if (!(v->State & sfVisible)) continue;
         const TPoint g = v->MakeGlobal({0, 0});

@@ -86,7 +86,19 @@ private:
     struct Slot {
         TView* view;
         std::unique_ptr<TView> owned;  // empty for a view lent by ExecView's caller
+        uint64_t serial;               // tells a view from a later one at the same address
     };
+    // The subviews as they stand, front first. Callbacks run while a group
+    // walks its views may insert or remove views of that very group (a
+    // message box, a window closing itself, a broadcast that opens a window),
+    // so every walk that calls out goes over this copy and skips the views
+    // that have left the group meanwhile.
+    struct Member {
+        TView* view;
+        uint64_t serial;
+    };
+    std::vector<Member> members() const;
+    bool holds(const Member& m) const;
     // Moves p just in front of target (to the back when target is null).
     void moveBefore(TView* p, TView* target);
     TView* firstMatch(uint16_t aState, uint16_t aOptions) const;
