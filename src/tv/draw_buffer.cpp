@@ -27,17 +27,17 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
     const uint8_t high = static_cast<uint8_t>(attrs >> 8);
     bool highlighted = false;
     int i = indent;
-    for (char c : str) {
-        if (c == '~') {
+    ForEachCStrChar(str, [&](char c, bool marker) {
+        if (marker) {
             highlighted = !highlighted;
-            continue;
+            return;
         }
         if (inRange(i)) {
             cells_[i].ch = static_cast<uint8_t>(c);
             cells_[i].attr = highlighted ? high : normal;
         }
         ++i;
-    }
+    });
     return i - indent;
 }
 
@@ -60,9 +60,18 @@ void TDrawBuffer::putChar(int indent, char c) {
 
 int CStrLen(std::string_view str) {
     int n = 0;
-    for (char c : str)
-        if (c != '~') ++n;
+    ForEachCStrChar(str, [&](char, bool marker) { n += marker ? 0 : 1; });
     return n;
+}
+
+std::string LiteralCStr(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '~') out += '~';
+    }
+    return out;
 }
 
 } // namespace tv

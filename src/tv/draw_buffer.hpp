@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     // Copies a string; returns the number of cells written.
     int moveStr(int indent, std::string_view str, uint8_t attr);
     // Copies a string in which '~' toggles between the low and the high byte
-    // of attrs (normal and highlight colours); returns the cells written.
+    // of attrs (normal and highlight colours) and "~~" shows one '~';
+    // returns the cells written.
     int moveCStr(int indent, std::string_view str, uint16_t attrs);
     // Copies raw character bytes with one attribute (0: keep).
     void moveBuf(int indent, std::string_view chars, uint8_t attr, int count);
@@ -40,5 +42,23 @@ private:
 
 // Width of a '~'-marked string without its markers.
 int CStrLen(std::string_view str);
+
+// A text from the user's data (a file name) made fit for a '~'-marked
+// string: each '~' is doubled, so it shows as itself and marks nothing.
+std::string LiteralCStr(std::string_view text);
+
+// Calls visit(c, marker) for each character of a '~'-marked string:
+// marker is true for a '~' that toggles the highlight.
+template <class Visit>
+void ForEachCStrChar(std::string_view str, Visit visit) {
+    for (size_t i = 0; i < str.size(); ++i) {
+        if (str[i] == '~' && i + 1 < str.size() && str[i + 1] == '~') {
+            visit('~', false);
+            ++i;
+        } else {
+            visit(str[i], str[i] == '~');
+        }
+    }
+}
 
 } // namespace tv

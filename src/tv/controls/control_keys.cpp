@@ -4,14 +4,19 @@
 #include <utility>
 
 #include "tv/collections/letter_case.hpp"
+#include "tv/draw_buffer.hpp"
 #include "tv/keys.hpp"
 
 namespace tv {
 
 char HotKey(std::string_view title) {
-    const auto p = title.find('~');
-    if (p == std::string_view::npos || p + 1 >= title.size()) return 0;
-    return UpperAscii(title[p + 1]);
+    char key = 0;
+    bool afterMarker = false;
+    ForEachCStrChar(title, [&](char c, bool marker) {
+        if (key == 0 && afterMarker && !marker) key = UpperAscii(c);
+        afterMarker = marker;
+    });
+    return key;
 }
 
 uint16_t CtrlToArrow(uint16_t keyCode) {
@@ -29,10 +34,13 @@ uint16_t CtrlToArrow(uint16_t keyCode) {
         {kbCtrlC, kbPgDn},
         {kbCtrlH, kbBack},
     }};
-    const auto character = static_cast<uint8_t>(keyCode & 0xFF);
     for (const auto& [ctrl, arrow] : kMap)
-        if (character == ctrl) return arrow;
+        if (IsCtrlLetterKey(keyCode, ctrl)) return arrow;
     return keyCode;
+}
+
+bool IsCtrlLetterKey(uint16_t keyCode, uint16_t ctrlLetterCode) {
+    return (keyCode & 0xFF) == (ctrlLetterCode & 0xFF);
 }
 
 bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter) {

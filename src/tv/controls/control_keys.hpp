@@ -14,6 +14,10 @@ char HotKey(std::string_view title);
 // any other key comes back unchanged.
 uint16_t CtrlToArrow(uint16_t keyCode);
 
+// True when the key is that Ctrl+letter code (kbCtrlY...), with or without
+// the letter's scan code that a terminal's Ctrl+letter carries.
+bool IsCtrlLetterKey(uint16_t keyCode, uint16_t ctrlLetterCode);
+
 // True when the key is the Alt code of the hot key, or (when plainLetter is
 // set) the hot key typed on its own, in either letter case.
 bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter);

@@ -172,6 +172,9 @@ bool TInputLine::editKey(const TEvent& event) {
     }
     if (movement) {
         moveKey(keyCode);
+    } else if (IsCtrlLetterKey(keyCode, kbCtrlY)) {
+        Data.clear();
+        CurPos = 0;
     } else {
         switch (keyCode) {
         case kbBack:
@@ -192,10 +195,6 @@ bool TInputLine::editKey(const TEvent& event) {
             break;
         case kbIns:
             SetState(sfCursorIns, !(State & sfCursorIns));
-            break;
-        case kbCtrlY:
-            Data.clear();
-            CurPos = 0;
             break;
         default: {
             const uint8_t c = event.keyDown.charCode();

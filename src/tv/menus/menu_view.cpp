@@ -221,10 +221,7 @@ TMenuItem* TMenuView::FindItem(char ch) {
     if (ch == 0) return nullptr;
     for (TMenuItem* p = Menu->Items.get(); p != nullptr; p = p->Next.get()) {
         if (p->Name.empty() || p->Disabled) continue;
-        const auto loc = p->Name.find('~');
-        if (loc != std::string::npos && loc + 1 < p->Name.size() &&
-            std::toupper(static_cast<unsigned char>(p->Name[loc + 1])) == static_cast<unsigned char>(ch))
-            return p;
+        if (tv::HotKey(p->Name) == ch) return p;
     }
     return nullptr;
 }

@@ -137,3 +137,45 @@ TEST(DesktopCommandsTest, PrimaryFileLabelAndClear) {
 
 } // namespace
 } // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The column of text in a row of the screen, or npos.
+size_t ColumnOf(UiHarness& ui, int y, std::string_view text) { return ui.Row(y).find(text); }
+
+TEST(DesktopCommandsTest, ATildeInAFileNameShowsLiterallyInReopenAndPrimaryFile) {
+    UiHarness ui(80, 25, "[ASSEMBLER]\r\nPRIMARY_FILE=/src/m~n.asm\r\n");
+    const auto file = ui.ProgramDir() / "a~b.asm";
+    std::ofstream(file) << "ret\n";
+    ui.Start();
+    ui.Then([&] { ui.App().OpenEditor(file.string()); });
+    ui.Then([&] { ui.Press(tv::kbAltF3); });
+    ui.Then([&] { ui.Press(tv::kbAltF); });
+    ui.Then([&] { ui.Press('r'); });
+    ui.Then([&] {
+        int row = -1;
+        for (int y = 0; y < 25 && row < 0; ++y)
+            if (ColumnOf(ui, y, "a~b.asm") != std::string::npos) row = y;
+        ASSERT_GE(row, 0) << ui.Screen().screenText();
+        // Only the item's number is in the hot-key colour.
+        const auto x = static_cast<int>(ColumnOf(ui, row, "a~b.asm"));
+        const int digit = static_cast<int>(ColumnOf(ui, row, "1."));
+        EXPECT_NE(ui.Attr(digit, row), ui.Attr(x + 2, row));
+        EXPECT_EQ(ui.Attr(x, row), ui.Attr(x + 2, row));
+        // The letter after the '~' is no hot key: 'b' does not reopen the file.
+        ui.Press('b');
+    });
+    ui.Then([&] {
+        EXPECT_FALSE(ui.ScreenContains("ret")) << ui.Screen().screenText();
+        ui.Press(tv::kbEsc);
+        ui.Press(tv::kbEsc);
+        ui.Press(tv::kbEsc);
+        ui.Press(tv::kbAltA);
+    });
+    ui.Then([&] { EXPECT_TRUE(ui.ScreenContains("m~n.asm")) << ui.Screen().screenText(); });
+    ui.Run();
+}
+
+} // namespace
+} // namespace kestrel::test

@@ -85,5 +85,11 @@ TEST(FileHistoryTest, ReopenItemsNumberTheEntries) {
     EXPECT_EQ(BuildReopenItems(FileHistory{}), nullptr);
 }
 
+TEST(FileHistoryTest, ATildeInANameIsShownNotTakenForAHotKey) {
+    auto items = BuildReopenItems(H({"/x/a~b.asm"}));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Name, "~1~. /x/a~~b.asm");
+}
+
 } // namespace
 } // namespace kestrel

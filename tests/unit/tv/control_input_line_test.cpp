@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"WordStarKeysMoveTheCursor", "abc", {{kbCtrlA}, {kbCtrlD}, {kbCtrlG}}, "ac"},
         // As a terminal delivers them, with the letter's scan code.
         EditCase{"WordStarKeysWithScanCodes", "abc", {{0x1E01}, {0x2004}, {0x2207}, {0x2004}, {0x2308}}, "a"},
+        EditCase{"CtrlYWithItsScanCodeClears", "hello", {{kbEnd}, {0x1519}, {'z'}}, "z"},
         EditCase{"RightStopsAtTheEnd", "ab", {{kbHome}, {kbRight}, {kbRight}, {kbRight}, {'!'}}, "ab!"},
         EditCase{"CharactersOfTheUpperHalfAreText", "", {{0x0082}}, "\x82"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
