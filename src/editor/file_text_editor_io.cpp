@@ -42,7 +42,7 @@ bool TFileTextEditor::LoadFile() {
 
 bool TFileTextEditor::SaveFile() {
     const bool backup = (Editors().EditFlags & efMakeBackup) != 0;
-    SaveResult result;
+    SafeWriteResult result;
     if (UnixLineEnds) {
         const std::string text = ToUnixLineEnds(std::string(TextBeforeGap()) + std::string(TextAfterGap()));
         result = SaveTextFile(FileName, text, {}, backup);
@@ -50,14 +50,14 @@ bool TFileTextEditor::SaveFile() {
         result = SaveTextFile(FileName, TextBeforeGap(), TextAfterGap(), backup);
     }
     switch (result) {
-    case SaveResult::Saved:
+    case SafeWriteResult::Written:
         Modified = false;
         Update(ufCaret);
         return true;
-    case SaveResult::CreateFailed:
+    case SafeWriteResult::CreateFailed:
         AskEditorDialog(dlgCreateError, &FileName);
         return false;
-    case SaveResult::WriteFailed:
+    case SafeWriteResult::WriteFailed:
         AskEditorDialog(dlgWriteError, &FileName);
         return false;
     }
