@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "sys/file_descriptor.hpp"
+#include "sys/in_place_write.hpp"
 #include "sys/link_target.hpp"
 #include "sys/old_contents.hpp"
 #include "sys/paths.hpp"
@@ -109,6 +110,8 @@ SafeWriteResult WriteFileSafely(const std::string& path, std::span<const std::st
         if (backupName == target)
             backupName.clear();
     }
+    if (regular && options.links == LinkHandling::WriteThrough && old.st_nlink > 1)
+        return RewriteInPlace(target, old, pieces, backupName);
     return ReplaceThroughTemporary(target, regular ? &old : nullptr, pieces, backupName);
 }
 

@@ -219,5 +219,55 @@ TEST_F(SafeFileWriteTest, AProgramFileWithOtherHardLinksGetsANewFileOfItsOwn)
     EXPECT_EQ(ReadFile(dir.File("other")), "old");
 }
 
+// A user's file with other hard links is rewritten in place.
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(SafeFileWriteTest, AUserFileWithOtherHardLinksIsRewrittenInPlace)
+{
+    WriteFile(target, "old and longer");
+    fs::create_hard_link(target, dir.File("other"));
+    const ino_t inode = InodeOf(target);
+    ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadFile(dir.File("other")), "new");
+    EXPECT_EQ(InodeOf(target), inode);
+    // The backup is a copy: a link to the same file would now hold the new text.
+    EXPECT_EQ(ReadFile(dir.File("FILE.BAK")), "old and longer");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT", "other"}));
+}
+
+TEST_F(SafeFileWriteTest, ARewriteInPlaceThatFailsPutsTheOldContentsBack)
+{
+    WriteFile(target, "old");
+    fs::create_hard_link(target, dir.File("other"));
+    SafeWriteResult result = SafeWriteResult::Written;
+    {
+        ScopedFileSizeLimit diskFull{16};
+        result = WriteFileSafely(target, std::string(100, 'x'), kUserFile);
+    }
+    EXPECT_EQ(result, SafeWriteResult::WriteFailed);
+    EXPECT_EQ(ReadFile(dir.File("other")), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "other"}));
+}
+
+TEST_F(SafeFileWriteTest, NoRoomForTheSafetyCopyLeavesTheFileUntouched)
+{
+    WriteFile(target, std::string(100, 'o'));
+    fs::create_hard_link(target, dir.File("other"));
+    SafeWriteResult result = SafeWriteResult::Written;
+    {
+        ScopedFileSizeLimit diskFull{16};
+        result = WriteFileSafely(target, "new", kUserFile);
+    }
+    EXPECT_EQ(result, SafeWriteResult::CreateFailed);
+    EXPECT_EQ(ReadFile(dir.File("other")), std::string(100, 'o'));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "other"}));
+}
+
 } // namespace
 } // namespace kestrel
