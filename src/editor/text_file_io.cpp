@@ -16,6 +16,7 @@ TextFileReader::TextFileReader(const std::string& path) {
     struct stat status{};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
     size_ = static_cast<std::uint64_t>(status.st_size);
+    stamp_ = StampOf(status);
     fd_ = std::move(fd);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sys/file_descriptor.hpp"
+#include "sys/file_stamp.hpp"
 #include "sys/safe_file_write.hpp"
 
 namespace kestrel {
@@ -20,12 +21,15 @@ public:
     // False when the name names no readable regular file.
     bool IsOpen() const { return fd_.valid(); }
     std::uint64_t Size() const { return size_; }
+    // The state of the file that was opened, to tell later changes by.
+    const FileStamp& Stamp() const { return stamp_; }
     // Reads exactly into.size() bytes; false on an error or a short file.
     bool ReadExactly(std::span<char> into);
 
 private:
     FileDescriptor fd_;
     std::uint64_t size_ = 0;
+    FileStamp stamp_;
 };
 
 // Sources written on Linux end their lines with a line feed alone, which the
