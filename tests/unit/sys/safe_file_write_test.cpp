@@ -120,6 +120,32 @@ TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName)
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "OLD.BAK"}));
 }
 
+class PlantedBackupTest : public SafeFileWriteTest, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedBackupTest, TheBackupReplacesWhatIsAtItsNameWithoutOpeningIt)
+{
+    const std::string victim = dir.File("victim");
+    const std::string backup = dir.File("FILE.BAK");
+    WriteFile(victim, "victim");
+    WriteFile(target, "old");
+    ASSERT_TRUE(Plant(GetParam(), backup, victim));
+
+    const auto written = AnswerOfCallThatMayBlock([&] {
+        return WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}) == SafeWriteResult::Written;
+    });
+    EXPECT_EQ(written, true);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(backup)));
+    EXPECT_EQ(ReadFile(backup), "old");
+    EXPECT_EQ(ReadFile(victim), "victim");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT", "victim"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlantedBackupTest, ::testing::Values(Planted::LinkToVictim, Planted::Pipe),
+                         [](const auto& info) {
+                             return std::string(info.param == Planted::Pipe ? "Pipe" : "Link");
+                         });
+
 // What is at the name decides, with the way links are handled.
 
 struct PlantedCase {
