@@ -5,11 +5,11 @@
 #include "build/build_settings.hpp"
 #include "build/spawn_program.hpp"
 #include "shell/commands.hpp"
+#include "sys/safe_file_write.hpp"
 #include "tv/app/program.hpp"
 #include "tv/dialogs/message_box.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace kestrel {
@@ -36,7 +36,8 @@ bool IsEmptyOrMissing(const std::filesystem::path& path) {
 // assembly that did not happen.
 void NoteUnfinishedAssembly(const std::filesystem::path& logPath, const std::string& line) {
     if (!IsEmptyOrMissing(logPath)) return;
-    std::ofstream(logPath, std::ios::binary | std::ios::app) << line << '\n';
+    // An empty log has nothing to keep, so the line may replace it.
+    (void)WriteFileSafely(logPath.string(), line + '\n', {LinkHandling::ReplaceTheName, {}});
 }
 
 std::string EndingText(std::uint16_t exitWord) {

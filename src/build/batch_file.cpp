@@ -3,9 +3,8 @@
 #include "build/output_format.hpp"
 #include "build/output_path.hpp"
 #include "build/shell_quote.hpp"
+#include "sys/safe_file_write.hpp"
 #include "util/file_exists.hpp"
-
-#include <fstream>
 
 namespace kestrel {
 
@@ -84,10 +83,9 @@ std::string AssemblerFor(const std::string& programDir) {
 }
 
 bool WriteBatchFile(const std::string& path, std::string_view text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return !file.fail();
+    // NASM.BAT is the program's own name: a link there is replaced, never
+    // followed, so that nothing but this script is ever run or overwritten.
+    return WriteFileSafely(path, text, {LinkHandling::ReplaceTheName, {}}) == SafeWriteResult::Written;
 }
 
 } // namespace kestrel

@@ -50,7 +50,9 @@ std::string BatchFileText(const BatchFileInput& input);
 // The assembler to name in the script: programDir's own when it has one.
 std::string AssemblerFor(const std::string& programDir);
 
-// Creates or truncates the file and writes the text; false on any failure.
+// Replaces the file by a new one holding the text (see WriteFileSafely): a
+// link of that name is replaced, a pipe or other special file stays and
+// makes it fail. False on any failure.
 bool WriteBatchFile(const std::string& path, std::string_view text);
 
 } // namespace kestrel

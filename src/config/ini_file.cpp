@@ -1,6 +1,7 @@
 #include "config/ini_file.hpp"
 
 #include "sys/paths.hpp"
+#include "sys/safe_file_write.hpp"
 #include "util/letter_case.hpp"
 #include "util/number_text.hpp"
 
@@ -29,7 +30,6 @@ const IniLines& IniFile::Lines() const
 void IniFile::HoldPath(std::string_view path)
 {
     path_ = path;
-    temporaryPath_ = path_.empty() ? std::string{} : ChangeExtension(path_, ".TMP");
 }
 
 void IniFile::Load()
@@ -121,7 +121,10 @@ bool IniFile::Flush()
         return true;
     if (readFailed_ || path_.empty() || ownerProcess_ != static_cast<int>(::getpid()))
         return false;
-    writeFailed_ = !ReplaceFileThroughTemporary(path_, temporaryPath_, lines_->Format());
+    // The user may keep the settings elsewhere and link them here: the
+    // file the link leads to is the one to rewrite, and the link stays.
+    writeFailed_ =
+        WriteFileSafely(path_, lines_->Format(), {LinkHandling::WriteThrough, {}}) != SafeWriteResult::Written;
     if (!writeFailed_)
         changed_ = false;
     return !writeFailed_;

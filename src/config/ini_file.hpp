@@ -1,6 +1,6 @@
 #pragma once
 // One settings file, read whole on first use, edited in memory and written
-// back in one piece through a temporary file.
+// back in one piece through a temporary file (see WriteFileSafely).
 //
 // The settings may only ever be replaced by a complete set: when a file was
 // there but could not be read completely, the store answers with defaults
@@ -29,8 +29,7 @@ public:
     // a path with another base name switches files (writing pending changes
     // of the old one back first), and one with the same base name in another
     // directory keeps the lines and only moves where they will be written.
-    // The path is used exactly as given (file names are case-sensitive); the
-    // temporary file is the same path with the extension ".TMP".
+    // The path is used exactly as given (file names are case-sensitive).
 
     // Sets value to the default, or to the entry's value when there is one,
     // cut to maxLength characters; returns the value's length.
@@ -64,7 +63,6 @@ public:
     bool ReadFailed() const { return readFailed_; }
     bool WriteFailed() const { return writeFailed_; }
     const std::string& Path() const { return path_; }
-    const std::string& TemporaryPath() const { return temporaryPath_; }
     // The cached lines; empty when not loaded.
     const IniLines& Lines() const;
 
@@ -75,7 +73,6 @@ private:
 
     IniFileReader reader_;
     std::string path_;
-    std::string temporaryPath_;
     std::optional<IniLines> lines_;
     bool readFailed_ = false;
     bool writeFailed_ = false;

@@ -42,6 +42,15 @@ uint16_t AskSaveModified(const void* info) {
                           tv::mfInformation | tv::mfYesNoCancel);
 }
 
+// Somebody else changed the file since it was loaded or saved: only an
+// explicit Yes overwrites their text.
+uint16_t AskOverwriteChanged(const void* info) {
+    const auto* name = static_cast<const std::string*>(info);
+    return tv::MessageBox(
+        tv::FormatStr("%s has been changed on disk. Overwrite it?", {name != nullptr ? *name : std::string{}}),
+        tv::mfWarning | tv::mfYesButton | tv::mfNoButton);
+}
+
 // Near the top of the desktop, unless the caret is in the top rows: then near
 // the bottom, so that the box never covers the caret's line.
 uint16_t AskReplace(const void* info) {
@@ -108,6 +117,7 @@ uint16_t EditorDialog(uint16_t dialog, void* info) {
     case dlgTabSettings: return ExecuteOnText(NewTabSettingsDialog(), info);
     case dlgPrintError: return ShowFileError(std::string(kCentred) + "Error printing file %s.", info);
     case dlgLineTooLong: return ShowError(std::string(kCentred) + "Line too long.");
+    case dlgChangedOnDisk: return AskOverwriteChanged(info);
     default: return ShowError(std::string(kCentred) + "Unknown dialog requested!");
     }
 }

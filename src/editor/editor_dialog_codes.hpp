@@ -2,7 +2,8 @@
 // What an editor may ask the user, through EditorDialogHook, and the records
 // that travel with the questions. The info pointer of each code:
 //   dlgReadError, dlgWriteError, dlgCreateError, dlgSaveModified,
-//   dlgSaveUntitled, dlgPrintError        const std::string* (the file name)
+//   dlgSaveUntitled, dlgPrintError,
+//   dlgChangedOnDisk                      const std::string* (the file name)
 //   dlgSaveAs                             std::string* (the name, edited in place)
 //   dlgFind                               TFindDialogRec*
 //   dlgReplace                            TReplaceDialogRec*
@@ -33,6 +34,7 @@ enum : uint16_t {
     dlgTabSettings = 12,
     dlgPrintError = 13,
     dlgLineTooLong = 14,
+    dlgChangedOnDisk = 15,
 };
 
 // The search texts are at most this long, the go-to-line text and the tab

@@ -97,6 +97,8 @@ bool TFileTextEditor::Save() { return FileName.empty() ? SaveAs() : SaveFile(); 
 bool TFileTextEditor::SaveAs() {
     if (AskEditorDialog(dlgSaveAs, &FileName) == tv::cmCancel) return false;
     FileName = ExpandFileName(FileName);
+    // What is on disk under the new name was chosen in the dialog, whatever its state.
+    DiskStamp.reset();
     // The frame shows the new name.
     if (Owner != nullptr) tv::Message(Owner, tv::evBroadcast, cmUpdateTitle, nullptr);
     const bool saved = SaveFile();

@@ -3,10 +3,12 @@
 // ".BAK" copy of the old text), saves it under a new name, and asks before a
 // modified text is thrown away. Its buffer grows and shrinks in 4 KB steps.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/text_editor.hpp"
+#include "sys/file_stamp.hpp"
 
 namespace kestrel {
 
@@ -33,6 +35,14 @@ public:
     std::string FileName;
     // The file ended its lines with line feeds alone; it is saved that way.
     bool UnixLineEnds = false;
+    // The file as this editor last read or wrote it; none for a name that
+    // has not been read or written yet.
+    std::optional<FileStamp> DiskStamp;
+
+private:
+    // False when somebody else changed the file since DiskStamp and the
+    // user does not want their text overwritten.
+    bool MayOverwrite();
 };
 
 // The buffer size a growing buffer takes for a text of newSize bytes.

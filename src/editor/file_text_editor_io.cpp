@@ -4,6 +4,7 @@
 #include "editor/editor_globals.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/text_file_io.hpp"
+#include "tv/commands.hpp"
 
 #include <algorithm>
 #include <string>
@@ -33,6 +34,7 @@ bool TFileTextEditor::LoadFile() {
                 std::copy(text.begin(), text.end(), TextBuf.data() + (BufCapacity - size));
                 length = size;
                 loaded = true;
+                DiskStamp = file.Stamp();
             }
         }
     }
@@ -40,9 +42,20 @@ bool TFileTextEditor::LoadFile() {
     return loaded;
 }
 
+bool TFileTextEditor::MayOverwrite() {
+    if (!DiskStamp) return true;
+    const std::optional<FileStamp> now = StampOf(FileName);
+    // A file that is gone has nothing to lose.
+    if (!now || *now == *DiskStamp) return true;
+    return AskEditorDialog(dlgChangedOnDisk, &FileName) == tv::cmYes;
+}
+
 bool TFileTextEditor::SaveFile() {
+    // Answering No is not a failure to report, but the text is not saved:
+    // the window stays modified, and closing or exiting does not go on.
+    if (!MayOverwrite()) return false;
     const bool backup = (Editors().EditFlags & efMakeBackup) != 0;
-    SaveResult result;
+    SafeWriteResult result;
     if (UnixLineEnds) {
         const std::string text = ToUnixLineEnds(std::string(TextBeforeGap()) + std::string(TextAfterGap()));
         result = SaveTextFile(FileName, text, {}, backup);
@@ -50,14 +63,15 @@ bool TFileTextEditor::SaveFile() {
         result = SaveTextFile(FileName, TextBeforeGap(), TextAfterGap(), backup);
     }
     switch (result) {
-    case SaveResult::Saved:
+    case SafeWriteResult::Written:
         Modified = false;
+        DiskStamp = StampOf(FileName);
         Update(ufCaret);
         return true;
-    case SaveResult::CreateFailed:
+    case SafeWriteResult::CreateFailed:
         AskEditorDialog(dlgCreateError, &FileName);
         return false;
-    case SaveResult::WriteFailed:
+    case SafeWriteResult::WriteFailed:
         AskEditorDialog(dlgWriteError, &FileName);
         return false;
     }

@@ -1,7 +1,6 @@
 #include "shell/screen_capture.hpp"
 
-#include <cstdio>
-#include <filesystem>
+#include "sys/safe_file_write.hpp"
 
 namespace kestrel {
 
@@ -19,25 +18,9 @@ std::string CaptureText(const tv::TScreenBuffer& grid) {
 }
 
 bool DumpScreen(const tv::TScreenBuffer& grid, const std::string& path) {
-    const std::string text = CaptureText(grid);
-    // Written beside the target and moved over it, so that a failed write
-    // never leaves a truncated capture.
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // SCREEN.TXT is the program's own name: whatever was put there is
+    // replaced, never followed.
+    return WriteFileSafely(path, CaptureText(grid), {LinkHandling::ReplaceTheName, {}}) == SafeWriteResult::Written;
 }
 
 } // namespace kestrel

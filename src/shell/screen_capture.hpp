@@ -12,8 +12,9 @@ namespace kestrel {
 // outside a smaller screen read as blanks).
 std::string CaptureText(const tv::TScreenBuffer& grid);
 
-// Replaces the file at path with the capture; false when it could not be
-// written completely (the previous file then stays as it was).
+// Replaces the file at path with the capture, through a fresh temporary file
+// (see WriteFileSafely); false when it could not be written completely (the
+// previous file then stays as it was).
 bool DumpScreen(const tv::TScreenBuffer& grid, const std::string& path);
 
 } // namespace kestrel

@@ -1,9 +1,8 @@
 #pragma once
-// Reading a small file whole, and replacing a file by new contents without
-// ever leaving a moment in which it is missing or half written.
+// Reading a small file whole. (Files are written by WriteFileSafely, in
+// sys/safe_file_write.hpp.)
 
 #include <string>
-#include <string_view>
 
 namespace kestrel {
 
@@ -21,15 +20,5 @@ struct FileReadResult {
 // Reads a regular file completely. Directories and special files (devices,
 // pipes) count as Failed and are never waited on.
 FileReadResult ReadWholeFile(const std::string& path);
-
-// Writes the contents to a fresh temporary file, forces it to disk and
-// renames it over the target, which keeps its permission bits. Any failure
-// leaves the target as it was and removes the temporary file; a temporary
-// name that is taken by a directory makes it fail, and so does a target
-// that is not a regular file or is read-only (no write permission bit set,
-// or not writable by us).
-[[nodiscard]] bool ReplaceFileThroughTemporary(const std::string& target,
-                                               const std::string& temporary,
-                                               std::string_view contents);
 
 } // namespace kestrel

@@ -1,11 +1,15 @@
 #include "config/ini_file.hpp"
 
 #include "unit/sys/file_test_support.hpp"
+#include "unit/sys/planted_files.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -13,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::ScopedFileSizeLimit;
+using testing::SortedNames;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
@@ -35,10 +40,12 @@ protected:
     {
         return ini.WriteString(path, section, key, value);
     }
+    // No temporary file was left behind.
+    std::vector<std::string> Names() const { return SortedNames(dir.Path()); }
+    const std::vector<std::string> settingsOnly{"KESTREL.INI"};
 
     TemporaryDirectory dir;
     std::string path = dir.File("KESTREL.INI");
-    std::string temporary = dir.File("KESTREL.TMP");
     IniFile ini;
 };
 
@@ -58,7 +65,7 @@ TEST_F(IniFileTest, WithoutAFileReadsGiveDefaultsAndShutdownWritesTheSettings)
               "[ENVIRONMENT]\r\nSCREEN_MODE=1\r\nEDITOR_OPTIONS=-2\r\n"
               "\r\n[ASSEMBLER]\r\nRUN_PARAMS=/v Hello\r\n"
               "\r\n[FILE_HISTORY]\r\nFILE_1=/home/u/Hello.asm\r\n");
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Names(), settingsOnly);
     EXPECT_FALSE(ini.IsLoaded());
 }
 
@@ -121,10 +128,10 @@ TEST_F(IniFileTest, NilEverywhereWritesTheFileNow)
     EXPECT_TRUE(ini.IsLoaded());
 
     fs::remove(path);
-    fs::create_directory(temporary);
+    fs::create_directory(path);
     EXPECT_NE(Write("NIL", "NIL", "NIL"), 0);
     EXPECT_TRUE(ini.WriteFailed());
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_directory(path));
 }
 
 TEST_F(IniFileTest, ARewriteNormalisesTheLayoutEvenWithoutChanges)
@@ -179,13 +186,61 @@ TEST_F(IniFileTest, TheFilesPermissionsAreKept)
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-TEST_F(IniFileTest, TheTemporaryFileSharesDirectoryAndBaseName)
+TEST_F(IniFileTest, ThePathIsKeptAsGiven)
 {
     const std::string lowerCase = dir.File("kestrel.ini");
     std::string value;
     ini.ReadString(lowerCase, "A", "X", value, 255, "");
     EXPECT_EQ(ini.Path(), lowerCase);
-    EXPECT_EQ(ini.TemporaryPath(), dir.File("kestrel.TMP"));
+}
+
+// A settings file the user linked elsewhere (a dotfiles folder, say) stays
+// a link, and the file it leads to gets the settings.
+
+struct LinkedIniCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name in dir -> link text
+    bool targetExists;
+};
+
+class LinkedIniFileTest : public IniFileTest, public ::testing::WithParamInterface<LinkedIniCase> {};
+
+TEST_P(LinkedIniFileTest, IsWrittenThroughTheLink)
+{
+    const LinkedIniCase& c = GetParam();
+    fs::create_directory(dir.File("dotfiles"));
+    const std::string real = dir.File("dotfiles/kestrel.ini");
+    if (c.targetExists)
+        WriteFile(real, "[A]\r\nX=1\r\n");
+    for (const auto& [name, text] : c.links)
+        fs::create_symlink(text == "ABSOLUTE" ? real : text, dir.File(name));
+
+    Write("A", "X", "2");
+    ini.Shutdown();
+
+    EXPECT_FALSE(ini.WriteFailed());
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadFile(real), "[A]\r\nX=2\r\n");
+    // The temporary file was made beside the target, and is gone.
+    EXPECT_EQ(SortedNames(dir.File("dotfiles")), std::vector<std::string>{"kestrel.ini"});
+    EXPECT_EQ(SortedNames(dir.Path()).size(), 1 + c.links.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedIniFileTest,
+    ::testing::Values(LinkedIniCase{"Absolute", {{"KESTREL.INI", "ABSOLUTE"}}, true},
+                      LinkedIniCase{"Relative", {{"KESTREL.INI", "dotfiles/kestrel.ini"}}, true},
+                      LinkedIniCase{"LinkToALink", {{"KESTREL.INI", "middle"}, {"middle", "ABSOLUTE"}}, true},
+                      // A link made before the first run: the settings go where it leads.
+                      LinkedIniCase{"Dangling", {{"KESTREL.INI", "dotfiles/kestrel.ini"}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, ALinkThatLeadsToItselfIsNotReplaced)
+{
+    fs::create_symlink("KESTREL.INI", path);
+    Write("A", "X", "2");
+    EXPECT_FALSE(ini.Flush());
+    EXPECT_TRUE(fs::is_symlink(path));
 }
 
 // The settings may only be replaced by a complete set.
@@ -200,7 +255,7 @@ TEST_F(IniFileTest, AFileThatIsADirectoryIsNeverReplaced)
     EXPECT_FALSE(ini.Flush());
     ini.Shutdown();
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Names(), settingsOnly);
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
@@ -211,7 +266,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
     Write("A", "X", "1");
     ini.Shutdown();
     EXPECT_TRUE(fs::is_fifo(path));
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Names(), settingsOnly);
 }
 
 TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced)
@@ -228,17 +283,30 @@ TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced)
     EXPECT_FALSE(partial.Flush());
     partial.Shutdown();
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\nY=2\r\n");
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Names(), settingsOnly);
 }
 
-TEST_F(IniFileTest, ATemporaryNameTakenByADirectoryKeepsTheOldFile)
+TEST_F(IniFileTest, AReadOnlyDirectoryKeepsTheOldFile)
 {
     WriteFile(path, "[A]\r\nX=1\r\n");
-    fs::create_directory(temporary);
     Write("A", "X", "2");
-    EXPECT_FALSE(ini.Flush());
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool flushed = ini.Flush();
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_FALSE(flushed);
     EXPECT_TRUE(ini.WriteFailed());
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
+    EXPECT_EQ(Names(), settingsOnly);
+}
+
+TEST_F(IniFileTest, WhatOthersPutAtTheOldTemporaryNameIsNotInTheWay)
+{
+    WriteFile(path, "[A]\r\nX=1\r\n");
+    fs::create_directory(dir.File("KESTREL.TMP"));
+    Write("A", "X", "2");
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(ReadFile(path), "[A]\r\nX=2\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"KESTREL.INI", "KESTREL.TMP"}));
 }
 
 TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile)
@@ -252,7 +320,7 @@ TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile)
     }
     EXPECT_FALSE(flushed);
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Names(), settingsOnly);
     // Room again: the next attempt succeeds.
     EXPECT_TRUE(ini.Flush());
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\nLONG=" + std::string(200, 'x') + "\r\n");

@@ -39,8 +39,9 @@ struct DialogRecorder {
 
 inline uint16_t DialogRecorder::operator()(uint16_t dialog, void* info) {
     Request r{dialog, {}};
-    // Codes 1..6 and 13 carry a file name.
-    if (info != nullptr && ((dialog >= 1 && dialog <= 6) || dialog == 13)) r.name = *static_cast<std::string*>(info);
+    // Codes 1..6, 13 and 15 carry a file name.
+    if (info != nullptr && ((dialog >= 1 && dialog <= 6) || dialog == 13 || dialog == 15))
+        r.name = *static_cast<std::string*>(info);
     requests.push_back(r);
     if (answers.empty()) return tv::cmCancel;
     const uint16_t a = answers.front();

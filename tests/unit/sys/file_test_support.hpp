@@ -1,18 +1,23 @@
 #pragma once
 // Test helpers: a fresh directory per test, whole-file reads and writes, an
-// environment variable set for the length of a scope, and a "disk full"
-// made from the file-size limit (which works for the superuser too).
+// environment variable set for the length of a scope, a "disk full" made
+// from the file-size limit (which works for the superuser too), and a call
+// that must come back although a pipe it might open has nobody at its end.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kestrel::testing {
 
@@ -103,5 +108,29 @@ private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Runs the call in a child process and gives its answer, or none when the
+// child did not end by itself: a call that blocks for good (opening a pipe
+// with no reader) is stopped by the alarm instead of hanging the suite.
+// The alarm is a backstop for a fault, not a measure of speed. What the
+// call changes on disk is seen by the test as usual.
+inline std::optional<bool> AnswerOfCallThatMayBlock(const std::function<bool()>& call)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(call() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
 
 } // namespace kestrel::testing
