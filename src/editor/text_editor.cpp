@@ -28,7 +28,7 @@ TTextEditor::TTextEditor(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, tv
       BufCapacity(capacity) {
     GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
     Options |= tv::ofSelectable;
-    EventMask = tv::evMouseDown | tv::evKeyDown | tv::evCommand | tv::evBroadcast | tv::evMouseWheel;
+    EventMask = tv::evMouseDown | tv::evKeyDown | tv::evCommand | tv::evBroadcast | tv::evMouseWheel | tv::evPaste;
     ShowCursor();
     CanUndo = true;
 }

@@ -47,6 +47,10 @@ inline constexpr uint16_t kMaxTextLen = 65520;
 inline constexpr int kTextExtentX = 256;
 // A typed character is refused on a line already longer than this.
 inline constexpr int kMaxTypedLineLen = 252;
+// So typing makes lines of at most this many bytes, and pasting keeps to it.
+inline constexpr int kMaxLineLen = kMaxTypedLineLen + 1;
+// How the text ends its lines, whatever the file on disk does.
+inline constexpr std::string_view kLineBreak = "\r\n";
 
 class TTextEditor : public tv::TView {
 public:
@@ -122,6 +126,13 @@ public:
     void DeleteSelection();
     void DeleteRange(uint16_t from, uint16_t to, bool deleteSelectionInstead);
     void Undo();
+    // Starts a new undo record, as moving the caret does.
+    void EndUndoRecord();
+    // Text pasted into the terminal, in place of the selection: one insertion
+    // and one undo step, bytes as pasted, line ends as the editor keeps them.
+    // Refused whole, with the text unchanged, when a line would grow past
+    // kMaxLineLen or the text past kMaxTextLen.
+    bool InsertPaste(const tv::TPaste& paste, bool centerCaret);
 
     // ---- selection and caret --------------------------------------------------
     void SetSelection(uint16_t newBegin, uint16_t newEnd, bool caretAtBegin);

@@ -13,7 +13,6 @@
 namespace kestrel {
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kMaxGoToLine = 9999;
 // Tab stops beyond this ruler position are never reached by inserting blanks.
 constexpr int kMaxTabPosition = 255;

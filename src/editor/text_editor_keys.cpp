@@ -113,6 +113,10 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
     case tv::evBroadcast:
         if (event.message.command == tv::cmScrollBarChanged) scrollBarChanged(event);
         break;
+    case tv::evPaste:
+        if (event.paste) InsertPaste(*event.paste, centerCaret);
+        ClearEvent(event);
+        break;
     default:
         break;
     }

@@ -24,14 +24,18 @@ void TTextEditor::SetSelection(uint16_t newBegin, uint16_t newEnd, bool caretAtB
         CacheLine = CaretPos.y;
         CacheLineOfs = LineStartOf(p);
         CaretPos.x = ColumnAt(CacheLineOfs, p);
-        // Any caret move ends the undo record; its bytes simply become free gap.
-        UndoDelLen = 0;
-        UndoInsLen = 0;
-        SetBufCapacity(TextLen);
+        EndUndoRecord();
     }
     SelBegin = newBegin;
     SelEnd = newEnd;
     Update(flags);
+}
+
+void TTextEditor::EndUndoRecord() {
+    // Any caret move ends the undo record; its bytes simply become free gap.
+    UndoDelLen = 0;
+    UndoInsLen = 0;
+    SetBufCapacity(TextLen);
 }
 
 void TTextEditor::SetCaret(uint16_t p, uint8_t selectMode) {

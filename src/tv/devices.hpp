@@ -34,15 +34,18 @@ public:
     virtual void resume() = 0;
 };
 
-// One raw input: a key, a mouse report, a change of the screen size, or a
-// request from outside to end the program (the terminal closed, a kill).
+// One raw input: a key, a mouse report, a change of the screen size, a
+// paste, or a request from outside to end the program (the terminal closed,
+// a kill).
 struct TRawInput {
-    enum class Kind { Key, Mouse, Resize, Stop } kind = Kind::Key;
+    enum class Kind { Key, Mouse, Resize, Paste, Stop } kind = Kind::Key;
     // Key: keyCode (scan << 8 | char) and controlKeyState.
     KeyDownEvent key;
     // Mouse: position, buttons held now, wheel, shift state. Down/up/move and
     // double clicks are worked out by the framework's event queue.
     MouseEventType mouse;
+    // Paste: the text, as the views take it.
+    TPaste paste;
     // Stop: the signal that asked for it.
     int signal = 0;
 };

@@ -2,6 +2,8 @@
 // Events: the framework's single currency between the devices and the views.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "tv/geometry.hpp"
 
@@ -16,6 +18,7 @@ enum : uint16_t {
     evMouseAuto = 0x0008,
     evKeyDown = 0x0010,
     evMouseWheel = 0x0020,  // kept out of evMouse: only views that scroll ask for it
+    evPaste = 0x0040,       // text pasted into the terminal, given to the focused view
     evCommand = 0x0100,
     evBroadcast = 0x0200,
 
@@ -67,11 +70,20 @@ struct MessageEvent {
     uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr)); }
 };
 
+// Text pasted into the terminal: CP437 bytes with '\n' line ends. A paste
+// longer than the input side keeps is cut and marked, so that no view takes
+// part of it for the whole.
+struct TPaste {
+    std::string text;
+    bool truncated = false;
+};
+
 struct TEvent {
     uint16_t what = evNothing;
     MouseEventType mouse;
     KeyDownEvent keyDown;
     MessageEvent message;
+    std::shared_ptr<const TPaste> paste;  // evPaste only
 
     static TEvent command(uint16_t cmd, void* info = nullptr) {
         TEvent e; e.what = evCommand; e.message = {cmd, info}; return e;
@@ -81,6 +93,9 @@ struct TEvent {
     }
     static TEvent key(uint16_t code, uint16_t shiftState = 0) {
         TEvent e; e.what = evKeyDown; e.keyDown = {code, shiftState}; return e;
+    }
+    static TEvent pasted(TPaste text) {
+        TEvent e; e.what = evPaste; e.paste = std::make_shared<const TPaste>(std::move(text)); return e;
     }
 };
 

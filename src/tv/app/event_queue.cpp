@@ -88,6 +88,9 @@ TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
             case TRawInput::Kind::Resize:
                 resized = true;
                 break;
+            case TRawInput::Kind::Paste:
+                ready_.push_back(TEvent::pasted(std::move(in->paste)));
+                break;
             case TRawInput::Kind::Stop:
                 stopSignal_ = in->signal;
                 break;

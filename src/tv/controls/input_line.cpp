@@ -19,6 +19,7 @@ bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 TInputLine::TInputLine(const TRect& bounds, int maxLen) : TView(bounds), MaxLen(std::max(0, maxLen)) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
+    EventMask |= evPaste;
 }
 
 size_t TInputLine::DataSize() { return static_cast<size_t>(MaxLen) + 1; }
@@ -214,6 +215,18 @@ bool TInputLine::editKey(const TEvent& event) {
     return true;
 }
 
+void TInputLine::pasteText(std::string_view text) {
+    // One line holds one line of text: the paste stops at its first line end.
+    // Tabs and the rest are typed as they are, up to the maximum length.
+    for (char c : text.substr(0, text.find('\n'))) {
+        if (static_cast<uint8_t>(c) < ' ' && c != '\t') continue;
+        typeChar(c == '\t' ? ' ' : c);
+    }
+    SelStart = SelEnd = 0;
+    keepCursorVisible();
+    DrawView();
+}
+
 void TInputLine::keepCursorVisible() {
     if (FirstPos > CurPos) FirstPos = CurPos;
     FirstPos = std::max(FirstPos, CurPos - Size.x + 2);
@@ -226,6 +239,9 @@ void TInputLine::HandleEvent(TEvent& event) {
         handleMouse(event);
         ClearEvent(event);
     } else if (event.what == evKeyDown && editKey(event)) {
+        ClearEvent(event);
+    } else if (event.what == evPaste) {
+        if (event.paste) pasteText(event.paste->text);
         ClearEvent(event);
     }
 }

@@ -51,6 +51,7 @@ private:
     bool editKey(const TEvent& event);
     bool moveKey(uint16_t keyCode);
     void typeChar(char c);
+    void pasteText(std::string_view text);
     void keepCursorVisible();
 
     int anchor_ = 0;

@@ -1,6 +1,7 @@
 #include "tv/term/headless_screen.hpp"
 
 #include "tv/term/bios_keys.hpp"
+#include "tv/term/paste_text.hpp"
 #include "tv/term/raw_input.hpp"
 #include "tv/term/utf8_decoder.hpp"
 
@@ -64,6 +65,8 @@ void THeadlessScreen::pushText(std::string_view utf8) {
         if (auto key = CodePointKeyEvent(cp, {})) queue_.push_back(KeyInput(*key));
     }
 }
+
+void THeadlessScreen::pushPaste(std::string_view utf8) { queue_.push_back(PasteInput(PasteFromUtf8(utf8))); }
 
 void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftState, uint8_t wheel) {
     MouseEventType mouse;

@@ -43,6 +43,8 @@ public:
     // Types UTF-8 text: each character as its key (CR, LF and CR LF as Enter,
     // TAB as Tab); characters without a CP437 glyph are dropped.
     void pushText(std::string_view utf8);
+    // Pastes UTF-8 text as a terminal with bracketed paste does.
+    void pushPaste(std::string_view utf8);
     void pushMouse(TPoint where, uint8_t buttons, uint16_t shiftState = 0, uint8_t wheel = 0);
     void pushInput(const TRawInput& input) { queue_.push_back(input); }
     size_t pendingInputs() const { return queue_.size(); }

@@ -1,6 +1,7 @@
 #include "tv/term/key_decoder.hpp"
 
 #include "tv/term/bios_keys.hpp"
+#include "tv/term/paste_text.hpp"
 #include "tv/term/utf8_decoder.hpp"
 
 namespace tv {
@@ -11,6 +12,9 @@ constexpr char kEsc = '\x1b';
 constexpr size_t kMaxSequenceLength = 48;
 // ESC [ M and three bytes: a legacy mouse report.
 constexpr size_t kX10ReportLength = 6;
+// What ends a bracketed paste (ESC [ 200 ~ starts it).
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr int kPasteStartParameter = 200;
 
 bool IsParameterByte(char ch) { return ch >= 0x30 && ch <= 0x3F; }
 bool IsIntermediateByte(char ch) { return ch >= 0x20 && ch <= 0x2F; }
@@ -40,12 +44,41 @@ std::optional<TRawInput> KeyDecoder::next() {
 void KeyDecoder::decode(bool atEnd) {
     size_t used = 0;
     while (used < pending_.size()) {
+        if (inPaste_) {
+            const size_t taken = takePaste(std::string_view(pending_).substr(used));
+            if (taken == 0) break;
+            used += taken;
+            continue;
+        }
         const Token token = parse(std::string_view(pending_).substr(used), atEnd);
         if (token.length == 0) break;
         used += token.length;
         if (token.input) ready_.push_back(*token.input);
     }
     pending_.erase(0, used);
+}
+
+size_t KeyDecoder::takePaste(std::string_view bytes) {
+    const auto keep = [&](std::string_view part) {
+        const size_t room = kMaxPasteBytes - std::min(kMaxPasteBytes, paste_.size());
+        if (part.size() > room) pasteTruncated_ = true;
+        paste_.append(part.substr(0, std::min(room, part.size())));
+    };
+    const size_t end = bytes.find(kPasteEnd);
+    if (end != std::string_view::npos) {
+        keep(bytes.substr(0, end));
+        ready_.push_back(PasteInput(PasteFromUtf8(paste_, pasteTruncated_)));
+        inPaste_ = false;
+        pasteTruncated_ = false;
+        paste_.clear();
+        paste_.shrink_to_fit();
+        return end + kPasteEnd.size();
+    }
+    // Hold back a tail that may be the start of the end marker.
+    size_t hold = std::min(bytes.size(), kPasteEnd.size() - 1);
+    while (hold > 0 && !kPasteEnd.starts_with(bytes.substr(bytes.size() - hold))) --hold;
+    keep(bytes.substr(0, bytes.size() - hold));
+    return bytes.size() - hold;
 }
 
 KeyDecoder::Token KeyDecoder::parse(std::string_view bytes, bool atEnd) {
@@ -144,6 +177,10 @@ KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyMo
     if (seq.prefix == '<' && (seq.final == 'M' || seq.final == 'm')) {
         auto mouse = mouse_.sgrReport(seq.param(0, 0), seq.param(1, 1), seq.param(2, 1), seq.final == 'm');
         return {length, mouse ? std::optional(MouseInput(*mouse)) : std::nullopt};
+    }
+    if (options_.bracketedPaste && seq.prefix == 0 && seq.final == '~' && seq.param(0, 0) == kPasteStartParameter) {
+        inPaste_ = true;
+        return {length, std::nullopt};
     }
     auto key = CsiKeyEvent(seq, options_.flavor, extra);
     return {length, key ? std::optional(KeyInput(*key)) : std::nullopt};

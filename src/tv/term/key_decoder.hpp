@@ -24,6 +24,9 @@ struct KeyDecoderOptions {
     // 0x7F, the other byte 0x08 is Ctrl+Backspace.
     uint8_t backspaceByte = 0x7F;
     KeyboardFlavor flavor = KeyboardFlavor::Xterm;
+    // Whether the terminal was asked to bracket pastes: the text between
+    // ESC [ 200 ~ and ESC [ 201 ~ then comes as one paste, not as keys.
+    bool bracketedPaste = false;
 };
 
 class KeyDecoder {
@@ -36,7 +39,9 @@ public:
     // typed (ESC alone is the Esc key, ESC [ is Alt+[, a cut-off sequence is
     // dropped).
     void flushPending();
-    bool hasPending() const { return !pending_.empty(); }
+    // Bytes held inside a paste wait for the rest of it, never for the
+    // escape delay.
+    bool hasPending() const { return !pending_.empty() && !inPaste_; }
 
     // The next decoded input, oldest first.
     std::optional<TRawInput> next();
@@ -51,6 +56,8 @@ private:
     };
 
     void decode(bool atEnd);
+    // Takes the bytes of a paste in progress; answers how many it used.
+    size_t takePaste(std::string_view bytes);
     Token parse(std::string_view bytes, bool atEnd);
     Token parseEscape(std::string_view bytes, bool atEnd);
     // `extra`: Alt when an ESC came before the sequence.
@@ -63,6 +70,9 @@ private:
     MouseDecoder mouse_;
     std::string pending_;
     std::deque<TRawInput> ready_;
+    bool inPaste_ = false;
+    bool pasteTruncated_ = false;
+    std::string paste_;
 };
 
 // Decodes a whole byte string as if nothing followed it.

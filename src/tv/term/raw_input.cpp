@@ -1,5 +1,7 @@
 #include "tv/term/raw_input.hpp"
 
+#include <utility>
+
 namespace tv {
 
 TRawInput KeyInput(KeyDownEvent key) {
@@ -29,11 +31,19 @@ TRawInput StopInput(int signal) {
     return input;
 }
 
+TRawInput PasteInput(TPaste paste) {
+    TRawInput input;
+    input.kind = TRawInput::Kind::Paste;
+    input.paste = std::move(paste);
+    return input;
+}
+
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input) {
     switch (input.kind) {
     case TRawInput::Kind::Key: return input.key.controlKeyState;
     case TRawInput::Kind::Mouse: return input.mouse.controlKeyState;
     case TRawInput::Kind::Resize:
+    case TRawInput::Kind::Paste:
     case TRawInput::Kind::Stop: return std::nullopt;
     }
     return std::nullopt;

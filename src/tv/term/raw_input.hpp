@@ -15,6 +15,7 @@ TRawInput KeyInput(KeyDownEvent key);
 TRawInput MouseInput(const MouseEventType& mouse);
 TRawInput ResizeInput();
 TRawInput StopInput(int signal);
+TRawInput PasteInput(TPaste paste);
 
 // The shift state a key or mouse input carries; nothing for a resize.
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input);

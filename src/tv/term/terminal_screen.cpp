@@ -36,6 +36,7 @@ KeyDecoderOptions DecoderOptions(const termios& normal) {
     options.backspaceByte = erase == 0x08 ? 0x08 : 0x7F;
     const char* term = std::getenv("TERM");
     if (term && std::string_view(term) == "linux") options.flavor = KeyboardFlavor::LinuxConsole;
+    options.bracketedPaste = true;  // asked for on entering the full screen
     return options;
 }
 

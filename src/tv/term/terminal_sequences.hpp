@@ -7,15 +7,16 @@
 namespace tv {
 
 // Alternate screen; no autowrap (the bottom-right cell can be written without
-// scrolling); cursor hidden until a frame shows it; bracketed paste off, so
-// pasted text arrives as typed keys; mouse reports for clicks, drags and the
-// wheel in SGR form.
+// scrolling); cursor hidden until a frame shows it; bracketed paste on, so
+// that pasted text arrives as one block and not as typed keys (a terminal
+// without it ignores the request and pastes as typing); mouse reports for
+// clicks, drags and the wheel in SGR form.
 inline constexpr std::string_view kEnterFullScreen =
-    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
 // The reverse, ending on the main screen with a visible cursor of the
 // terminal's default shape. Async-signal-safe to write: constant bytes.
 inline constexpr std::string_view kLeaveFullScreen =
-    "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 } // namespace tv

@@ -237,7 +237,7 @@ uint16_t TGroup::GetHelpCtx() {
 
 void TGroup::doHandleEvent(TView* p, TEvent& event) {
     if (p == nullptr) return;
-    if ((p->State & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand | evMouseWheel))) return;
+    if ((p->State & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand | evMouseWheel | evPaste))) return;
     switch (phase) {
     case Phase::phPreProcess:
         if (!(p->Options & ofPreProcess)) return;
@@ -253,7 +253,7 @@ void TGroup::doHandleEvent(TView* p, TEvent& event) {
 
 void TGroup::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.what & (evKeyboard | evCommand)) {
+    if (event.what & (evKeyboard | evCommand | evPaste)) {
         phase = Phase::phPreProcess;
         ForEach([&](TView* p) { doHandleEvent(p, event); });
         phase = Phase::phFocused;
