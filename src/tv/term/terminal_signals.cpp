@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 
@@ -48,6 +49,17 @@ void OnStopRequest(int signal) {
     RaiseWithDefaultAction(signal);
 }
 
+struct Handling {
+    int signal;
+    void (*handler)(int);
+};
+
+const std::array kHandled = {
+    Handling{SIGWINCH, OnWindowChange}, Handling{SIGCONT, OnContinue},     Handling{SIGTSTP, OnTerminalStop},
+    Handling{SIGTERM, OnStopRequest},   Handling{SIGHUP, OnStopRequest},   Handling{SIGINT, OnStopRequest},
+    Handling{SIGQUIT, OnStopRequest},   Handling{SIGUSR1, OnStopRequest},  Handling{SIGUSR2, OnStopRequest},
+};
+
 struct sigaction Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -67,20 +79,13 @@ TerminalSignals::TerminalSignals() {
     writeEnd_.reset(fds[1]);
     gPipeWriteEnd.store(writeEnd_.get());
     gStopSignal.store(0);
-    previousWinch_ = Install(SIGWINCH, OnWindowChange);
-    previousCont_ = Install(SIGCONT, OnContinue);
-    previousTstp_ = Install(SIGTSTP, OnTerminalStop);
-    previousTerm_ = Install(SIGTERM, OnStopRequest);
-    previousHup_ = Install(SIGHUP, OnStopRequest);
+    static_assert(kHandled.size() == std::tuple_size_v<decltype(previous_)>);
+    for (size_t i = 0; i < kHandled.size(); ++i) previous_[i] = Install(kHandled[i].signal, kHandled[i].handler);
 }
 
 TerminalSignals::~TerminalSignals() {
     if (!valid()) return;
-    ::sigaction(SIGWINCH, &previousWinch_, nullptr);
-    ::sigaction(SIGCONT, &previousCont_, nullptr);
-    ::sigaction(SIGTSTP, &previousTstp_, nullptr);
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
-    ::sigaction(SIGHUP, &previousHup_, nullptr);
+    for (size_t i = 0; i < kHandled.size(); ++i) ::sigaction(kHandled[i].signal, &previous_[i], nullptr);
     gPipeWriteEnd.store(-1);
 }
 

@@ -2,10 +2,13 @@
 // The signals a full-screen terminal program must answer, turned into bytes
 // on a pipe (the self-pipe trick) so the input loop can poll() for them with
 // the terminal: a window size change, being stopped (Ctrl+Z from a shell,
-// kill -TSTP) and continued, and being asked to end (SIGTERM, or SIGHUP when
-// the terminal closes). A second request to end while the first still waits
-// ends the program at once: it is not taking events.
+// kill -TSTP) and continued, and being asked to end (SIGHUP when the terminal
+// closes; SIGTERM, SIGINT, SIGQUIT, SIGUSR1 or SIGUSR2 sent from outside, as
+// the keys that raise SIGINT and SIGQUIT are plain keys in raw mode). A second
+// request to end while the first still waits ends the program at once: it is
+// not taking events.
 
+#include <array>
 #include <csignal>
 
 #include "tv/term/unique_fd.hpp"
@@ -17,7 +20,7 @@ public:
     struct Pending {
         bool resized = false;
         bool continued = false;
-        int stopSignal = 0;  // SIGTERM or SIGHUP when asked to end
+        int stopSignal = 0;  // the signal that asked to end, 0 if none
     };
 
     // Installs the handlers; the previous ones come back on destruction.
@@ -35,11 +38,8 @@ public:
 private:
     UniqueFd readEnd_;
     UniqueFd writeEnd_;
-    struct sigaction previousWinch_ {};
-    struct sigaction previousCont_ {};
-    struct sigaction previousTstp_ {};
-    struct sigaction previousTerm_ {};
-    struct sigaction previousHup_ {};
+    // The handlers in place before, in the order of the installed signals.
+    std::array<struct sigaction, 9> previous_ {};
 };
 
 } // namespace tv

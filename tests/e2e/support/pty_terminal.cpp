@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,15 @@ void PtyTerminal::resize(int columns, int rows) {
 
 void PtyTerminal::signal(int signalNumber) {
     if (!status_) ::kill(pid_, signalNumber);
+}
+
+bool PtyTerminal::lineMode() const {
+    // On the controlling side of a pseudo-terminal, the modes read are
+    // those of the program's side.
+    termios modes{};
+    if (::tcgetattr(master_, &modes) != 0) return false;
+    const tcflag_t wanted = ICANON | ECHO | ISIG;
+    return (modes.c_lflag & wanted) == wanted;
 }
 
 void PtyTerminal::reap(bool wait) {

@@ -78,6 +78,9 @@ public:
     bool terminalRestored() const {
         return !terminal_.altScreen() && terminal_.cursorVisible() && terminal_.mouseMode() == 0;
     }
+    // Whether the terminal driver is back in the mode a shell expects of
+    // it: lines edited and echoed by the driver, the interrupt keys signals.
+    bool lineMode() const;
 
 private:
     PtyTerminal(int master, pid_t pid, const PtyOptions& options);
