@@ -137,7 +137,7 @@ private:
 
 // Signals the caller may ignore or catch, which a fresh program expects at
 // their defaults (caught ones are reset by exec itself, ignored ones are not).
-constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD};
+constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGXFSZ};
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal)

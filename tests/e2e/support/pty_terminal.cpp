@@ -67,6 +67,12 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
     if (pid == 0) {
         if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
             ::_exit(kCannotChangeDirectory);
+        if (options.fileSizeLimit) {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = *options.fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(kCannotExecute);
     }

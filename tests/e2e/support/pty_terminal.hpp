@@ -3,6 +3,7 @@
 // side: what end-to-end tests use to type at a real binary and read what it
 // shows, as a user at an xterm would.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -35,6 +36,8 @@ struct PtyOptions {
     int rows = 25;
     // Resize when the program asks (ESC [ 8 ; rows ; columns t), as xterm does.
     bool honourResizeRequests = true;
+    // The program's file-size limit in bytes (ulimit -f); unset: the test's own.
+    std::optional<rlim_t> fileSizeLimit;
 };
 
 class PtyTerminal {

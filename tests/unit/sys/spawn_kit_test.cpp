@@ -157,6 +157,16 @@ TEST(SpawnKitTest, TheCallersOpenFilesAreNotInherited)
     EXPECT_EQ(result.exitWord, 1);
 }
 
+TEST(SpawnKitTest, TheFileSizeSignalHasItsDefaultInTheChild)
+{
+    // The caller ignores SIGXFSZ so that its own saves fail with EFBIG; a
+    // program it starts is ended by the signal as from a shell.
+    const TemporaryDirectory dir;
+    const testing::ScopedFileSizeLimit limit(1024);
+    const auto result = Spawn({"/bin/sh", "-c", "exec head -c 4096 /dev/zero > \"$0\"", dir.File("big")});
+    EXPECT_EQ(result.exitWord, 0x0100 | SIGXFSZ);
+}
+
 TEST(SpawnKitTest, TheCallersSignalHandlingComesBack)
 {
     struct sigaction previous{};
