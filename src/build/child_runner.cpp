@@ -1,6 +1,10 @@
 #include "build/child_runner.hpp"
 
 #include "sys/key_wait.hpp"
+#include "tv/term/terminal_sequences.hpp"
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace kestrel {
 
@@ -8,6 +12,12 @@ namespace {
 
 class TerminalChildRunner final : public ChildRunner {
 public:
+    void ClearScreen() override {
+        // Only a terminal has a screen; in a file the sequence would be noise.
+        if (!::isatty(STDOUT_FILENO)) return;
+        std::fwrite(tv::kClearScreen.data(), 1, tv::kClearScreen.size(), stdout);
+        std::fflush(stdout);
+    }
     SpawnResult Spawn(std::span<const std::string> argv) override { return SpawnAndWait(argv); }
     void WaitForKey() override { WaitForKeyPress(); }
 };

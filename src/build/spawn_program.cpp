@@ -18,6 +18,7 @@ std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std
 
     if (app != nullptr)
         app->Suspend();
+    runner.ClearScreen();
     std::fflush(stdout);
     const SpawnResult result = plan.refusal ? StartFailure(*plan.refusal, programPath) : runner.Spawn(plan.argv);
     if (waitForKey) {

@@ -72,6 +72,40 @@ INSTANTIATE_TEST_SUITE_P(Failures, SpawnFailureTest, ::testing::Values(
     FailureCase{11, 0, "Invalid format."},
     FailureCase{-1, 7, "Unknown SPAWNO error code 7"}));
 
+// Every way a child program starts: the screen is cleared first, so that it
+// does not start inside the picture the previous child left.
+struct ChildStartCase {
+    const char* name;
+    void (*start)(UiHarness& ui);
+    std::vector<std::string> steps;
+
+    friend void PrintTo(const ChildStartCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ChildStartTest : public ::testing::TestWithParam<ChildStartCase> {};
+
+TEST_P(ChildStartTest, ClearsTheScreenBeforeTheChildStarts) {
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.runInterpreter = false;
+    const ScopedChildRunner scope(runner);
+    const testing::ScopedEnvironment shell{"SHELL", "/bin/my shell"};
+    ui.Then([&] {
+        GetParam().start(ui);
+        EXPECT_EQ(runner.steps, GetParam().steps);
+    });
+    ui.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ChildStartTest, ::testing::Values(
+    ChildStartCase{"ProgramWithKeyWait",
+                   [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage); },
+                   {"clear", "spawn", "key"}},
+    ChildStartCase{"ProgramWithoutKeyWait", [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, false, ""); },
+                   {"clear", "spawn"}},
+    ChildStartCase{"DosShell", [](UiHarness& ui) { RunDosShell(ui.App()); }, {"clear", "spawn"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
     UiHarness ui;
     RecordingRunner runner;
