@@ -27,6 +27,7 @@ public:
         std::vector<std::pair<std::string, std::string>> environment;  // set for the program
         bool skipBanner = true;       // press a key at the banner and wait for the desktop
         std::optional<rlim_t> fileSizeLimit;  // the program's, in bytes (ulimit -f)
+        bool standInShell = false;    // see PtyOptions
         // When both are set, the session runs in these directories as they
         // are (the options above that fill them are ignored) and leaves them
         // in place for their owner.

@@ -38,13 +38,19 @@ struct PtyOptions {
     bool honourResizeRequests = true;
     // The program's file-size limit in bytes (ulimit -f); unset: the test's own.
     std::optional<rlim_t> fileSizeLimit;
+    // Start the program as the child of a stand-in for a login shell, which
+    // leads the terminal's session, as in a terminal window: when the
+    // terminal closes, the kernel hangs up the stand-in and the program is
+    // sent no SIGHUP. The test process then adopts orphans (a child
+    // subreaper), so that it can still learn how the program ended.
+    bool standInShell = false;
 };
 
 class PtyTerminal {
 public:
     // Starts the program; empty with a message in error when it cannot.
     static std::unique_ptr<PtyTerminal> start(const PtyOptions& options, std::string* error = nullptr);
-    // Kills the program if it still runs.
+    // Kills the program if it still runs, and whatever it started.
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -58,6 +64,8 @@ public:
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultTimeout);
     bool waitForText(std::string_view utf8, std::chrono::milliseconds timeout = kDefaultTimeout);
 
+    // Closes the terminal, as when its window is closed.
+    void hangUp();
     // Changes the terminal's size (the program gets SIGWINCH).
     void resize(int columns, int rows);
     // Sends a signal to the program.
@@ -86,12 +94,13 @@ public:
     bool lineMode() const;
 
 private:
-    PtyTerminal(int master, pid_t pid, const PtyOptions& options);
+    PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options);
     void reap(bool wait);
     void writeToProgram(std::string_view bytes);
 
     int master_;
     pid_t pid_;
+    pid_t standIn_;  // the stand-in shell, or -1
     std::optional<int> status_;
     bool endOfOutput_ = false;
     VirtualTerminal terminal_;
