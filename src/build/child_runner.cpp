@@ -2,6 +2,7 @@
 
 #include "sys/key_wait.hpp"
 #include "tv/term/terminal_sequences.hpp"
+#include "tv/term/terminal_signals.hpp"
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,8 +19,9 @@ public:
         std::fwrite(tv::kClearScreen.data(), 1, tv::kClearScreen.size(), stdout);
         std::fflush(stdout);
     }
-    SpawnResult Spawn(std::span<const std::string> argv) override { return SpawnAndWait(argv); }
-    void WaitForKey() override { WaitForKeyPress(); }
+    // Both end early when the program is asked to end or its terminal is lost.
+    SpawnResult Spawn(std::span<const std::string> argv) override { return SpawnAndWait(argv, tv::EndRequestFd()); }
+    void WaitForKey() override { WaitForKeyPress(tv::EndRequestFd()); }
 };
 
 TerminalChildRunner g_terminalRunner;

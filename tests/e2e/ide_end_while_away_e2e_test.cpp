@@ -18,7 +18,7 @@ namespace {
 enum class Away { Idle, ProgramRuns, KeyWait, DosShell };
 
 enum class Ending {
-    Sigterm,          // kill -TERM
+    Kill,             // a signal from outside
     HangUp,           // the terminal window closed: nothing is sent to the program
     LeaderHangUp,     // the terminal closed while the program leads its session: a SIGHUP
 };
@@ -27,6 +27,7 @@ struct AwayCase {
     const char* name;
     Away away;
     Ending ending;
+    int signal = SIGHUP;  // the one sent (Kill), and the one the program ends by
 
     friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -82,7 +83,7 @@ protected:
 TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
     const AwayCase& c = GetParam();
     IdeSession::Options options;
-    options.standInShell = c.ending != Ending::LeaderHangUp;
+    options.standInShell = c.ending == Ending::HangUp;
     options.environment = {{"SHELL", "/bin/sh"}};
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
@@ -92,15 +93,15 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
     if (HasFatalFailure()) return;
     const std::vector<pid_t> children = DescendantsOf(ide.Term().pid());
 
-    if (c.ending == Ending::Sigterm)
-        ide.Term().signal(SIGTERM);
+    if (c.ending == Ending::Kill)
+        ide.Term().signal(c.signal);
     else
         ide.Term().hangUp();
     const auto status = ide.Term().waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running";
     ASSERT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), c.ending == Ending::Sigterm ? SIGTERM : SIGHUP);
-    if (c.ending == Ending::Sigterm) {
+    EXPECT_EQ(WTERMSIG(*status), c.signal);
+    if (c.ending == Ending::Kill) {
         EXPECT_TRUE(ide.Term().terminalRestored());
         EXPECT_TRUE(ide.Term().lineMode());
     }
@@ -109,9 +110,15 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdeEndWhileAwayE2eTest, ::testing::Values(
+    AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
+    AwayCase{"SigtermInTheKeyWait", Away::KeyWait, Ending::Kill, SIGTERM},
+    AwayCase{"SigtermInTheDosShell", Away::DosShell, Ending::Kill, SIGTERM},
+    AwayCase{"SigintWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGINT},
     AwayCase{"HangUpWhileIdle", Away::Idle, Ending::HangUp},
+    AwayCase{"HangUpWhileAProgramRuns", Away::ProgramRuns, Ending::HangUp},
     AwayCase{"HangUpInTheKeyWait", Away::KeyWait, Ending::HangUp},
-    AwayCase{"HangUpInTheDosShell", Away::DosShell, Ending::HangUp}),
+    AwayCase{"HangUpInTheDosShell", Away::DosShell, Ending::HangUp},
+    AwayCase{"LeaderHangUpWhileAProgramRuns", Away::ProgramRuns, Ending::LeaderHangUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

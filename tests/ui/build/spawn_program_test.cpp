@@ -42,6 +42,21 @@ TEST(SpawnProgramTest, NoKeyWaitWhenNotAsked) {
     ui.Run();
 }
 
+TEST(SpawnProgramTest, NoKeyWaitWhenTheRunWasCutShort) {
+    // The program is ending (asked from outside, or its terminal is gone):
+    // nobody is there to press the key.
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.runInterpreter = false;
+    runner.answer.cutShort = true;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] {
+        SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage);
+        EXPECT_EQ(runner.steps, (std::vector<std::string>{"clear", "spawn"}));
+    });
+    ui.Run();
+}
+
 struct FailureCase {
     std::int16_t result;
     std::int16_t kitError;
