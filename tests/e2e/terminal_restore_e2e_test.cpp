@@ -62,6 +62,24 @@ TEST(TerminalRestoreTest, WhileSuspendedAndAfterResume) {
     EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");
 }
 
+TEST(TerminalRestoreTest, WhileSuspendedTheInterruptKeysAreLeftToWhoeverReads) {
+    // Suspended, the terminal is in line mode and its interrupt keys raise
+    // signals; they are meant for the child program, not a request to end.
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    const int before = probe->eventCount();
+    terminal.send("\x1b[23;3~");  // Alt+F11: suspend until a line is typed
+    ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
+    terminal.send("\x03");  // Ctrl+C: SIGINT
+    terminal.send("\x1c");  // Ctrl+\: SIGQUIT
+    terminal.send("\r");
+    ASSERT_TRUE(probe->waitForEventCount(before + 2));
+    EXPECT_EQ(probe->lastEvent(), "RESUMED");
+    EXPECT_TRUE(terminal.running());
+    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");  // a plain key again
+}
+
 // Every signal that asks the program to end from outside: the terminal's
 // interrupt keys are plain keys in raw mode, so SIGINT and SIGQUIT can only
 // come from a kill.
