@@ -4,8 +4,6 @@
 // blocked for the watch's lifetime and read from a signal descriptor, so no
 // state change is lost between a look at the child and the sleep.
 
-#include <optional>
-
 namespace kestrel {
 
 class ChildWatch {

@@ -36,8 +36,9 @@ class IdeEndWhileAwayE2eTest : public ::testing::TestWithParam<AwayCase> {
 protected:
     void SetUp() override {
         const Away away = GetParam().away;
-        if ((away == Away::ProgramRuns || away == Away::KeyWait) && !ProgramInPath("nasm"))
-            GTEST_SKIP() << "nasm is not installed";
+        if (away != Away::ProgramRuns && away != Away::KeyWait) return;
+        if (!ProgramInPath("nasm")) GTEST_SKIP() << "nasm is not installed";
+        if (!std::filesystem::exists(BuiltProgramDir() / "kestrel-dos")) GTEST_SKIP() << "kestrel-dos is not built";
     }
 
     // Opens a source written into the working directory (F3).
