@@ -118,8 +118,9 @@ PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions&
 }
 
 PtyTerminal::~PtyTerminal() {
-    // A child the program left running would outlive the test.
-    const std::vector<pid_t> started = DescendantsOf(pid_);
+    // A child the program left running would outlive the test. Only an
+    // unreaped program's number is still its own to look up.
+    const std::vector<pid_t> started = status_ ? std::vector<pid_t>{} : DescendantsOf(pid_);
     if (!status_) ::kill(pid_, SIGKILL);
     if (standIn_ > 0) ::kill(standIn_, SIGKILL);
     for (const pid_t child : started) ::kill(child, SIGKILL);
