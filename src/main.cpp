@@ -10,6 +10,7 @@
 #include "shell/program_resources.hpp"
 #include "shell/startup_banner.hpp"
 #include "shell/stream_error.hpp"
+#include "sys/file_size_signal.hpp"
 #include "sys/program_dir.hpp"
 #include "tv/resources/stream_status.hpp"
 #include "tv/term/terminal_screen.hpp"
@@ -37,6 +38,7 @@ int main() {
         return FailBeforeTheScreen(StreamErrorMessage(status));
 
     InstallCrashReport();
+    IgnoreFileSizeSignal();
 
     const std::string ini = programDir + "KESTREL.INI";
     int16_t logo = 1;

@@ -1,7 +1,8 @@
 #pragma once
-// The two things the IDE does with the terminal while its screen is away:
-// run a child program and wait for a key. Tests put a runner of their own in
-// place so that nothing waits for a real keyboard.
+// What the IDE does with the terminal while its screen is away: clear it for
+// a child program, run the child and wait for a key. Tests put a runner of
+// their own in place so that nothing waits for a real keyboard or writes to
+// the tests' own terminal.
 
 #include <span>
 #include <string>
@@ -13,6 +14,9 @@ namespace kestrel {
 class ChildRunner {
 public:
     virtual ~ChildRunner() = default;
+    // Each child starts on a clean screen with the cursor at the top left,
+    // not inside the picture the previous one left.
+    virtual void ClearScreen() = 0;
     virtual SpawnResult Spawn(std::span<const std::string> argv) = 0;
     virtual void WaitForKey() = 0;
 };

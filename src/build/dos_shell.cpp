@@ -16,10 +16,12 @@ std::string UserShell() {
 
 void RunDosShell(tv::TApplication& app) {
     const std::string argv[] = {UserShell()};
+    ChildRunner& runner = CurrentChildRunner();
     app.Suspend();
+    runner.ClearScreen();
     app.WriteShellMsg();
     std::fflush(stdout);
-    const SpawnResult result = CurrentChildRunner().Spawn(argv);
+    const SpawnResult result = runner.Spawn(argv);
     app.Resume();
     if (result.result != 0)
         ReportSpawnError(result.result, result.kitError);

@@ -13,7 +13,7 @@ namespace kestrel {
 // $SHELL, or /bin/sh when it is unset or empty.
 std::string UserShell();
 
-// Leaves the screen, writes the application's shell message, runs the shell
+// Leaves the screen, clears it, writes the application's shell message, runs the shell
 // and waits for it, then takes the screen back. A shell that cannot be
 // started is reported as any other program would be.
 void RunDosShell(tv::TApplication& app);

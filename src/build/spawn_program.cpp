@@ -18,9 +18,11 @@ std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std
 
     if (app != nullptr)
         app->Suspend();
+    runner.ClearScreen();
     std::fflush(stdout);
     const SpawnResult result = plan.refusal ? StartFailure(*plan.refusal, programPath) : runner.Spawn(plan.argv);
-    if (waitForKey) {
+    // Nobody is there to press the key when the IDE is ending.
+    if (waitForKey && !result.cutShort) {
         // Below whatever the child left on the screen.
         std::fputs((waitMessage + "\r\n").c_str(), stdout);
         std::fflush(stdout);

@@ -1,6 +1,6 @@
 #pragma once
 // Running a child program from inside the user interface: the screen is
-// handed back to the terminal, the child runs on it, a message and a key
+// handed back to the terminal, cleared, the child runs on it, a message and a key
 // wait may follow, and the screen comes back redrawn. Start failures are
 // reported once the screen is back.
 

@@ -27,6 +27,24 @@ bool ReadSome(int fd)
     }
 }
 
+// Waits until the terminal has a byte (or has hung up); false when the end
+// request came first.
+bool KeyArrives(int fd, int endRequestFd)
+{
+    for (;;) {
+        pollfd ready[2] = {{fd, POLLIN, 0}, {endRequestFd, POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return true;  // the read will tell
+        }
+        if (ready[1].revents & POLLIN)
+            return false;
+        if (ready[0].revents != 0)
+            return true;
+    }
+}
+
 bool MoreArrives(int fd)
 {
     pollfd ready{fd, POLLIN, 0};
@@ -35,7 +53,7 @@ bool MoreArrives(int fd)
 
 } // namespace
 
-void WaitForKeyPress()
+void WaitForKeyPress(int endRequestFd)
 {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -48,7 +66,7 @@ void WaitForKeyPress()
         single.c_cc[VMIN] = 1;
         single.c_cc[VTIME] = 0;
         ::tcsetattr(fd, TCSANOW, &single);
-        if (ReadSome(fd)) {
+        if (KeyArrives(fd, endRequestFd) && ReadSome(fd)) {
             while (MoreArrives(fd) && ReadSome(fd)) {
             }
         }

@@ -1,11 +1,16 @@
 #include "sys/spawn_kit.hpp"
 
+#include "sys/child_watch.hpp"
 #include "sys/paths.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -64,8 +69,11 @@ private:
     bool restored_ = false;
 };
 
-// The caller ignores the terminal's interrupt keys while it waits, as a DOS
-// program's parent would not be ended by its child's Ctrl+C.
+// Without job control the child shares the caller's process group, so the
+// caller ignores the terminal's interrupt keys while it waits, as a DOS
+// program's parent would not be ended by its child's Ctrl+C. With job
+// control they reach the child's group only, and the caller keeps its own
+// handling: a SIGINT then can only come from a kill.
 class IgnoredInterrupts {
 public:
     IgnoredInterrupts()
@@ -137,7 +145,7 @@ private:
 
 // Signals the caller may ignore or catch, which a fresh program expects at
 // their defaults (caught ones are reset by exec itself, ignored ones are not).
-constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD};
+constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGXFSZ};
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal)
@@ -185,27 +193,72 @@ std::uint16_t ExitWordOf(int status)
     return 0;
 }
 
-// Waits for the child's end. A stopped child is given the terminal again and
-// continued, except when it stopped for touching a terminal that this
-// process cannot hand over: that would only stop it again.
-// Answers the exit word, 0 when the end could not be learned.
-std::uint16_t WaitForEnd(pid_t pid, const TerminalHandover& terminal)
+// How long a child asked to end may take before it is killed.
+constexpr auto kEndGrace = std::chrono::seconds(2);
+
+// A stopped child is given the terminal again and continued, except when it
+// stopped for touching a terminal that this process cannot hand over: that
+// would only stop it again.
+void ContinueStopped(pid_t pid, int stop, const TerminalHandover& terminal)
 {
+    if (terminal.JobControl()) {
+        terminal.GiveTo(pid);
+        ::kill(-pid, SIGCONT);
+    } else if (stop != SIGTTIN && stop != SIGTTOU) {
+        ::kill(pid, SIGCONT);
+    }
+}
+
+// Ends the child as a closed terminal would: SIGHUP, which an interactive
+// shell obeys where it ignores SIGTERM; SIGTERM for a program that ignores
+// hang-ups; SIGCONT so that a stopped one sees them. With job control the
+// whole process group gets them, as from the terminal.
+void AskToEnd(pid_t target)
+{
+    ::kill(target, SIGHUP);
+    ::kill(target, SIGTERM);
+    ::kill(target, SIGCONT);
+}
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point when)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Waits for the child's end; an end request or a lost terminal ends the
+// child first (and sets cutShort). Answers the exit word, 0 when the end
+// could not be learned.
+std::uint16_t WaitForEnd(pid_t pid, const TerminalHandover& terminal, ChildWatch& watch, int endRequestFd,
+                         bool& cutShort)
+{
+    const pid_t target = terminal.JobControl() ? -pid : pid;
+    std::optional<std::chrono::steady_clock::time_point> killAt;
     for (;;) {
         int status = 0;
-        if (::waitpid(pid, &status, WUNTRACED) < 0) {
+        const pid_t changed = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (changed < 0) {
             if (errno == EINTR)
                 continue;
             return 0;
         }
-        if (!WIFSTOPPED(status))
-            return ExitWordOf(status);
-        const int stop = WSTOPSIG(status);
-        if (terminal.JobControl()) {
-            terminal.GiveTo(pid);
-            ::kill(-pid, SIGCONT);
-        } else if (stop != SIGTTIN && stop != SIGTTOU) {
-            ::kill(pid, SIGCONT);
+        if (changed == pid) {
+            if (!WIFSTOPPED(status))
+                return ExitWordOf(status);
+            ContinueStopped(pid, WSTOPSIG(status), terminal);
+            continue;
+        }
+        if (killAt && MillisecondsUntil(*killAt) == 0) {
+            ::kill(target, SIGKILL);
+            killAt.reset();
+        }
+        // Once the child is being ended, only its end is waited for.
+        const ChildWatch::Wake wake = watch.Sleep(cutShort ? -1 : endRequestFd, cutShort ? -1 : terminal.Fd(),
+                                                  killAt ? MillisecondsUntil(*killAt) : -1);
+        if (!cutShort && (wake == ChildWatch::Wake::EndRequested || wake == ChildWatch::Wake::TerminalLost)) {
+            cutShort = true;
+            AskToEnd(target);
+            killAt = std::chrono::steady_clock::now() + kEndGrace;
         }
     }
 }
@@ -251,10 +304,16 @@ SpawnResult StartFailure(int error, std::string_view program)
     return failure;
 }
 
-SpawnResult SpawnAndWait(std::span<const std::string> argv)
+SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd)
 {
     if (argv.empty())
         return StartFailure(ENOENT, {});
+    if (ReadableNow(endRequestFd)) {
+        // Nobody is left to see the program run.
+        SpawnResult skipped;
+        skipped.cutShort = true;
+        return skipped;
+    }
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
     for (const std::string& argument : argv)
@@ -268,7 +327,10 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv)
     Descriptor writeEnd(fds[1]);
 
     const TerminalHandover terminal;
-    const IgnoredInterrupts interrupts;
+    std::optional<IgnoredInterrupts> interrupts;
+    if (!terminal.JobControl())
+        interrupts.emplace();
+    ChildWatch watch;
     BlockedSignal ttou(SIGTTOU);
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -284,11 +346,13 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv)
     }
 
     const int startError = ReadStartError(readEnd.get());
-    const std::uint16_t exitWord = WaitForEnd(pid, terminal);
+    bool cutShort = false;
+    const std::uint16_t exitWord = WaitForEnd(pid, terminal, watch, endRequestFd, cutShort);
     if (startError != 0)
         return StartFailure(startError, argv[0]);
     SpawnResult ran;
     ran.exitWord = exitWord;
+    ran.cutShort = cutShort;
     return ran;
 }
 

@@ -5,7 +5,7 @@
 //
 // The child gets the terminal as a program started from a shell expects it:
 // its own process group in the foreground (so Ctrl+C and Ctrl+\ reach the
-// child and never the caller), default signal handling, an empty signal
+// child and never the caller; without job control the caller ignores them), default signal handling, an empty signal
 // mask, and none of the caller's other open files. The terminal's mode is
 // put back as it was when the child ends, however it ended.
 
@@ -41,6 +41,10 @@ struct SpawnResult {
     // itself, 1 killed by a signal) and its exit code, or the signal's
     // number, in the low byte. 0 when nothing ran.
     std::uint16_t exitWord = 0;
+    // The caller was asked to end, or its terminal was lost, before the child
+    // ended: the child was ended then (or never started), and nobody waits
+    // for what follows.
+    bool cutShort = false;
 };
 
 // The answer for a program that could not be started because of the given
@@ -52,6 +56,11 @@ SpawnResult StartFailure(int error, std::string_view program);
 // handed to a shell when it is not an executable), with argv as its
 // arguments, and waits until it ends. Stopping the child (Ctrl+Z) does not
 // end the wait: the child is continued at once, as a DOS program would be.
-SpawnResult SpawnAndWait(std::span<const std::string> argv);
+//
+// endRequestFd, when not -1, becomes readable once the caller is asked to
+// end; that, or the terminal hanging up, ends the child the way a closed
+// terminal would (SIGHUP, then SIGTERM for programs that ignore a hang-up;
+// SIGKILL if it is still there after a grace time) and the wait with it.
+SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd = -1);
 
 } // namespace kestrel

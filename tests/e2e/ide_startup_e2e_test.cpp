@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -161,30 +162,37 @@ TEST(IdeStartupE2eTest, CrashReportOnARestoredTerminal) {
     EXPECT_NE(ide.Term().screenText().find("Please quote the critical error code."), std::string::npos);
 }
 
-TEST(IdeStartupE2eTest, SigtermAndSighupKeepTheSettingsAndGiveTheTerminalBack) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
-        IdeSession ide;
-        ASSERT_TRUE(ide.Started()) << ide.StartError();
-        // A file opened and closed: the file history changes in this run.
-        std::ofstream(ide.WorkDir() / "kept.asm") << "ret\n";
-        ide.Term().send("\x1bOR");  // F3
-        ASSERT_TRUE(ide.Term().waitForText("Open file"));
-        ide.Term().send("kept.asm\r");
-        ASSERT_TRUE(ide.Term().waitForText(" kept.asm "));
-        ide.Term().send("\x1b[1;3R");  // Alt+F3
-        ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" kept.asm ") == std::string::npos; }));
+// Each signal that asks the program to end from outside: a kill of any of
+// these, or the terminal closed (SIGHUP).
+class IdeStopSignalE2eTest : public ::testing::TestWithParam<int> {};
 
-        ide.Term().signal(sig);
-        const auto status = ide.Term().waitForExit();
-        ASSERT_TRUE(status.has_value());
-        EXPECT_TRUE(WIFSIGNALED(*status));
-        EXPECT_EQ(WTERMSIG(*status), sig);
-        ide.Term().pump();
-        EXPECT_TRUE(ide.Term().terminalRestored());
-        EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
-    }
+TEST_P(IdeStopSignalE2eTest, KeepsTheSettingsAndGivesTheTerminalBack) {
+    const int sig = GetParam();
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    // A file opened and closed: the file history changes in this run.
+    std::ofstream(ide.WorkDir() / "kept.asm") << "ret\n";
+    ide.Term().send("\x1bOR");  // F3
+    ASSERT_TRUE(ide.Term().waitForText("Open file"));
+    ide.Term().send("kept.asm\r");
+    ASSERT_TRUE(ide.Term().waitForText(" kept.asm "));
+    ide.Term().send("\x1b[1;3R");  // Alt+F3
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" kept.asm ") == std::string::npos; }));
+
+    ide.Term().signal(sig);
+    const auto status = ide.Term().waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), sig);
+    ide.Term().pump();
+    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().lineMode());
+    EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, IdeStopSignalE2eTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "support/probe_driver.hpp"
 
@@ -61,19 +62,49 @@ TEST(TerminalRestoreTest, WhileSuspendedAndAfterResume) {
     EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");
 }
 
-TEST(TerminalRestoreTest, AfterSigterm) {
+TEST(TerminalRestoreTest, WhileSuspendedTheInterruptKeysAreLeftToWhoeverReads) {
+    // Suspended, the terminal is in line mode and its interrupt keys raise
+    // signals; they are meant for the child program, not a request to end.
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
-    terminal.signal(SIGTERM);
+    const int before = probe->eventCount();
+    terminal.send("\x1b[23;3~");  // Alt+F11: suspend until a line is typed
+    ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
+    terminal.send("\x03");  // Ctrl+C: SIGINT
+    terminal.send("\x1c");  // Ctrl+\: SIGQUIT
+    terminal.send("\r");
+    ASSERT_TRUE(probe->waitForEventCount(before + 2));
+    EXPECT_EQ(probe->lastEvent(), "RESUMED");
+    EXPECT_TRUE(terminal.running());
+    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");  // a plain key again
+}
+
+// Every signal that asks the program to end from outside: the terminal's
+// interrupt keys are plain keys in raw mode, so SIGINT and SIGQUIT can only
+// come from a kill.
+class TerminalRestoreAfterStopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalRestoreAfterStopSignal, EndsInItsOwnTimeByThatSignal) {
+    const int signal = GetParam();
+    auto probe = StartProbe();
+    ASSERT_TRUE(probe);
+    auto& terminal = probe->terminal();
+    terminal.signal(signal);
     const auto status = terminal.waitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_EQ(WTERMSIG(*status), signal);
     EXPECT_TRUE(terminal.terminalRestored());
+    EXPECT_TRUE(terminal.lineMode());
     // The request came as an input, so the program ended in its own time.
-    EXPECT_TRUE(terminal.screen().contains("PROBE STOPPED BY SIGNAL 15")) << terminal.screenText();
+    EXPECT_TRUE(terminal.screen().contains("PROBE STOPPED BY SIGNAL " + std::to_string(signal)))
+        << terminal.screenText();
 }
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, TerminalRestoreAfterStopSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(TerminalRestoreTest, ASecondSigtermEndsAProgramThatTakesNoEvents) {
     auto probe = StartProbe();

@@ -1,6 +1,7 @@
 #include "tv/term/terminal_screen.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -98,12 +99,23 @@ bool TTerminalScreen::readWindowSize() {
 }
 
 void TTerminalScreen::writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !lost_) {
         const ssize_t n = ::write(tty_.get(), bytes.data(), bytes.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return;
+        if (n <= 0) {
+            terminalLost();
+            return;
+        }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
+}
+
+void TTerminalScreen::terminalLost() {
+    if (lost_) return;
+    lost_ = true;
+    // Nobody can see or answer the program any more, and a SIGHUP may never
+    // come (only the session's leader gets one): end as if it had.
+    events_.push_back(StopInput(SIGHUP));
 }
 
 void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
@@ -151,8 +163,7 @@ void TTerminalScreen::readInput() {
         decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
         lastByte_ = Clock::now();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone (SIGHUP follows); stop polling it.
-        hungUp_ = true;
+        terminalLost();
     }
 }
 
@@ -194,7 +205,7 @@ std::optional<TRawInput> TTerminalScreen::poll(int timeoutMs) {
             continue;
         }
 
-        pollfd fds[2] = {{hungUp_ ? -1 : tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        pollfd fds[2] = {{lost_ ? -1 : tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, pollWait(now, deadline));
         if (ready < 0 && errno != EINTR) return std::nullopt;
         if (ready > 0) {

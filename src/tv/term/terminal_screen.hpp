@@ -3,7 +3,9 @@
 // termios and xterm-style escape sequences (no curses screen handling): the
 // alternate screen, SGR mouse reports, cursor shapes, resizing by SIGWINCH.
 // The terminal is always given back: on destruction, on suspend(), when the
-// process is stopped, and on fatal signals (see terminal_restore.hpp).
+// process is stopped, and on fatal signals (see terminal_restore.hpp). A
+// terminal that is lost (hung up, EIO on a read or a write) ends the program
+// as SIGHUP does, through a stop input.
 
 #include <termios.h>
 
@@ -77,6 +79,8 @@ private:
     // Reads the window size; true when it changed.
     bool readWindowSize();
     void writeAll(std::string_view bytes);
+    // Reading or writing failed for good (hung up, EIO): queues a stop.
+    void terminalLost();
     void handleSignals();
     void readInput();
     std::optional<TRawInput> nextReady();
@@ -96,7 +100,7 @@ private:
     TPoint size_{80, 25};
     int startRows_ = 25;
     bool active_ = false;
-    bool hungUp_ = false;
+    bool lost_ = false;
     uint16_t shiftState_ = 0;
     Clock::time_point lastByte_{};
 };

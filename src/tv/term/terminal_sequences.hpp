@@ -14,6 +14,10 @@ namespace tv {
 inline constexpr std::string_view kEnterFullScreen =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
+// A blank screen in the default colours with the cursor at the top left, the
+// way a program started from DOS finds it.
+inline constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+
 // The reverse, ending on the main screen with a visible cursor of the
 // terminal's default shape. Async-signal-safe to write: constant bytes.
 inline constexpr std::string_view kLeaveFullScreen =

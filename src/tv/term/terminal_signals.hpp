@@ -2,10 +2,14 @@
 // The signals a full-screen terminal program must answer, turned into bytes
 // on a pipe (the self-pipe trick) so the input loop can poll() for them with
 // the terminal: a window size change, being stopped (Ctrl+Z from a shell,
-// kill -TSTP) and continued, and being asked to end (SIGTERM, or SIGHUP when
-// the terminal closes). A second request to end while the first still waits
-// ends the program at once: it is not taking events.
+// kill -TSTP) and continued, and being asked to end (SIGHUP when the terminal
+// closes; SIGTERM, SIGINT, SIGQUIT, SIGUSR1 or SIGUSR2 sent from outside, as
+// the keys that raise SIGINT and SIGQUIT are plain keys in raw mode; when they
+// do come from the terminal, around a child program's run, they are the
+// child's and ignored here). A second request to end while the first still
+// waits ends the program at once: it is not taking events.
 
+#include <array>
 #include <csignal>
 
 #include "tv/term/unique_fd.hpp"
@@ -17,7 +21,7 @@ public:
     struct Pending {
         bool resized = false;
         bool continued = false;
-        int stopSignal = 0;  // SIGTERM or SIGHUP when asked to end
+        int stopSignal = 0;  // the signal that asked to end, 0 if none
     };
 
     // Installs the handlers; the previous ones come back on destruction.
@@ -26,7 +30,7 @@ public:
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-    bool valid() const { return static_cast<bool>(readEnd_); }
+    bool valid() const { return static_cast<bool>(readEnd_) && static_cast<bool>(endReadEnd_); }
     // Readable when a signal came.
     int fd() const { return readEnd_.get(); }
     // Reads what came since the last call.
@@ -35,11 +39,17 @@ public:
 private:
     UniqueFd readEnd_;
     UniqueFd writeEnd_;
-    struct sigaction previousWinch_ {};
-    struct sigaction previousCont_ {};
-    struct sigaction previousTstp_ {};
-    struct sigaction previousTerm_ {};
-    struct sigaction previousHup_ {};
+    // The notice behind EndRequestFd(): never drained.
+    UniqueFd endReadEnd_;
+    UniqueFd endWriteEnd_;
+    // The handlers in place before, in the order of the installed signals.
+    std::array<struct sigaction, 9> previous_ {};
 };
+
+// Readable from the first request to end on, and for good: for the waits
+// that happen away from the input loop (a child program, a key press after
+// it), which must not outlast such a request. -1 while no TerminalSignals
+// is installed.
+int EndRequestFd();
 
 } // namespace tv

@@ -3,7 +3,7 @@
 //   LAST <n> K <code> <shift>      a key (hex)
 //   LAST <n> M <x> <y> <buttons> <wheel> <shift>
 //   LAST <n> R <columns> <rows>
-//   LAST <n> S <signal>            asked to end (SIGTERM, SIGHUP): it then
+//   LAST <n> S <signal>            asked to end (SIGTERM, SIGHUP...): it then
 //                                  ends by that signal, terminal restored
 // and a few keys drive the back end itself:
 //   Ctrl+]    quit (exit code 0)

@@ -25,6 +25,8 @@ IdeSession::IdeSession(const Options& options) {
     pty.workingDirectory = work_.string();
     pty.columns = options.columns;
     pty.rows = options.rows;
+    pty.fileSizeLimit = options.fileSizeLimit;
+    pty.standInShell = options.standInShell;
     term_ = PtyTerminal::start(pty, &error_);
     if (term_ && options.skipBanner) {
         term_->waitForText("KESTREL version 1.1");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ public:
         bool dosMachine = true;       // kestrel-dos into the program directory
         std::vector<std::pair<std::string, std::string>> environment;  // set for the program
         bool skipBanner = true;       // press a key at the banner and wait for the desktop
+        std::optional<rlim_t> fileSizeLimit;  // the program's, in bytes (ulimit -f)
+        bool standInShell = false;    // see PtyOptions
         // When both are set, the session runs in these directories as they
         // are (the options above that fill them are ignored) and leaves them
         // in place for their owner.

@@ -1,11 +1,15 @@
 #include "support/pty_terminal.hpp"
 
+#include "support/process_tree.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,36 +61,85 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
     winsize size{};
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
+    int programPid[2] = {-1, -1};
+    if (options.standInShell &&
+        (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::pipe2(programPid, O_CLOEXEC) != 0)) {
+        if (error) *error = std::string("stand-in shell: ") + std::strerror(errno);
+        return nullptr;
+    }
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) {
         if (error) *error = std::string("forkpty: ") + std::strerror(errno);
         return nullptr;
     }
+    if (pid == 0 && options.standInShell) {
+        const pid_t program = ::fork();
+        if (program > 0) {
+            [[maybe_unused]] const ssize_t n = ::write(programPid[1], &program, sizeof program);
+            // Waits without reaping, so that the program's status is left for
+            // the test; a hang-up ends the stand-in first, as a shell's.
+            siginfo_t ended{};
+            while (::waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        if (program < 0) ::_exit(kCannotExecute);
+    }
     if (pid == 0) {
         if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
             ::_exit(kCannotChangeDirectory);
+        if (options.fileSizeLimit) {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = *options.fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(kCannotExecute);
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, options));
+    if (!options.standInShell) return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, -1, options));
+    ::close(programPid[1]);
+    pid_t program = -1;
+    const ssize_t n = ::read(programPid[0], &program, sizeof program);
+    ::close(programPid[0]);
+    auto terminal = std::unique_ptr<PtyTerminal>(new PtyTerminal(master, n == sizeof program ? program : pid, pid, options));
+    if (n != sizeof program && error) *error = "the stand-in shell could not start the program";
+    return n == sizeof program ? std::move(terminal) : nullptr;
 }
 
-PtyTerminal::PtyTerminal(int master, pid_t pid, const PtyOptions& options)
-    : master_(master), pid_(pid), terminal_(options.columns, options.rows) {
+PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options)
+    : master_(master), pid_(pid), standIn_(standIn), terminal_(options.columns, options.rows) {
     terminal_.onAnswer([this](std::string_view bytes) { writeToProgram(bytes); });
     if (options.honourResizeRequests)
         terminal_.onResizeRequest([this](int columns, int rows) { resize(columns, rows); });
 }
 
 PtyTerminal::~PtyTerminal() {
-    if (!status_) {
-        ::kill(pid_, SIGKILL);
-        reap(true);
+    // A child the program left running would outlive the test. Only an
+    // unreaped program's number is still its own to look up.
+    const std::vector<pid_t> started = status_ ? std::vector<pid_t>{} : DescendantsOf(pid_);
+    if (!status_) ::kill(pid_, SIGKILL);
+    if (standIn_ > 0) ::kill(standIn_, SIGKILL);
+    for (const pid_t child : started) ::kill(child, SIGKILL);
+    if (standIn_ > 0) {
+        while (::waitpid(standIn_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        standIn_ = -1;
     }
+    if (!status_) reap(true);
+    // Orphans come to this process when it adopts them.
+    for (const pid_t child : started) ::waitpid(child, nullptr, WNOHANG);
+    if (master_ >= 0) ::close(master_);
+}
+
+void PtyTerminal::hangUp() {
+    if (master_ < 0) return;
     ::close(master_);
+    master_ = -1;
+    endOfOutput_ = true;
 }
 
 void PtyTerminal::writeToProgram(std::string_view bytes) {
@@ -154,7 +207,19 @@ void PtyTerminal::signal(int signalNumber) {
     if (!status_) ::kill(pid_, signalNumber);
 }
 
+bool PtyTerminal::lineMode() const {
+    // On the controlling side of a pseudo-terminal, the modes read are
+    // those of the program's side.
+    termios modes{};
+    if (::tcgetattr(master_, &modes) != 0) return false;
+    const tcflag_t wanted = ICANON | ECHO | ISIG;
+    return (modes.c_lflag & wanted) == wanted;
+}
+
 void PtyTerminal::reap(bool wait) {
+    // The stand-in's own end is of no interest; reaping it hands the program
+    // over to this process.
+    if (standIn_ > 0 && ::waitpid(standIn_, nullptr, WNOHANG) == standIn_) standIn_ = -1;
     if (status_) return;
     int status = 0;
     pid_t r;

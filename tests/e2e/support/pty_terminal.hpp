@@ -3,6 +3,7 @@
 // side: what end-to-end tests use to type at a real binary and read what it
 // shows, as a user at an xterm would.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -35,13 +36,21 @@ struct PtyOptions {
     int rows = 25;
     // Resize when the program asks (ESC [ 8 ; rows ; columns t), as xterm does.
     bool honourResizeRequests = true;
+    // The program's file-size limit in bytes (ulimit -f); unset: the test's own.
+    std::optional<rlim_t> fileSizeLimit;
+    // Start the program as the child of a stand-in for a login shell, which
+    // leads the terminal's session, as in a terminal window: when the
+    // terminal closes, the kernel hangs up the stand-in and the program is
+    // sent no SIGHUP. The test process then adopts orphans (a child
+    // subreaper), so that it can still learn how the program ended.
+    bool standInShell = false;
 };
 
 class PtyTerminal {
 public:
     // Starts the program; empty with a message in error when it cannot.
     static std::unique_ptr<PtyTerminal> start(const PtyOptions& options, std::string* error = nullptr);
-    // Kills the program if it still runs.
+    // Kills the program if it still runs, and whatever it started.
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -55,6 +64,8 @@ public:
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultTimeout);
     bool waitForText(std::string_view utf8, std::chrono::milliseconds timeout = kDefaultTimeout);
 
+    // Closes the terminal, as when its window is closed.
+    void hangUp();
     // Changes the terminal's size (the program gets SIGWINCH).
     void resize(int columns, int rows);
     // Sends a signal to the program.
@@ -78,14 +89,18 @@ public:
     bool terminalRestored() const {
         return !terminal_.altScreen() && terminal_.cursorVisible() && terminal_.mouseMode() == 0;
     }
+    // Whether the terminal driver is back in the mode a shell expects of
+    // it: lines edited and echoed by the driver, the interrupt keys signals.
+    bool lineMode() const;
 
 private:
-    PtyTerminal(int master, pid_t pid, const PtyOptions& options);
+    PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options);
     void reap(bool wait);
     void writeToProgram(std::string_view bytes);
 
     int master_;
     pid_t pid_;
+    pid_t standIn_;  // the stand-in shell, or -1
     std::optional<int> status_;
     bool endOfOutput_ = false;
     VirtualTerminal terminal_;

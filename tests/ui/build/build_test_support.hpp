@@ -15,12 +15,17 @@ namespace kestrel::test {
 
 class RecordingRunner : public ChildRunner {
 public:
+    void ClearScreen() override { steps.push_back("clear"); }
     SpawnResult Spawn(std::span<const std::string> argv) override {
+        steps.push_back("spawn");
         spawned.emplace_back(argv.begin(), argv.end());
         if (runInterpreter && !argv.empty() && argv[0] == kCommandInterpreter) return SpawnAndWait(argv);
         return answer;
     }
-    void WaitForKey() override { ++keyWaits; }
+    void WaitForKey() override {
+        steps.push_back("key");
+        ++keyWaits;
+    }
 
     // Spawns other than the command interpreter's.
     std::vector<std::vector<std::string>> Programs() const {
@@ -31,6 +36,7 @@ public:
     }
 
     std::vector<std::vector<std::string>> spawned;
+    std::vector<std::string> steps;  // "clear", "spawn" and "key", in order
     int keyWaits = 0;
     SpawnResult answer;
     bool runInterpreter = true;

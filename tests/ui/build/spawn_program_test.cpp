@@ -42,6 +42,21 @@ TEST(SpawnProgramTest, NoKeyWaitWhenNotAsked) {
     ui.Run();
 }
 
+TEST(SpawnProgramTest, NoKeyWaitWhenTheRunWasCutShort) {
+    // The program is ending (asked from outside, or its terminal is gone):
+    // nobody is there to press the key.
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.runInterpreter = false;
+    runner.answer.cutShort = true;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] {
+        SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage);
+        EXPECT_EQ(runner.steps, (std::vector<std::string>{"clear", "spawn"}));
+    });
+    ui.Run();
+}
+
 struct FailureCase {
     std::int16_t result;
     std::int16_t kitError;
@@ -71,6 +86,40 @@ INSTANTIATE_TEST_SUITE_P(Failures, SpawnFailureTest, ::testing::Values(
     FailureCase{2, 0, "File not found."},
     FailureCase{11, 0, "Invalid format."},
     FailureCase{-1, 7, "Unknown SPAWNO error code 7"}));
+
+// Every way a child program starts: the screen is cleared first, so that it
+// does not start inside the picture the previous child left.
+struct ChildStartCase {
+    const char* name;
+    void (*start)(UiHarness& ui);
+    std::vector<std::string> steps;
+
+    friend void PrintTo(const ChildStartCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ChildStartTest : public ::testing::TestWithParam<ChildStartCase> {};
+
+TEST_P(ChildStartTest, ClearsTheScreenBeforeTheChildStarts) {
+    UiHarness ui;
+    RecordingRunner runner;
+    runner.runInterpreter = false;
+    const ScopedChildRunner scope(runner);
+    const testing::ScopedEnvironment shell{"SHELL", "/bin/my shell"};
+    ui.Then([&] {
+        GetParam().start(ui);
+        EXPECT_EQ(runner.steps, GetParam().steps);
+    });
+    ui.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ChildStartTest, ::testing::Values(
+    ChildStartCase{"ProgramWithKeyWait",
+                   [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage); },
+                   {"clear", "spawn", "key"}},
+    ChildStartCase{"ProgramWithoutKeyWait", [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, false, ""); },
+                   {"clear", "spawn"}},
+    ChildStartCase{"DosShell", [](UiHarness& ui) { RunDosShell(ui.App()); }, {"clear", "spawn"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
     UiHarness ui;

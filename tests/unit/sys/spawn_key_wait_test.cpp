@@ -51,6 +51,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyWaitTest, ::testing::Values(
     KeyCase{"CtrlC", "\x03"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KeyWaitTest, AnEndRequestEndsTheWaitWithoutTakingAKey)
+{
+    const testing::TerminalSession session;
+    ASSERT_TRUE(session.Valid());
+    session.Type("x\n");  // a whole line: readable in line mode too
+    const int result = session.Run([] {
+        int fds[2];
+        if (::pipe(fds) != 0 || ::write(fds[1], "x", 1) != 1)
+            return 1;
+        WaitForKeyPress(fds[0]);
+        // The key typed before is still there for whoever reads next.
+        pollfd input{0, POLLIN, 0};
+        return ::poll(&input, 1, 0) > 0 ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+}
+
 TEST(KeyWaitTest, AnswersAtOnceWithoutATerminal)
 {
     // The tests themselves may run without a controlling terminal; a child

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -157,6 +158,16 @@ TEST(SpawnKitTest, TheCallersOpenFilesAreNotInherited)
     EXPECT_EQ(result.exitWord, 1);
 }
 
+TEST(SpawnKitTest, TheFileSizeSignalHasItsDefaultInTheChild)
+{
+    // The caller ignores SIGXFSZ so that its own saves fail with EFBIG; a
+    // program it starts is ended by the signal as from a shell.
+    const TemporaryDirectory dir;
+    const testing::ScopedFileSizeLimit limit(1024);
+    const auto result = Spawn({"/bin/sh", "-c", "exec head -c 4096 /dev/zero > \"$0\"", dir.File("big")});
+    EXPECT_EQ(result.exitWord, 0x0100 | SIGXFSZ);
+}
+
 TEST(SpawnKitTest, TheCallersSignalHandlingComesBack)
 {
     struct sigaction previous{};
@@ -168,6 +179,83 @@ TEST(SpawnKitTest, TheCallersSignalHandlingComesBack)
     sigset_t mask;
     ::sigprocmask(SIG_SETMASK, nullptr, &mask);
     EXPECT_FALSE(sigismember(&mask, SIGTTOU));
+}
+
+// --- The caller asked to end while the child runs. ------------------------
+
+// A named pipe as the end request: the child itself makes the request once
+// it runs (by writing to the pipe), so that it is known to be under way.
+class EndRequestPipe {
+public:
+    explicit EndRequestPipe(const TemporaryDirectory& dir) : path_(dir.File("end-request"))
+    {
+        ::mkfifo(path_.c_str(), 0600);
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~EndRequestPipe() { ::close(fd_); }
+    EndRequestPipe(const EndRequestPipe&) = delete;
+    EndRequestPipe& operator=(const EndRequestPipe&) = delete;
+
+    int Fd() const { return fd_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+struct EndRequestCase {
+    const char* name;
+    const char* traps;  // what the child ignores
+    std::uint16_t exitWord;
+
+    friend void PrintTo(const EndRequestCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EndRequestTest : public ::testing::TestWithParam<EndRequestCase> {};
+
+TEST_P(EndRequestTest, EndsTheChildAndTheWait)
+{
+    const TemporaryDirectory dir;
+    const EndRequestPipe request(dir);
+    ASSERT_GE(request.Fd(), 0);
+    const std::string script = std::string{GetParam().traps} + " echo end > \"$0\"; exec sleep 1000";
+    const auto result = SpawnAndWait(std::vector<std::string>{"/bin/sh", "-c", script, request.Path()}, request.Fd());
+    EXPECT_EQ(result.result, 0);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_EQ(result.exitWord, GetParam().exitWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, EndRequestTest, ::testing::Values(
+    EndRequestCase{"EndedByTheHangUp", "", 0x0100 | SIGHUP},
+    // An interactive shell ignores SIGTERM, other programs SIGHUP (nohup).
+    EndRequestCase{"IgnoringTheHangUp", "trap '' HUP;", 0x0100 | SIGTERM},
+    EndRequestCase{"IgnoringBoth", "trap '' HUP TERM;", 0x0100 | SIGKILL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpawnKitTest, NothingStartsOnceTheRequestIsMade)
+{
+    const TemporaryDirectory dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    const auto result = SpawnAndWait(std::vector<std::string>{"/bin/sh", "-c", "touch \"$0\"", dir.File("ran")}, fds[0]);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_EQ(result.result, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ran")));
+}
+
+TEST(SpawnKitTest, WithoutARequestTheWaitIsNotCutShort)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const auto result = SpawnAndWait(std::vector<std::string>{"/bin/sh", "-c", "exit 5"}, fds[0]);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_FALSE(result.cutShort);
+    EXPECT_EQ(result.exitWord, 5);
 }
 
 // --- On a terminal, as when started from a shell. -------------------------
@@ -215,6 +303,30 @@ TEST(SpawnKitTerminalTest, AStoppedChildIsContinuedWithTheTerminal)
     const int result = session.Run([] {
         const auto child = SpawnAndWait(std::vector<std::string>{"/bin/sh", "-c", "kill -TSTP $$; exit 6"});
         return child.exitWord == 6 && ::tcgetpgrp(0) == ::getpgrp() ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(SpawnKitTerminalTest, AHangUpEndsTheChildAndTheWait)
+{
+    const TemporaryDirectory dir;
+    testing::TerminalSession session;
+    ASSERT_TRUE(session.Valid());
+    const std::string started = dir.File("started");
+    const int result = session.Run([&] {
+        // The session's leader is sent SIGHUP by the hang-up; caught, it
+        // still has the default in the child.
+        struct sigaction caught{};
+        caught.sa_handler = [](int) {};
+        ::sigaction(SIGHUP, &caught, nullptr);
+        const auto child = SpawnAndWait(std::vector<std::string>{"/bin/sh", "-c", "touch \"$0\"; exec sleep 1000", started});
+        return child.cutShort && child.exitWord == (0x0100 | SIGHUP) ? 0 : 1;
+    }, [&](pid_t child) {
+        siginfo_t ended{};
+        while (!std::filesystem::exists(started) &&
+               ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0)
+            ::usleep(1000);
+        session.HangUp();
     });
     EXPECT_EQ(result, 0);
 }

@@ -40,6 +40,14 @@ public:
         [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     }
 
+    // Closes the terminal, as when its window is closed: the session is hung up.
+    void HangUp()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+
     // Waits until the terminal's line discipline passes keys on one by one
     // and untouched (canonical mode and signal keys off), as a program that
     // reads single keys sets it. Gives up when the child has ended.
@@ -66,6 +74,9 @@ public:
         if (pid < 0)
             return -1;
         if (pid == 0) {
+            // Only this side may hold the terminal's other end, so that
+            // closing it here hangs the terminal up.
+            ::close(master_);
             ::setsid();
             const int slave = ::open(slaveName_.c_str(), O_RDWR);  // becomes the controlling terminal
             if (slave < 0)

@@ -1,0 +1,70 @@
+// Each program started from the IDE finds a clean screen with the cursor at
+// the top left, whatever the program before it left on the terminal.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ide_session.hpp"
+#include "support/run_command.hpp"
+
+namespace e2e {
+namespace {
+
+class IdeChildScreenE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramInPath("nasm")) GTEST_SKIP() << "nasm is not installed";
+        if (!std::filesystem::exists(BuiltProgramDir() / "kestrel-dos")) GTEST_SKIP() << "kestrel-dos is not built";
+    }
+    // Opens a source written into the working directory (F3), runs it
+    // (Ctrl+F9) and waits for its last output and the key prompt after it.
+    // The prompt alone could still be the one of the run before, on the
+    // screen for a moment between the IDE's screen going and the clearing.
+    void OpenAndRun(IdeSession& ide, const std::string& name, const std::string& text, const std::string& output) {
+        std::ofstream(ide.WorkDir() / name, std::ios::binary) << text;
+        ide.Term().send("\x1bOR");
+        ASSERT_TRUE(ide.Term().waitForText("Open file"));
+        ide.Term().send(name + "\r");
+        ASSERT_TRUE(ide.Term().waitForText(" " + name + " "));
+        ide.Term().send("\x1b[20;5~");
+        ASSERT_TRUE(ide.Term().waitForText(output)) << ide.Term().screenText();
+        ASSERT_TRUE(ide.Term().waitForText("Press any key to continue...")) << ide.Term().screenText();
+    }
+};
+
+// A program that prints its lines and ends. Each line is split in two in
+// the source, so that only the running program shows it whole.
+std::string Printing(const std::vector<std::string>& lines) {
+    std::string text = "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\nret\nmsg db ";
+    for (const std::string& line : lines) {
+        const size_t half = line.size() / 2;
+        text += "'" + line.substr(0, half) + "', '" + line.substr(half) + "', 13, 10, ";
+    }
+    return text + "'$'\n";
+}
+
+TEST_F(IdeChildScreenE2eTest, TheSecondRunDoesNotLandInThePictureOfTheFirst) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    // The first program leaves a picture of several lines.
+    OpenAndRun(ide, "picture.asm", Printing({"PICTURE LINE 1", "PICTURE LINE 2", "PICTURE LINE 3"}), "PICTURE LINE 3");
+    ide.Term().send(" ");
+    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
+
+    OpenAndRun(ide, "second.asm", Printing({"second run"}), "second run");
+    const auto& screen = ide.Term().screen();
+    EXPECT_EQ(ide.Term().rowText(0).rfind("second run", 0), 0u) << ide.Term().screenText();
+    EXPECT_EQ(ide.Term().rowText(1).rfind("Press any key to continue...", 0), 0u) << ide.Term().screenText();
+    EXPECT_FALSE(screen.contains("PICTURE")) << ide.Term().screenText();
+    for (int row = 2; row < screen.rows(); ++row)
+        EXPECT_EQ(ide.Term().rowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+    ide.Term().send(" ");
+    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
+} // namespace
+} // namespace e2e

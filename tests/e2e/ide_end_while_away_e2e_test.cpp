@@ -1,0 +1,126 @@
+// The IDE ends when asked from outside or when its terminal is lost, whatever
+// it is doing: idle, running a program, in the DOS shell, or waiting for a
+// key after a program. It keeps its settings and leaves no child behind.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "support/ide_session.hpp"
+#include "support/process_tree.hpp"
+#include "support/run_command.hpp"
+
+namespace e2e {
+namespace {
+
+enum class Away { Idle, ProgramRuns, KeyWait, DosShell };
+
+enum class Ending {
+    Kill,             // a signal from outside
+    HangUp,           // the terminal window closed: nothing is sent to the program
+    LeaderHangUp,     // the terminal closed while the program leads its session: a SIGHUP
+};
+
+struct AwayCase {
+    const char* name;
+    Away away;
+    Ending ending;
+    int signal = SIGHUP;  // the one sent (Kill), and the one the program ends by
+
+    friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class IdeEndWhileAwayE2eTest : public ::testing::TestWithParam<AwayCase> {
+protected:
+    void SetUp() override {
+        const Away away = GetParam().away;
+        if (away != Away::ProgramRuns && away != Away::KeyWait) return;
+        if (!ProgramInPath("nasm")) GTEST_SKIP() << "nasm is not installed";
+        if (!std::filesystem::exists(BuiltProgramDir() / "kestrel-dos")) GTEST_SKIP() << "kestrel-dos is not built";
+    }
+
+    // Opens a source written into the working directory (F3).
+    static void Open(IdeSession& ide, const std::string& name, const std::string& text) {
+        std::ofstream(ide.WorkDir() / name, std::ios::binary) << text;
+        ide.Term().send("\x1bOR");
+        ASSERT_TRUE(ide.Term().waitForText("Open file"));
+        ide.Term().send(name + "\r");
+        ASSERT_TRUE(ide.Term().waitForText(" " + name + " "));
+    }
+
+    // A file opened and closed, so that the settings of this run differ
+    // from the ones it started with.
+    static void ChangeTheFileHistory(IdeSession& ide) {
+        Open(ide, "kept.asm", "ret\n");
+        ide.Term().send("\x1b[1;3R");  // Alt+F3
+        ASSERT_TRUE(ide.Term().waitFor([&] { return !ide.Term().screen().contains(" kept.asm "); }));
+    }
+
+    static void GoAway(IdeSession& ide, Away away) {
+        switch (away) {
+        case Away::Idle: break;
+        case Away::ProgramRuns:
+            Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'loo', 'ping$'\n");
+            ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+            ASSERT_TRUE(ide.Term().waitForText("looping"));
+            break;
+        case Away::KeyWait:
+            Open(ide, "done.asm", "org 100h\nret\n");
+            ide.Term().send("\x1b[20;5~");
+            ASSERT_TRUE(ide.Term().waitForText("Press any key to continue..."));
+            break;
+        case Away::DosShell:
+            ide.Term().send("\x1b" "f");  // Alt+F, DOS shell
+            ASSERT_TRUE(ide.Term().waitForText("Reopen"));
+            ide.Term().send("d");
+            ASSERT_TRUE(ide.Term().waitForText("DOS Shell."));
+            break;
+        }
+    }
+};
+
+TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
+    const AwayCase& c = GetParam();
+    IdeSession::Options options;
+    options.standInShell = c.ending == Ending::HangUp;
+    options.environment = {{"SHELL", "/bin/sh"}};
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_TRUE(ide.WaitForDesktop());
+    ChangeTheFileHistory(ide);
+    GoAway(ide, c.away);
+    if (HasFatalFailure()) return;
+    const std::vector<pid_t> children = DescendantsOf(ide.Term().pid());
+
+    if (c.ending == Ending::Kill)
+        ide.Term().signal(c.signal);
+    else
+        ide.Term().hangUp();
+    const auto status = ide.Term().waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), c.signal);
+    if (c.ending == Ending::Kill) {
+        EXPECT_TRUE(ide.Term().terminalRestored());
+        EXPECT_TRUE(ide.Term().lineMode());
+    }
+    EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
+    for (const pid_t child : children) EXPECT_FALSE(ProcessAlive(child)) << "child " << child;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdeEndWhileAwayE2eTest, ::testing::Values(
+    AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
+    AwayCase{"SigtermInTheKeyWait", Away::KeyWait, Ending::Kill, SIGTERM},
+    AwayCase{"SigtermInTheDosShell", Away::DosShell, Ending::Kill, SIGTERM},
+    AwayCase{"SigintWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGINT},
+    AwayCase{"HangUpWhileIdle", Away::Idle, Ending::HangUp},
+    AwayCase{"HangUpWhileAProgramRuns", Away::ProgramRuns, Ending::HangUp},
+    AwayCase{"HangUpInTheKeyWait", Away::KeyWait, Ending::HangUp},
+    AwayCase{"HangUpInTheDosShell", Away::DosShell, Ending::HangUp},
+    AwayCase{"LeaderHangUpWhileAProgramRuns", Away::ProgramRuns, Ending::LeaderHangUp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
