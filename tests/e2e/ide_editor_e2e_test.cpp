@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "support/ide_session.hpp"
 
@@ -82,6 +83,41 @@ TEST(IdeEditorE2eTest, ControlLettersThatShareBytesWithEditingKeysAreTheEditorsK
     ASSERT_TRUE(ide.Term().waitForText("Save untitled file?"));
     ide.Term().send("n");
     ASSERT_TRUE(ide.Term().waitForExit().has_value());
+}
+
+// What a terminal sends for a paste once the program has asked for
+// bracketed paste: the text between two markers, line ends as CR.
+std::string BracketedPaste(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+TEST(IdeEditorE2eTest, APasteGoesInAsPastedAndATooLongOneIsRefusedWhole) {
+    IdeSession ide;
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    std::ofstream(ide.WorkDir() / "p.asm", std::ios::binary) << "org 100h\n";
+    ide.Term().send("\x1bOR");  // F3
+    ASSERT_TRUE(ide.Term().waitForText("Open file"));
+    ide.Term().send("p.asm\r");
+    ASSERT_TRUE(ide.Term().waitForText("org 100h"));
+    ide.Term().send("\x1b[6;5~");  // Ctrl+PgDn: the end of the text
+    // Typed, these lines would stack up the auto-indent and turn the tab into blanks.
+    ide.Term().send(BracketedPaste("    mov ax, 1\r    int 21h\r\tret"));
+    ASSERT_TRUE(ide.Term().waitForText("int 21h"));
+    ide.Term().send("\x1bOQ");  // F2
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.ReadFile(ide.WorkDir() / "p.asm").find("ret") != std::string::npos; }));
+    EXPECT_EQ(ide.ReadFile(ide.WorkDir() / "p.asm"), "org 100h\n    mov ax, 1\n    int 21h\n\tret");
+
+    // A pasted line longer than a line may be: the message, and nothing of the
+    // paste; the keys after the message's own go to the text again.
+    ide.Term().send(BracketedPaste("; first\r" + std::string(300, 'a') + "\r; last"));
+    ASSERT_TRUE(ide.Term().waitForText("Line too long."));
+    ide.Term().send("\r");
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Line too long.") == std::string::npos; }));
+    ide.Term().send(" ; ok");
+    ASSERT_TRUE(ide.Term().waitForText("ret ; ok"));
+    ide.Term().send("\x1bOQ");
+    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.ReadFile(ide.WorkDir() / "p.asm").find("; ok") != std::string::npos; }));
+    EXPECT_EQ(ide.ReadFile(ide.WorkDir() / "p.asm"), "org 100h\n    mov ax, 1\n    int 21h\n\tret ; ok");
+    EXPECT_EQ(ide.Quit(), 0);
+    EXPECT_TRUE(ide.Term().terminalRestored());
 }
 
 } // namespace

@@ -62,6 +62,8 @@ std::string Describe(const tv::TRawInput& input, const tv::TTerminalScreen& scre
         return "R " + std::to_string(screen.size().x) + " " + std::to_string(screen.size().y);
     case tv::TRawInput::Kind::Stop:
         return "S " + std::to_string(input.signal);
+    case tv::TRawInput::Kind::Paste:
+        return "P " + std::to_string(input.paste.text.size()) + (input.paste.truncated ? " cut" : "");
     }
     return "?";
 }
