@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The question names the file; the box may wrap its text anywhere after it.
 void ExpectOverwriteQuestion(UiHarness& ui, const fs::path& file) {
     EXPECT_TRUE(ui.ScreenContains(file.string())) << ui.Screen().screenText();

@@ -17,11 +17,6 @@
 namespace kestrel::test {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(ExitPromptsTest, SixModifiedWindowsSaveExactlyTheFilesAnsweredYes) {
     UiHarness ui;
     std::vector<std::filesystem::path> files;
