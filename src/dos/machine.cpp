@@ -140,6 +140,16 @@ void Machine::ScheduleInterrupts(Clock::time_point now)
     }
 }
 
+bool Machine::InterruptsWaiting() const
+{
+    if (!cpu_.InterruptsEnabled()) {
+        return false;
+    }
+    constexpr uint8_t keyboardBit = 1u << InterruptController::kKeyboardIrq;
+    const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & keyboardBit) == 0;
+    return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
+}
+
 void Machine::Wait(Clock::time_point now)
 {
     display_.Refresh();
@@ -187,7 +197,11 @@ ProgramExit Machine::Run()
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;
-        case StopReason::Halted: Wait(now); break;
+        case StopReason::Halted:
+            if (!InterruptsWaiting()) {
+                Wait(now);
+            }
+            break;
         case StopReason::HostCall: {
             const HostCallStatus status = HandleHostCall(cpu_.HostCallNumber(), Clock::now());
             if (status == HostCallStatus::Exit || dos_.Exit()) {
@@ -197,7 +211,11 @@ ProgramExit Machine::Run()
                 // Run the trap again once something may have changed.
                 Registers& regs = cpu_.Regs();
                 regs.ip = static_cast<uint16_t>(regs.ip - 2);
-                Wait(Clock::now());
+                // Keys already typed are still on their way to the buffer
+                // (a scan code and an IRQ each): deliver them before waiting.
+                if (!InterruptsWaiting()) {
+                    Wait(Clock::now());
+                }
                 lastPoll = {};
             }
             break;

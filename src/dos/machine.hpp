@@ -62,6 +62,9 @@ private:
     HostCallStatus Fault(InterruptFrame& frame, std::string_view what);
     void PollKeyboard();
     void ScheduleInterrupts(Clock::time_point now);
+    // Whether the devices have something for the processor already, so that
+    // a waiting service must not sleep.
+    bool InterruptsWaiting() const;
     void Wait(Clock::time_point now);
     ProgramExit Finish(ProgramExit exit);
 

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "unit/dos/support/dos_program.hpp"
+#include "unit/dos/support/kestrel_dos_binary.hpp"
 #include "unit/dos/support/nasm.hpp"
 #include "unit/dos/support/pty_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
@@ -20,18 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path ProgramBinary()
-{
-    const char* directory = std::getenv("KESTREL_PROGRAM_DIR");
-    return fs::path(directory != nullptr && *directory != '\0' ? directory : KESTREL_PROGRAM_DIR) / "kestrel-dos";
-}
-
 class KestrelDosTerminalTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(ProgramBinary())) {
-            GTEST_SKIP() << "kestrel-dos is not built at " << ProgramBinary();
+        if (!fs::exists(KestrelDosBinary())) {
+            GTEST_SKIP() << "kestrel-dos is not built at " << KestrelDosBinary();
         }
         if (!NasmAvailable()) {
             GTEST_SKIP() << "nasm is not installed: these tests assemble their programs with it";
@@ -42,14 +35,11 @@ protected:
     std::unique_ptr<PtyProcess> Start(std::string_view body, std::vector<std::string> parameters = {})
     {
         std::string error;
-        const auto image = Assemble(DosProgram(body), error);
-        if (!image) {
+        if (!WriteProgram(drive.Path(), "TEST.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
             return nullptr;
         }
-        std::ofstream(drive.Path() / "TEST.COM", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
-        std::vector<std::string> arguments = {ProgramBinary().string(), "TEST.COM"};
+        std::vector<std::string> arguments = {KestrelDosBinary().string(), "TEST.COM"};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
         return std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
     }
