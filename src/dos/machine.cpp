@@ -43,18 +43,19 @@ int HostExitStatus(const ProgramExit& exit)
 
 Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
     : console_(console),
+      input_(console),
       bda_(memory_),
       screen_(memory_, bda_),
       timer_(Clock::now()),
       ports_(pic_, timer_, screen_, [] { return Clock::now(); }),
       cpu_(memory_, &ports_),
       display_(screen_, memory_, console),
-      keyboard_(bda_, console),
+      keyboard_(bda_, console, input_),
       video_(screen_, display_, console, memory_),
       time_(bda_),
       system_(bda_),
       files_(driveRoot),
-      dos_(memory_, cpu_, console, keyboard_, display_, screen_, files_)
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_)
 {
 }
 
@@ -207,13 +208,13 @@ ProgramExit Machine::Run()
             if (status == HostCallStatus::Exit || dos_.Exit()) {
                 return Finish(dos_.Exit().value_or(ProgramExit{}));
             }
-            if (status == HostCallStatus::Blocked) {
+            if (status == HostCallStatus::Blocked || status == HostCallStatus::Yield) {
                 // Run the trap again once something may have changed.
                 Registers& regs = cpu_.Regs();
                 regs.ip = static_cast<uint16_t>(regs.ip - 2);
                 // Keys already typed are still on their way to the buffer
                 // (a scan code and an IRQ each): deliver them before waiting.
-                if (!InterruptsWaiting()) {
+                if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
                     Wait(Clock::now());
                 }
                 lastPoll = {};

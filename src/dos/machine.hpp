@@ -17,6 +17,7 @@
 #include "dos/bios/time_bios.hpp"
 #include "dos/bios/video_bios.hpp"
 #include "dos/console/host_console.hpp"
+#include "dos/console/standard_input.hpp"
 #include "dos/cpu/cpu.hpp"
 #include "dos/display.hpp"
 #include "dos/files/dos_file_system.hpp"
@@ -69,6 +70,7 @@ private:
     ProgramExit Finish(ProgramExit exit);
 
     HostConsole& console_;
+    StandardInput input_;
     Memory memory_;
     BiosDataArea bda_;
     TextScreen screen_;

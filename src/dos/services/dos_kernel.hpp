@@ -40,8 +40,8 @@ public:
     static constexpr uint16_t kFirstMcb = 0x0100;
     static constexpr uint16_t kMemoryEnd = 0xA000;
 
-    DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, KeyboardBios& keyboard, Display& display,
-              TextScreen& screen, DosFileSystem& files);
+    DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, StandardInput& input, KeyboardBios& keyboard,
+              Display& display, TextScreen& screen, DosFileSystem& files);
 
     MemoryArena& Arena() { return arena_; }
     DosFileSystem& Files() { return files_; }
@@ -59,11 +59,11 @@ public:
     void Terminate(ExitKind kind, uint8_t code, std::string message = {});
     const std::optional<ProgramExit>& Exit() const { return exit_; }
 
-    // Whether a blocked call can never complete (its input has ended).
-    bool WaitingForEndedInput() const { return waitingForEndedInput_; }
-
 private:
-    enum class ReadState : uint8_t { Ready, Waiting, Break };
+    // Characters a line-input call takes before it lets the machine look at
+    // its stop requests; it then carries on where it was.
+    static constexpr int kKeysPerCall = 128;
+    enum class ReadState : uint8_t { Ready, Waiting, Break, Ended };
     struct ConsoleRead {
         ReadState state = ReadState::Waiting;
         uint8_t character = 0;
@@ -73,6 +73,8 @@ private:
     // Console.
     ConsoleRead ReadStandardInputKey(bool checkBreak);
     ConsoleRead ReadStandardInputCharacter(bool checkBreak);
+    ConsoleRead ReadLineKey();
+    HostCallStatus InputHasEnded();
     bool InputAvailable();
     void WriteStandardOutput(uint8_t character);
     void WriteConsole(uint8_t character);
@@ -145,6 +147,7 @@ private:
     Memory& memory_;
     Cpu& cpu_;
     HostConsole& console_;
+    StandardInput& input_;
     KeyboardBios& keyboard_;
     Display& display_;
     TextScreen& screen_;
@@ -160,7 +163,8 @@ private:
     bool breakPending_ = false;    // Ctrl+Break seen, not yet acted on
     std::optional<uint8_t> pendingScanCode_;  // second byte of an extended key
     std::optional<uint8_t> blockedFunction_;  // the call that is waiting to be run again
-    bool waitingForEndedInput_ = false;
+    bool lastKeyWasReturn_ = false;  // so that the LF of a CR LF does not end a second line
+    bool endOfInputGiven_ = false;   // character input has handed out the ^Z that marks the end
     LineEditor lineEditor_;
     std::string consoleLine_;      // the rest of a line read from the console device
     std::map<uint16_t, Search> searches_;

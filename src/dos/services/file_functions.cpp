@@ -114,21 +114,29 @@ HostCallStatus DosKernel::ReadConsoleLine(InterruptFrame& frame, std::size_t cou
         if (!lineEditor_.Active()) {
             lineEditor_.Start(126, screen_.Cursor(screen_.ActivePage()).column);
         }
-        for (;;) {
-            const ConsoleRead read = ReadStandardInputKey(true);
+        for (int taken = 0; consoleLine_.empty(); ++taken) {
+            if (taken == kKeysPerCall) {
+                return HostCallStatus::Yield;
+            }
+            const ConsoleRead read = ReadLineKey();
             if (read.state == ReadState::Waiting) {
                 return HostCallStatus::Blocked;
             }
             if (read.state == ReadState::Break) {
                 return RaiseBreak(frame);
             }
+            if (read.state == ReadState::Ended) {
+                // The end of the input: what was typed of a last line, then nothing.
+                consoleLine_ = lineEditor_.Text();
+                lineEditor_.Finish();
+                if (consoleLine_.empty()) {
+                    regs.word[AX] = 0;
+                    return Succeed(frame);
+                }
+                break;
+            }
             if (read.character == 0 && read.scanCode != 0) {
                 continue;
-            }
-            if (read.character == 0x1A && keyboard_.InputEnded() && lineEditor_.Text().empty()) {
-                lineEditor_.Finish();
-                regs.word[AX] = 0;
-                return Succeed(frame);
             }
             std::string echo;
             if (lineEditor_.Feed(read.character, echo) == LineEditor::Step::Done) {
@@ -163,7 +171,7 @@ HostCallStatus DosKernel::ReadFile(InterruptFrame& frame)
             return Fail(frame, DosError::AccessDenied);
         }
         std::vector<uint8_t> buffer(count);
-        const InputRead read = console_.ReadInput(buffer);
+        const InputRead read = input_.Read(buffer);
         if (read.count == 0 && !read.endOfInput && count > 0) {
             return HostCallStatus::Blocked;
         }
