@@ -1,9 +1,12 @@
 #include "dos/machine.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "dos/bios/bios_rom.hpp"
 #include "dos/host_call.hpp"
@@ -61,20 +64,40 @@ Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
 
 DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters)
 {
-    std::ifstream in(program, std::ios::binary);
-    if (!in) {
-        return DosError::FileNotFound;
+    // Plain reads with error codes: a directory or an unreadable file is a
+    // load failure like any other, not an exception.
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? DosError::FileNotFound : DosError::AccessDenied;
     }
-    std::vector<uint8_t> image;
-    image.reserve(kMaxComImage + 1);
-    std::istreambuf_iterator<char> it(in);
-    const std::istreambuf_iterator<char> end;
-    for (; it != end && image.size() <= kMaxComImage; ++it) {
-        image.push_back(static_cast<uint8_t>(*it));
+    std::vector<uint8_t> image(kMaxComImage + 1);
+    std::size_t size = 0;
+    DosError error = DosError::None;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        error = DosError::AccessDenied;
     }
-    if (image.size() > kMaxComImage) {
+    while (error == DosError::None && size < image.size()) {
+        const ssize_t n = ::read(fd, image.data() + size, image.size() - size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = DosError::AccessDenied;
+        }
+        if (n <= 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error != DosError::None) {
+        return error;
+    }
+    if (size > kMaxComImage) {
         return DosError::InsufficientMemory;
     }
+    image.resize(size);
     return LoadImage(image, program.filename().string(), parameters);
 }
 
