@@ -20,6 +20,15 @@ constexpr uint16_t kReadOnly = 0x01;
 constexpr uint16_t kDirectory = 0x10;
 constexpr uint16_t kArchive = 0x20;
 
+// The DOS read-only attribute is kept as the host's owner-write bit, and
+// enforced here rather than by the host, which lets a privileged user write
+// anyway.
+bool IsReadOnly(const std::filesystem::path& hostPath)
+{
+    struct stat info {};
+    return ::stat(hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
 } // namespace
 
 std::shared_ptr<OpenFile> DosKernel::OpenDevice(const std::string& device)
@@ -42,7 +51,7 @@ HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
         if (HasWildcards(where.name)) {
             return Fail(frame, DosError::PathNotFound);
         }
-        if (where.isDirectory) {
+        if (where.isDirectory || (where.exists && IsReadOnly(where.hostPath))) {
             return Fail(frame, DosError::AccessDenied);
         }
         auto created = OpenFile::Host(DosFileSystem::ResolvedPath(where), FileAccess::ReadWrite,
@@ -82,11 +91,11 @@ HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame)
         if (!where.exists || HasWildcards(where.name)) {
             return Fail(frame, DosError::FileNotFound);
         }
-        if (where.isDirectory) {
+        const auto fileAccess = static_cast<FileAccess>(access);
+        if (where.isDirectory || (fileAccess != FileAccess::Read && IsReadOnly(where.hostPath))) {
             return Fail(frame, DosError::AccessDenied);
         }
-        auto opened = OpenFile::Host(DosFileSystem::ResolvedPath(where), static_cast<FileAccess>(access),
-                                     CreateMode::OpenExisting);
+        auto opened = OpenFile::Host(DosFileSystem::ResolvedPath(where), fileAccess, CreateMode::OpenExisting);
         if (!opened.Ok()) {
             return Fail(frame, opened.Error());
         }
@@ -247,9 +256,8 @@ HostCallStatus DosKernel::DeleteFile(InterruptFrame& frame)
     if (!where.exists || HasWildcards(where.name)) {
         return Fail(frame, DosError::FileNotFound);
     }
-    struct stat info {};
-    if (::stat(where.hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) {
-        return Fail(frame, DosError::AccessDenied);  // read-only files cannot be deleted
+    if (IsReadOnly(where.hostPath)) {
+        return Fail(frame, DosError::AccessDenied);
     }
     if (::unlink(where.hostPath.c_str()) != 0) {
         return Fail(frame, DosErrorFromErrno(errno, DosError::AccessDenied));

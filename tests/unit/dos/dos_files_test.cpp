@@ -233,24 +233,54 @@ renamed db "DONE.BIN", 0
     EXPECT_FALSE(fs::exists(runner.Drive() / "DONE.BIN"));
 }
 
-TEST_F(DosFilesTest, ReadOnlyAttributeProtectsAgainstDelete)
+struct ReadOnlyCase {
+    const char* name;
+    const char* call;      // with DX at the file's name
+    const char* expected;  // E and the error, or H and the handle
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnlyFileTest : public DosFilesTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+// The attribute is DOS's own rule, kept even where the host would allow the
+// write (a user with every permission).
+TEST_P(ReadOnlyFileTest, IsEnforcedByDos)
 {
     WriteHostFile("keep.txt", "x");
-    RunBody(R"(
+    std::string body = R"(
     mov ax, 4301h
     mov cx, 1
     mov dx, name
     int 21h
-    mov ah, 41h
     mov dx, name
+)";
+    body += GetParam().call;
+    body += R"(
+    mov dl, 'H'
+    jnc .show
+    mov dl, 'E'
+.show:
+    push ax
+    mov ah, 02h
     int 21h
+    pop ax
     call print_hex
 section .data
 name db "KEEP.TXT", 0
-)");
-    EXPECT_EQ(console.standardOutput, "0005");
-    EXPECT_TRUE(fs::exists(runner.Drive() / "keep.txt"));
+)";
+    RunBody(body);
+    EXPECT_EQ(console.standardOutput, GetParam().expected);
+    EXPECT_EQ(ReadHostFile("keep.txt"), "x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, ReadOnlyFileTest,
+                         testing::Values(ReadOnlyCase{"OpenForReading", "mov ax, 3D00h\n int 21h", "H0005"},
+                                         ReadOnlyCase{"OpenForWriting", "mov ax, 3D01h\n int 21h", "E0005"},
+                                         ReadOnlyCase{"OpenForReadingAndWriting", "mov ax, 3D02h\n int 21h", "E0005"},
+                                         ReadOnlyCase{"Create", "mov ah, 3Ch\n xor cx, cx\n int 21h", "E0005"},
+                                         ReadOnlyCase{"Delete", "mov ah, 41h\n int 21h", "E0005"}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
 TEST_F(DosFilesTest, DirectoriesCanBeMadeEnteredAndReported)
 {
