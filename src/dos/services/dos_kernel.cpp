@@ -61,7 +61,8 @@ HostCallStatus DosKernel::Succeed(InterruptFrame& frame)
 
 std::string DosKernel::ReadPath(uint16_t segment, uint16_t offset) const
 {
-    return memory_.ReadString(segment, offset, 0, 127);
+    // One character more than DOS takes, so that a longer path is refused.
+    return memory_.ReadString(segment, offset, 0, kMaxDosPath + 1);
 }
 
 HostCallStatus DosKernel::ServiceDos(InterruptFrame& frame)
