@@ -248,27 +248,15 @@ ProgramExit Machine::Run()
     }
 }
 
-HostCallStatus Machine::Fault(InterruptFrame& frame, std::string_view what)
+HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame)
 {
-    const uint16_t cs = frame.ReturnCs();
-    const uint16_t ip = frame.ReturnIp();
-    std::string message(what);
-    message += " at " + Hex(cs, 4) + ":" + Hex(ip, 4);
-    dos_.Terminate(ExitKind::Fault, 0xFF, message);
-    return HostCallStatus::Exit;
-}
-
-HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
-{
-    InterruptFrame frame(cpu_, memory_);
-    switch (number) {
-    case host_call::kDivideError: {
-        const std::string where = Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
-        dos_.Terminate(ExitKind::Fault, 0xFF, "divide overflow at " + where);
-        return HostCallStatus::Exit;
-    }
-    case host_call::kBoundRange: return Fault(frame, "BOUND range exceeded");
-    case host_call::kInvalidOpcode: {
+    std::string message;
+    if (vector == host_call::kDivideError) {
+        // The 8086 returns after the division; say where it began.
+        message = "divide overflow at " + Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
+    } else if (vector == host_call::kBoundRange) {
+        message = "BOUND range exceeded";
+    } else {
         // The 80186 returns to the opcode it could not execute.
         const uint16_t cs = frame.ReturnCs();
         uint16_t ip = frame.ReturnIp();
@@ -282,8 +270,28 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
                 break;
             }
         }
-        return Fault(frame, "invalid opcode " + opcode + "h");
+        message = "invalid opcode " + opcode + "h";
     }
+    if (vector != host_call::kDivideError) {
+        message += " at " + Hex(frame.ReturnCs(), 4) + ":" + Hex(frame.ReturnIp(), 4);
+    }
+    dos_.Terminate(ExitKind::Fault, 0xFF, message);
+    return HostCallStatus::Exit;
+}
+
+HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
+{
+    InterruptFrame frame(cpu_, memory_);
+    switch (number) {
+    case host_call::kDivideError:
+    case host_call::kBoundRange:
+    case host_call::kInvalidOpcode:
+        // An INT instruction calls these vectors like any other; only a fault
+        // the processor raised ends the program.
+        if (!cpu_.FaultFrameOnStack(number)) {
+            return HostCallStatus::Done;
+        }
+        return ServiceFault(number, frame);
     case host_call::kTimerTick: time_.Tick(); return HostCallStatus::Done;
     case host_call::kKeyboardHardware:
         if (keyboard_.ServiceHardwareInterrupt()) {

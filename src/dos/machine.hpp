@@ -60,7 +60,8 @@ public:
 
 private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
-    HostCallStatus Fault(InterruptFrame& frame, std::string_view what);
+    // Ends the program for a fault the processor raised at `vector`.
+    HostCallStatus ServiceFault(uint8_t vector, InterruptFrame& frame);
     void PollKeyboard();
     void ScheduleInterrupts(Clock::time_point now);
     // Whether the devices have something for the processor already, so that

@@ -257,6 +257,7 @@ HostCallStatus DosKernel::PrintString(InterruptFrame& frame)
         }
         WriteStandardOutput(ch);
     }
+    regs.SetByte(AL, '$');  // DOS leaves the terminator in AL
     return HostCallStatus::Done;
 }
 

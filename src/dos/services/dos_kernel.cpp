@@ -146,7 +146,10 @@ HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool
     case 0x54: regs.SetByte(AL, verify_ ? 1 : 0); return HostCallStatus::Done;
     case 0x56: return RenameFile(frame);
     case 0x57: return FileDateTime(frame);
-    default: return Fail(frame, DosError::InvalidFunction);
+    case 0x29: return ParseFileName(frame);
+    default:
+        regs.SetByte(AL, 0x00);  // what DOS answers to a function it does not have
+        return HostCallStatus::Done;
     }
 }
 

@@ -3,7 +3,7 @@
 // vectors, drive and directory, file handles, directory searches, memory,
 // termination), with the console on the machine's keyboard and display and
 // the files on the sandboxed drive C:. Functions it does not provide return
-// the "invalid function" error.
+// AL=00h, as DOS does.
 
 #include <cstdint>
 #include <map>
@@ -102,6 +102,7 @@ private:
     HostCallStatus ForceDuplicateHandle(InterruptFrame& frame);
     HostCallStatus RenameFile(InterruptFrame& frame);
     HostCallStatus FileDateTime(InterruptFrame& frame);
+    HostCallStatus ParseFileName(InterruptFrame& frame);
     HostCallStatus ReadConsoleLine(InterruptFrame& frame, std::size_t count);
     std::shared_ptr<OpenFile> OpenDevice(const std::string& device);
 

@@ -1,5 +1,6 @@
 // The handle functions of INT 21h: create, open, close, read, write, delete,
-// seek, attributes, device information, duplicate, rename, date and time.
+// seek, attributes, device information, duplicate, rename, date and time;
+// and the parsing of a file name into an FCB.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dos/files/fcb_name.hpp"
 #include "dos/services/dos_kernel.hpp"
 
 namespace kestrel::dos {
@@ -440,6 +442,21 @@ HostCallStatus DosKernel::FileDateTime(InterruptFrame& frame)
     }
     default: return Fail(frame, DosError::InvalidFunction);
     }
+}
+
+HostCallStatus DosKernel::ParseFileName(InterruptFrame& frame)
+{
+    Registers& regs = frame.Regs();
+    constexpr std::size_t kLongestText = 128;
+    const std::string text = memory_.ReadString(regs.segment[DS], regs.word[SI], 0, kLongestText);
+    std::string_view rest = text;
+    FcbName fcb{};
+    const std::vector<uint8_t> old = memory_.CopyOut(regs.segment[ES], regs.word[DI], fcb.size());
+    std::copy(old.begin(), old.end(), fcb.begin());
+    regs.SetByte(AL, ParseFcbName(rest, fcb, regs.Byte(AL)));
+    memory_.CopyIn(regs.segment[ES], regs.word[DI], fcb);
+    regs.word[SI] = static_cast<uint16_t>(regs.word[SI] + (text.size() - rest.size()));
+    return HostCallStatus::Done;
 }
 
 } // namespace kestrel::dos
