@@ -21,6 +21,9 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(20);
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
 constexpr uint8_t kCtrlBreakVector = 0x1B;
 constexpr unsigned kMaxPendingTicks = 8;
+constexpr auto kStopHintDelay = std::chrono::seconds(1);
+constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.";
+constexpr uint8_t kCtrlC = 0x03;
 
 std::string Hex(unsigned value, int digits)
 {
@@ -130,11 +133,14 @@ void Machine::RequestStop(int signal)
     cpu_.RequestStop();
 }
 
-void Machine::PollKeyboard()
+void Machine::PollKeyboard(Clock::time_point now)
 {
     keys_.clear();
     console_.TakeKeys(keys_);
     for (const KeyStroke& key : keys_) {
+        if ((key.ctrlBreak || key.character == kCtrlC) && !stopHintDue_) {
+            stopHintDue_ = now + kStopHintDelay;
+        }
         if (key.ctrlBreak && ++breakPresses_ >= 2) {
             // A second Ctrl+Break ends even a program that ignores breaks.
             RequestStop(SIGQUIT);
@@ -204,8 +210,15 @@ ProgramExit Machine::Run()
         }
         const Clock::time_point now = Clock::now();
         if (now - lastPoll >= kKeyboardPollInterval) {
-            PollKeyboard();
+            PollKeyboard(now);
             lastPoll = now;
+        }
+        if (stopHintDue_ && now >= *stopHintDue_) {
+            // Still running a second after the user asked it to stop: say
+            // how to end it, and let the next Ctrl+\ do just that.
+            console_.ShowNote(kStopHint);
+            stopHintDue_.reset();
+            breakPresses_ = std::max(breakPresses_, 1u);
         }
         ScheduleInterrupts(now);
         if (ports_.VideoTouched()) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
     // Ends the program for a fault the processor raised at `vector`.
     HostCallStatus ServiceFault(uint8_t vector, InterruptFrame& frame);
-    void PollKeyboard();
+    void PollKeyboard(Clock::time_point now);
     void ScheduleInterrupts(Clock::time_point now);
     // Whether the devices have something for the processor already, so that
     // a waiting service must not sleep.
@@ -89,6 +90,9 @@ private:
 
     unsigned pendingTicks_ = 0;
     unsigned breakPresses_ = 0;
+    // When to tell the user how to stop a program that has not ended after
+    // a Ctrl+C or Ctrl+Break.
+    std::optional<Clock::time_point> stopHintDue_;
     std::vector<KeyStroke> keys_;
     std::atomic<int> stopSignal_{0};
 };

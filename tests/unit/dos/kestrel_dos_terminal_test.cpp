@@ -174,6 +174,99 @@ msg db "looping$"
     ExpectSettingsRestored(*process);
 }
 
+constexpr const char* kStopHint = "Press Ctrl+\\ again to stop the program.";
+
+TEST_F(KestrelDosTerminalTest, StopHintShowsBelowStreamedTextUntilTheEnd)
+{
+    auto process = Start(R"(
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    cli
+    jmp $
+section .data
+msg db "looping$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("looping"); }, 5s)) << terminal.Dump();
+    process->Type("\x03");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "looping");
+    EXPECT_EQ(terminal.Row(1), kStopHint);
+    EXPECT_EQ(terminal.CursorRow(), 0);
+    EXPECT_EQ(terminal.CursorColumn(), 7);
+    process->Type("\x1c");  // once is enough after the hint
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
+    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "looping");
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, StopHintOverThePictureLeavesItAsItWas)
+{
+    auto process = Start(R"(
+    mov ax, 0003h
+    int 10h
+    mov ax, 0B800h
+    mov es, ax
+    mov di, 24*80*2
+    mov si, msg
+    mov ah, 07h
+.copy:
+    lodsb
+    or al, al
+    jz .loop
+    stosw
+    jmp .copy
+.loop:
+    cli
+    jmp $
+section .data
+msg db "bottom row", 0
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == "bottom row"; }, 5s))
+        << terminal.Dump();
+    process->Type("\x1c");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == kStopHint; }, 5s)) << terminal.Dump();
+    process->Type("\x1c");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
+    EXPECT_EQ(terminal.Row(24), "bottom row") << terminal.Dump();
+}
+
+TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn)
+{
+    // The program takes Ctrl+C as a key, then waits for another.
+    auto process = Start(R"(
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    mov ah, 00h
+    int 16h
+.wait:
+    mov ah, 01h
+    int 16h
+    jz .wait
+    mov ah, 00h
+    int 16h
+    mov dx, done
+    mov ah, 09h
+    int 21h
+section .data
+msg db "waiting$"
+done db 13, 10, "done$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("waiting"); }, 5s)) << terminal.Dump();
+    process->Type("\x03");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
+    process->Type("x");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
+    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "waiting");
+    EXPECT_EQ(terminal.Row(1), "done");
+}
+
 TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
 {
     auto process = Start(R"(
