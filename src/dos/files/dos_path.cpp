@@ -19,13 +19,16 @@ bool HasWildcards(std::string_view name)
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
+char DosUpper(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
 std::string DosUpper(std::string_view text)
 {
     std::string upper(text);
     for (char& ch : upper) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
+        ch = DosUpper(ch);
     }
     return upper;
 }

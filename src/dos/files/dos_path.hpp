@@ -41,6 +41,7 @@ bool HasWildcards(std::string_view name);
 
 // ASCII upper case, the only case DOS folds.
 std::string DosUpper(std::string_view text);
+char DosUpper(char ch);
 
 // "CON", "NUL", "PRN", "AUX", "CLOCK$", "COM1".."COM4", "LPT1".."LPT3":
 // names that mean a device in any directory, whatever their extension.

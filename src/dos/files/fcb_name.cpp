@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/files/dos_path.hpp"
+
 namespace kestrel::dos {
 
 namespace {
@@ -13,13 +15,8 @@ bool IsSeparator(char ch)
 
 bool EndsName(char ch)
 {
-    return IsSeparator(ch) || ch == '.' || ch == ':' || ch == '/' || ch == '\\' || ch == '"' || ch == '[' || ch == ']' || ch == '|' ||
-           ch == '<' || ch == '>' || static_cast<unsigned char>(ch) < 0x20;
-}
-
-char Upper(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    return IsSeparator(ch) || ch == '.' || ch == ':' || ch == '/' || ch == '\\' || ch == '"' || ch == '[' ||
+           ch == ']' || ch == '|' || ch == '<' || ch == '>' || static_cast<unsigned char>(ch) < 0x20;
 }
 
 // Fills one blank-padded field from the text; true when it holds a wildcard.
@@ -40,7 +37,7 @@ bool ParseField(std::string_view& text, uint8_t* field, std::size_t width)
             wildcards = true;
         } else {
             wildcards = wildcards || ch == '?';
-            field[i++] = static_cast<uint8_t>(Upper(ch));
+            field[i++] = static_cast<uint8_t>(DosUpper(ch));
         }
     }
     return wildcards;
@@ -51,12 +48,13 @@ bool ParseField(std::string_view& text, uint8_t* field, std::size_t width)
 uint8_t ParseFcbName(std::string_view& text, FcbName& fcb, uint8_t options)
 {
     const bool skipSeparators = (options & fcb_parse::kSkipSeparators) != 0;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || (skipSeparators && IsSeparator(text.front())))) {
+    auto skipped = [&](char ch) { return ch == ' ' || ch == '\t' || (skipSeparators && IsSeparator(ch)); };
+    while (!text.empty() && skipped(text.front())) {
         text.remove_prefix(1);
     }
     uint8_t result = kFcbNameOk;
     if (text.size() >= 2 && text[1] == ':') {
-        const char letter = Upper(text[0]);
+        const char letter = DosUpper(text[0]);
         fcb[0] = static_cast<uint8_t>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0);
         result = letter == 'C' ? kFcbNameOk : kFcbNameBadDrive;  // drive C: is the only one
         text.remove_prefix(2);

@@ -82,7 +82,8 @@ void RedirectedProcess::Pump(int timeoutMilliseconds)
             continue;
         }
         std::string& text = *kept[i];
-        text.append(buffer.data(), std::min(static_cast<std::size_t>(n), kKeptOutput - std::min(kKeptOutput, text.size())));
+        const std::size_t room = kKeptOutput - std::min(kKeptOutput, text.size());
+        text.append(buffer.data(), std::min(static_cast<std::size_t>(n), room));
     }
 }
 
