@@ -321,8 +321,7 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
     case host_call::kKeyboard: {
         const HostCallStatus status = keyboard_.ServiceInterrupt(frame);
         if (status == HostCallStatus::Blocked && keyboard_.InputEnded()) {
-            dos_.Terminate(ExitKind::Fault, 0xFF, "the program waited for a key after its input had ended");
-            return HostCallStatus::Exit;
+            return dos_.InputHasEnded();
         }
         return status;
     }

@@ -59,6 +59,10 @@ public:
     void Terminate(ExitKind kind, uint8_t code, std::string message = {});
     const std::optional<ProgramExit>& Exit() const { return exit_; }
 
+    // Ends a program that waits for input after its redirected input has
+    // ended (DOS's calls, and the BIOS's INT 16h): it would wait for good.
+    HostCallStatus InputHasEnded();
+
 private:
     // Characters a line-input call takes before it lets the machine look at
     // its stop requests; it then carries on where it was.
@@ -74,7 +78,6 @@ private:
     ConsoleRead ReadStandardInputKey(bool checkBreak);
     ConsoleRead ReadStandardInputCharacter(bool checkBreak);
     ConsoleRead ReadLineKey();
-    HostCallStatus InputHasEnded();
     bool InputAvailable();
     void WriteStandardOutput(uint8_t character);
     void WriteConsole(uint8_t character);

@@ -90,6 +90,15 @@ constexpr const char* kReadCharacters = R"(
     jmp .next
 )";
 
+// Reads keys through the BIOS and prints each character code.
+constexpr const char* kReadKeys = R"(
+.next:
+    mov ah, 00h
+    int 16h
+    call print_byte
+    jmp .next
+)";
+
 // Input status before and after the only character is read.
 constexpr const char* kInputStatus = R"(
     mov ah, 0Bh
@@ -177,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                               ":0004:0000"},
                     InputCase{"CharacterInputMarksTheEndOnce", "x", kReadCharacters, kEndedByTheMachine,
                               "x=78\x1a=1A"},
-                    InputCase{"InputStatusSeesWaitingInput", "z", kInputStatus, 0, "FF7A00"}),
+                    InputCase{"InputStatusSeesWaitingInput", "z", kInputStatus, 0, "FF7A00"},
+                    InputCase{"KeyboardBiosAfterTheEnd", "k", kReadKeys, kEndedByTheMachine, "6B"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 TEST_F(KestrelDosRedirectedInputTest, SignalStopsAProgramReadingEndlessInput)
