@@ -13,7 +13,6 @@
 
 #include "unit/dos/support/dos_program.hpp"
 #include "unit/dos/support/kestrel_dos_binary.hpp"
-#include "unit/dos/support/nasm.hpp"
 #include "unit/dos/support/redirected_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
 
@@ -126,11 +125,8 @@ class KestrelDosRedirectedInputTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(KestrelDosBinary())) {
-            GTEST_SKIP() << "kestrel-dos is not built at " << KestrelDosBinary();
-        }
-        if (!NasmAvailable()) {
-            GTEST_SKIP() << "nasm is not installed: these tests assemble their programs with it";
+        if (const auto why = KestrelDosTestsUnavailable()) {
+            GTEST_SKIP() << *why;
         }
     }
 

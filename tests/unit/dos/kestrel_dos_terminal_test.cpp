@@ -9,25 +9,20 @@
 
 #include "unit/dos/support/dos_program.hpp"
 #include "unit/dos/support/kestrel_dos_binary.hpp"
-#include "unit/dos/support/nasm.hpp"
 #include "unit/dos/support/pty_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
 
 namespace kestrel::dos::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class KestrelDosTerminalTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(KestrelDosBinary())) {
-            GTEST_SKIP() << "kestrel-dos is not built at " << KestrelDosBinary();
-        }
-        if (!NasmAvailable()) {
-            GTEST_SKIP() << "nasm is not installed: these tests assemble their programs with it";
+        if (const auto why = KestrelDosTestsUnavailable()) {
+            GTEST_SKIP() << *why;
         }
     }
 

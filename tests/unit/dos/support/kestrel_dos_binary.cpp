@@ -14,6 +14,17 @@ std::filesystem::path KestrelDosBinary()
            "kestrel-dos";
 }
 
+std::optional<std::string> KestrelDosTestsUnavailable()
+{
+    if (!std::filesystem::exists(KestrelDosBinary())) {
+        return "kestrel-dos is not built at " + KestrelDosBinary().string();
+    }
+    if (!NasmAvailable()) {
+        return "nasm is not installed: these tests assemble their programs with it";
+    }
+    return std::nullopt;
+}
+
 bool WriteProgram(const std::filesystem::path& directory, std::string_view name, std::string_view source,
                   std::string& error)
 {

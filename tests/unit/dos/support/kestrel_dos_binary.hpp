@@ -3,6 +3,7 @@
 // and a program of theirs assembled onto a test drive.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace kestrel::dos::test {
 
 // kestrel-dos in the program directory ($KESTREL_PROGRAM_DIR or the build's).
 std::filesystem::path KestrelDosBinary();
+
+// Why tests that run kestrel-dos on programs they assemble cannot run here
+// (it is not built, or nasm is missing), or nothing when they can.
+std::optional<std::string> KestrelDosTestsUnavailable();
 
 // Assembles `source` with nasm into `directory`/`name`; false (with nasm's
 // messages in `error`) when it does not assemble.
