@@ -1,9 +1,12 @@
 #include "dos/machine.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "dos/bios/bios_rom.hpp"
 #include "dos/host_call.hpp"
@@ -18,6 +21,9 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(20);
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
 constexpr uint8_t kCtrlBreakVector = 0x1B;
 constexpr unsigned kMaxPendingTicks = 8;
+constexpr auto kStopHintDelay = std::chrono::seconds(1);
+constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.";
+constexpr uint8_t kCtrlC = 0x03;
 
 std::string Hex(unsigned value, int digits)
 {
@@ -43,37 +49,58 @@ int HostExitStatus(const ProgramExit& exit)
 
 Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
     : console_(console),
+      input_(console),
       bda_(memory_),
       screen_(memory_, bda_),
       timer_(Clock::now()),
       ports_(pic_, timer_, screen_, [] { return Clock::now(); }),
       cpu_(memory_, &ports_),
       display_(screen_, memory_, console),
-      keyboard_(bda_, console),
+      keyboard_(bda_, console, input_),
       video_(screen_, display_, console, memory_),
       time_(bda_),
       system_(bda_),
       files_(driveRoot),
-      dos_(memory_, cpu_, console, keyboard_, display_, screen_, files_)
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_)
 {
 }
 
 DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters)
 {
-    std::ifstream in(program, std::ios::binary);
-    if (!in) {
-        return DosError::FileNotFound;
+    // Plain reads with error codes: a directory or an unreadable file is a
+    // load failure like any other, not an exception.
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? DosError::FileNotFound : DosError::AccessDenied;
     }
-    std::vector<uint8_t> image;
-    image.reserve(kMaxComImage + 1);
-    std::istreambuf_iterator<char> it(in);
-    const std::istreambuf_iterator<char> end;
-    for (; it != end && image.size() <= kMaxComImage; ++it) {
-        image.push_back(static_cast<uint8_t>(*it));
+    std::vector<uint8_t> image(kMaxComImage + 1);
+    std::size_t size = 0;
+    DosError error = DosError::None;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        error = DosError::AccessDenied;
     }
-    if (image.size() > kMaxComImage) {
+    while (error == DosError::None && size < image.size()) {
+        const ssize_t n = ::read(fd, image.data() + size, image.size() - size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = DosError::AccessDenied;
+        }
+        if (n <= 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error != DosError::None) {
+        return error;
+    }
+    if (size > kMaxComImage) {
         return DosError::InsufficientMemory;
     }
+    image.resize(size);
     return LoadImage(image, program.filename().string(), parameters);
 }
 
@@ -106,11 +133,14 @@ void Machine::RequestStop(int signal)
     cpu_.RequestStop();
 }
 
-void Machine::PollKeyboard()
+void Machine::PollKeyboard(Clock::time_point now)
 {
     keys_.clear();
     console_.TakeKeys(keys_);
     for (const KeyStroke& key : keys_) {
+        if ((key.ctrlBreak || key.character == kCtrlC) && !stopHintDue_) {
+            stopHintDue_ = now + kStopHintDelay;
+        }
         if (key.ctrlBreak && ++breakPresses_ >= 2) {
             // A second Ctrl+Break ends even a program that ignores breaks.
             RequestStop(SIGQUIT);
@@ -138,6 +168,16 @@ void Machine::ScheduleInterrupts(Clock::time_point now)
             cpu_.Interrupt(*vector);
         }
     }
+}
+
+bool Machine::InterruptsWaiting() const
+{
+    if (!cpu_.InterruptsEnabled()) {
+        return false;
+    }
+    constexpr uint8_t keyboardBit = 1u << InterruptController::kKeyboardIrq;
+    const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & keyboardBit) == 0;
+    return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
 }
 
 void Machine::Wait(Clock::time_point now)
@@ -170,8 +210,15 @@ ProgramExit Machine::Run()
         }
         const Clock::time_point now = Clock::now();
         if (now - lastPoll >= kKeyboardPollInterval) {
-            PollKeyboard();
+            PollKeyboard(now);
             lastPoll = now;
+        }
+        if (stopHintDue_ && now >= *stopHintDue_) {
+            // Still running a second after the user asked it to stop: say
+            // how to end it, and let the next Ctrl+\ do just that.
+            console_.ShowNote(kStopHint);
+            stopHintDue_.reset();
+            breakPresses_ = std::max(breakPresses_, 1u);
         }
         ScheduleInterrupts(now);
         if (ports_.VideoTouched()) {
@@ -187,17 +234,25 @@ ProgramExit Machine::Run()
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;
-        case StopReason::Halted: Wait(now); break;
+        case StopReason::Halted:
+            if (!InterruptsWaiting()) {
+                Wait(now);
+            }
+            break;
         case StopReason::HostCall: {
             const HostCallStatus status = HandleHostCall(cpu_.HostCallNumber(), Clock::now());
             if (status == HostCallStatus::Exit || dos_.Exit()) {
                 return Finish(dos_.Exit().value_or(ProgramExit{}));
             }
-            if (status == HostCallStatus::Blocked) {
+            if (status == HostCallStatus::Blocked || status == HostCallStatus::Yield) {
                 // Run the trap again once something may have changed.
                 Registers& regs = cpu_.Regs();
                 regs.ip = static_cast<uint16_t>(regs.ip - 2);
-                Wait(Clock::now());
+                // Keys already typed are still on their way to the buffer
+                // (a scan code and an IRQ each): deliver them before waiting.
+                if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
+                    Wait(Clock::now());
+                }
                 lastPoll = {};
             }
             break;
@@ -206,27 +261,15 @@ ProgramExit Machine::Run()
     }
 }
 
-HostCallStatus Machine::Fault(InterruptFrame& frame, std::string_view what)
+HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame)
 {
-    const uint16_t cs = frame.ReturnCs();
-    const uint16_t ip = frame.ReturnIp();
-    std::string message(what);
-    message += " at " + Hex(cs, 4) + ":" + Hex(ip, 4);
-    dos_.Terminate(ExitKind::Fault, 0xFF, message);
-    return HostCallStatus::Exit;
-}
-
-HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
-{
-    InterruptFrame frame(cpu_, memory_);
-    switch (number) {
-    case host_call::kDivideError: {
-        const std::string where = Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
-        dos_.Terminate(ExitKind::Fault, 0xFF, "divide overflow at " + where);
-        return HostCallStatus::Exit;
-    }
-    case host_call::kBoundRange: return Fault(frame, "BOUND range exceeded");
-    case host_call::kInvalidOpcode: {
+    std::string message;
+    if (vector == host_call::kDivideError) {
+        // The 8086 returns after the division; say where it began.
+        message = "divide overflow at " + Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
+    } else if (vector == host_call::kBoundRange) {
+        message = "BOUND range exceeded";
+    } else {
         // The 80186 returns to the opcode it could not execute.
         const uint16_t cs = frame.ReturnCs();
         uint16_t ip = frame.ReturnIp();
@@ -240,8 +283,28 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
                 break;
             }
         }
-        return Fault(frame, "invalid opcode " + opcode + "h");
+        message = "invalid opcode " + opcode + "h";
     }
+    if (vector != host_call::kDivideError) {
+        message += " at " + Hex(frame.ReturnCs(), 4) + ":" + Hex(frame.ReturnIp(), 4);
+    }
+    dos_.Terminate(ExitKind::Fault, 0xFF, message);
+    return HostCallStatus::Exit;
+}
+
+HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
+{
+    InterruptFrame frame(cpu_, memory_);
+    switch (number) {
+    case host_call::kDivideError:
+    case host_call::kBoundRange:
+    case host_call::kInvalidOpcode:
+        // An INT instruction calls these vectors like any other; only a fault
+        // the processor raised ends the program.
+        if (!cpu_.FaultFrameOnStack(number)) {
+            return HostCallStatus::Done;
+        }
+        return ServiceFault(number, frame);
     case host_call::kTimerTick: time_.Tick(); return HostCallStatus::Done;
     case host_call::kKeyboardHardware:
         if (keyboard_.ServiceHardwareInterrupt()) {
@@ -258,8 +321,7 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
     case host_call::kKeyboard: {
         const HostCallStatus status = keyboard_.ServiceInterrupt(frame);
         if (status == HostCallStatus::Blocked && keyboard_.InputEnded()) {
-            dos_.Terminate(ExitKind::Fault, 0xFF, "the program waited for a key after its input had ended");
-            return HostCallStatus::Exit;
+            return dos_.InputHasEnded();
         }
         return status;
     }

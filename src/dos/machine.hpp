@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "dos/bios/time_bios.hpp"
 #include "dos/bios/video_bios.hpp"
 #include "dos/console/host_console.hpp"
+#include "dos/console/standard_input.hpp"
 #include "dos/cpu/cpu.hpp"
 #include "dos/display.hpp"
 #include "dos/files/dos_file_system.hpp"
@@ -59,13 +61,18 @@ public:
 
 private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
-    HostCallStatus Fault(InterruptFrame& frame, std::string_view what);
-    void PollKeyboard();
+    // Ends the program for a fault the processor raised at `vector`.
+    HostCallStatus ServiceFault(uint8_t vector, InterruptFrame& frame);
+    void PollKeyboard(Clock::time_point now);
     void ScheduleInterrupts(Clock::time_point now);
+    // Whether the devices have something for the processor already, so that
+    // a waiting service must not sleep.
+    bool InterruptsWaiting() const;
     void Wait(Clock::time_point now);
     ProgramExit Finish(ProgramExit exit);
 
     HostConsole& console_;
+    StandardInput input_;
     Memory memory_;
     BiosDataArea bda_;
     TextScreen screen_;
@@ -83,6 +90,9 @@ private:
 
     unsigned pendingTicks_ = 0;
     unsigned breakPresses_ = 0;
+    // When to tell the user how to stop a program that has not ended after
+    // a Ctrl+C or Ctrl+Break.
+    std::optional<Clock::time_point> stopHintDue_;
     std::vector<KeyStroke> keys_;
     std::atomic<int> stopSignal_{0};
 };

@@ -56,6 +56,7 @@ std::string LoadErrorText(DosError error)
 {
     switch (error) {
     case DosError::FileNotFound: return "cannot open the program";
+    case DosError::AccessDenied: return "cannot read the program (it is a directory or may not be read)";
     case DosError::InsufficientMemory: return "the program is too big for a .COM file (at most 65278 bytes)";
     case DosError::InvalidData: return ".EXE programs are not supported; build a .COM file";
     default: return "cannot load the program (DOS error " + std::to_string(static_cast<int>(error)) + ")";

@@ -54,7 +54,7 @@ void KeyboardBios::TypeFromInput()
     }
     for (;;) {
         std::array<uint8_t, 1> byte{};
-        const InputRead read = console_.ReadInput(byte);
+        const InputRead read = input_.Read(byte);
         if (read.count == 0) {
             inputEnded_ = read.endOfInput;
             return;

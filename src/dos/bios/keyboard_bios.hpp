@@ -11,13 +11,17 @@
 #include "dos/bios/key_stroke.hpp"
 #include "dos/bios/keyboard_buffer.hpp"
 #include "dos/console/host_console.hpp"
+#include "dos/console/standard_input.hpp"
 #include "dos/interrupt_frame.hpp"
 
 namespace kestrel::dos {
 
 class KeyboardBios {
 public:
-    KeyboardBios(BiosDataArea& bda, HostConsole& console) : bda_(bda), buffer_(bda), console_(console) {}
+    KeyboardBios(BiosDataArea& bda, HostConsole& console, StandardInput& input)
+        : bda_(bda), buffer_(bda), console_(console), input_(input)
+    {
+    }
 
     // The terminal side: a key was pressed (and released).
     void KeyPressed(const KeyStroke& key);
@@ -51,6 +55,7 @@ private:
     BiosDataArea& bda_;
     KeyboardBuffer buffer_;
     HostConsole& console_;
+    StandardInput& input_;
     std::deque<ScanEvent> pending_;
     ScanEvent latched_;
     bool inputEnded_ = false;

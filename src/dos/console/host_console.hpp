@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "dos/bios/key_stroke.hpp"
@@ -65,6 +66,11 @@ public:
 
     // Sends whatever output is still held back.
     virtual void Flush() {}
+
+    // A one-line note to the user over the program's display (what to press
+    // to stop it). It goes at the program's next output or at the end,
+    // leaving the display as it was.
+    virtual void ShowNote(std::string_view text) { (void)text; }
 };
 
 } // namespace kestrel::dos

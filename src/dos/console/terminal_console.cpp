@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "dos/console/terminal_note.hpp"
 #include "dos/console/terminal_signals.hpp"
 
 namespace kestrel::dos {
@@ -98,8 +99,11 @@ InputRead TerminalConsole::ReadInput(std::span<uint8_t> buffer)
 void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t> bytes)
 {
     const int fd = stream == StandardStream::Error ? errorFd_ : outputFd_;
-    if (fd == outputFd_ && !pendingOutput_.empty()) {
-        Flush();
+    if (fd == outputFd_ || IsTerminal(stream)) {
+        HideNote();
+    }
+    if (!pendingOutput_.empty()) {
+        Flush();  // what went to the terminal before comes first
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (fd == outputFd_ && outputIsTerminal_) NoteTerminalText(text);
@@ -156,6 +160,7 @@ void TerminalConsole::ShowText(std::span<const uint8_t> text)
     if (!outputIsTerminal_) {
         return;
     }
+    HideNote();
     for (uint8_t ch : text) {
         switch (ch) {
         case 0x07:
@@ -184,8 +189,10 @@ void TerminalConsole::ShowScreen(const ScreenImage& image)
     if (!outputIsTerminal_) {
         return;
     }
-    if (RedrawRequested().exchange(false)) {
+    // A note over the picture goes with the next picture, drawn whole.
+    if (RedrawRequested().exchange(false) || note_ == Note::OverPicture) {
         renderer_.Invalidate();
+        note_ = Note::None;
     }
     renderer_.Render(image, Size(), pendingOutput_);
     lastImage_ = image;
@@ -207,8 +214,41 @@ void TerminalConsole::Flush()
     }
 }
 
+void TerminalConsole::ShowNote(std::string_view text)
+{
+    if (!outputIsTerminal_) {
+        return;
+    }
+    HideNote();
+    Flush();
+    const TerminalSize size = Size();
+    if (lastImage_) {
+        const int row = std::min(size.rows, int{TextScreen::kRows}) - 1;
+        pendingOutput_ += terminal_note::ShowOnRow(text, row, std::min(size.columns, int{TextScreen::kColumns}));
+        note_ = Note::OverPicture;
+    } else {
+        pendingOutput_ += terminal_note::ShowBelowCursor(text, size.columns);
+        note_ = Note::BelowCursor;
+    }
+    Flush();
+}
+
+void TerminalConsole::HideNote()
+{
+    switch (note_) {
+    case Note::None: return;
+    case Note::BelowCursor: pendingOutput_ += terminal_note::HideBelowCursor(); break;
+    case Note::OverPicture:
+        renderer_.Invalidate();
+        renderer_.Render(*lastImage_, Size(), pendingOutput_);
+        break;
+    }
+    note_ = Note::None;
+}
+
 void TerminalConsole::Close()
 {
+    HideNote();
     if (outputIsTerminal_) {
         if (lastImage_) {
             renderer_.Leave(Size(), pendingOutput_);

@@ -26,6 +26,7 @@ public:
     void ShowText(std::span<const uint8_t> text) override;
     void ShowScreen(const ScreenImage& image) override;
     void Flush() override;
+    void ShowNote(std::string_view text) override;
 
     // Hands the terminal back to the shell, below the program's picture.
     void Close();
@@ -54,6 +55,9 @@ private:
     bool outputAtLineStart_ = true;
     void NoteTerminalText(std::string_view bytes);
     std::optional<ScreenImage> lastImage_;  // the picture on the terminal, in full-screen mode
+    enum class Note : uint8_t { None, BelowCursor, OverPicture };
+    Note note_ = Note::None;  // where a note is on the terminal
+    void HideNote();
     std::chrono::steady_clock::time_point lastKeyBytes_;
 };
 

@@ -103,11 +103,26 @@ void Cpu::Interrupt(uint8_t vector)
     regs_.segment[CS] = Read16(0, static_cast<uint16_t>(entry + 2));
 }
 
+void Cpu::EnterFault(uint8_t vector)
+{
+    faultFrame_ = {vector, regs_.segment[SS], static_cast<uint16_t>(regs_.word[SP] - 6), regs_.segment[CS], regs_.ip,
+                   true};
+    Interrupt(vector);
+}
+
+bool Cpu::FaultFrameOnStack(uint8_t vector) const
+{
+    const uint16_t sp = regs_.word[SP];
+    return faultFrame_.valid && faultFrame_.vector == vector && faultFrame_.ss == regs_.segment[SS] &&
+           faultFrame_.sp == sp && Read16(SegmentBase(SS), sp) == faultFrame_.returnIp &&
+           Read16(SegmentBase(SS), static_cast<uint16_t>(sp + 2)) == faultFrame_.returnCs;
+}
+
 void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart)
 {
     // Faults the 80186 added return to the instruction that caused them.
     regs_.ip = instructionStart;
-    Interrupt(vector);
+    EnterFault(vector);
 }
 
 void Cpu::Enter()

@@ -75,6 +75,12 @@ public:
     uint16_t DivideErrorSegment() const { return divideErrorCs_; }
     uint16_t DivideErrorOffset() const { return divideErrorIp_; }
 
+    // Whether the handler of `vector` now running on the stack frame at the
+    // current SS:SP was entered by the processor for a fault (divide error,
+    // BOUND, invalid opcode) rather than by an INT instruction, which calls
+    // the same vector.
+    bool FaultFrameOnStack(uint8_t vector) const;
+
     // Total instructions executed since construction.
     uint64_t InstructionCount() const { return instructionCount_; }
 
@@ -342,6 +348,16 @@ private:
     bool halted_ = false;
     uint16_t divideErrorCs_ = 0;
     uint16_t divideErrorIp_ = 0;
+    // The frame the processor pushed for its last fault.
+    struct FaultFrame {
+        uint8_t vector = 0;
+        uint16_t ss = 0;
+        uint16_t sp = 0;
+        uint16_t returnCs = 0;
+        uint16_t returnIp = 0;
+        bool valid = false;
+    } faultFrame_;
+    void EnterFault(uint8_t vector);
     uint64_t instructionCount_ = 0;
     std::atomic<bool> stopRequested_{false};
 };

@@ -119,7 +119,7 @@ void Cpu::DivideError(uint16_t instructionStart)
 {
     divideErrorCs_ = regs_.segment[CS];
     divideErrorIp_ = instructionStart;
-    Interrupt(kDivideErrorVector);  // the 8086 returns after the instruction
+    EnterFault(kDivideErrorVector);  // the 8086 returns after the instruction
 }
 
 void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart)

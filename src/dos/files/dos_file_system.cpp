@@ -93,6 +93,9 @@ DosError DosFileSystem::ChangeDirectory(std::string_view dosPath)
     if (!components.Value().empty() && HasWildcards(components.Value().back())) {
         return DosError::PathNotFound;
     }
+    if (!FitsDosDirectory(components.Value(), components.Value().size())) {
+        return DosError::PathNotFound;
+    }
     const auto directory = HostDirectory(components.Value());
     if (!directory.Ok()) {
         return directory.Error();
@@ -122,6 +125,7 @@ DosResult<DosLocation> DosFileSystem::Locate(std::string_view dosPath) const
         return location;
     }
     location.name = parts.back();
+    location.fitsAsDirectory = FitsDosDirectory(parts, parts.size());
     if (IsAnyDeviceName(location.name)) {
         location.device = DosUpper(location.name.substr(0, location.name.find('.')));
         location.exists = true;

@@ -19,7 +19,8 @@ struct DosLocation {
     std::string device;              // "CON", "NUL", ... or empty
     bool exists = false;
     bool isDirectory = false;
-    std::string name;                // the last component as the program wrote it
+    std::string name;                // the last component as the program wrote it, cut to 8.3
+    bool fitsAsDirectory = true;     // short enough to be made a directory
 };
 
 class DosFileSystem {

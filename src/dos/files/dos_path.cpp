@@ -19,13 +19,16 @@ bool HasWildcards(std::string_view name)
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
+char DosUpper(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
 std::string DosUpper(std::string_view text)
 {
     std::string upper(text);
     for (char& ch : upper) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
+        ch = DosUpper(ch);
     }
     return upper;
 }
@@ -44,8 +47,36 @@ bool IsAnyDeviceName(std::string_view name)
                        [&](std::string_view device) { return IsDeviceName(name, device); });
 }
 
+bool FitsDosDirectory(const DosPathComponents& components, std::size_t count)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        length += components[i].size() + (i > 0 ? 1 : 0);
+    }
+    return length <= kMaxDosDirectory;
+}
+
+DosResult<std::string> CutToEightThree(std::string_view name)
+{
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || extension.find('.') != std::string_view::npos) {
+        return DosError::PathNotFound;
+    }
+    std::string cut(base.substr(0, 8));
+    if (!extension.empty()) {
+        cut += '.';
+        cut += extension.substr(0, 3);
+    }
+    return cut;
+}
+
 DosResult<DosPathComponents> NormalizeDosPath(std::string_view path, const DosPathComponents& currentDirectory)
 {
+    if (path.size() > kMaxDosPath) {
+        return DosError::PathNotFound;
+    }
     if (path.size() >= 2 && path[1] == ':') {
         const char drive = static_cast<char>(path[0] & ~0x20);
         if (drive != 'C') {
@@ -89,12 +120,16 @@ DosResult<DosPathComponents> NormalizeDosPath(std::string_view path, const DosPa
             while (!name.empty() && (name.back() == ' ' || name.back() == '.') && name != "." && name != "..") {
                 name.pop_back();
             }
-            if (name.empty()) {
-                return DosError::PathNotFound;
+            auto cut = CutToEightThree(name);
+            if (!cut.Ok()) {
+                return cut.Error();
             }
-            components.push_back(std::move(name));
+            components.push_back(std::move(cut.Value()));
         }
         start = end + 1;
+    }
+    if (!FitsDosDirectory(components, components.empty() ? 0 : components.size() - 1)) {
+        return DosError::PathNotFound;
     }
     return components;
 }

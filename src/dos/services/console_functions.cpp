@@ -24,7 +24,7 @@ bool DosKernel::InputAvailable()
     }
     switch (input->Kind()) {
     case OpenFileKind::Console: return pendingScanCode_.has_value() || keyboard_.Peek().has_value();
-    case OpenFileKind::Stream: return false;  // unknown without reading: report none
+    case OpenFileKind::Stream: return input_.Peek().has_value();
     default: return true;
     }
 }
@@ -34,8 +34,7 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
     ConsoleRead read;
     const auto input = handles_.Get(0);
     if (!input || input->Kind() == OpenFileKind::Null) {
-        read.state = ReadState::Ready;
-        read.character = kEndOfFile;
+        read.state = ReadState::Ended;
         return read;
     }
     if (checkBreak && breakPending_) {
@@ -47,8 +46,7 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
         const auto key = keyboard_.Take();
         if (!key) {
             if (keyboard_.InputEnded()) {
-                read.state = ReadState::Ready;
-                read.character = kEndOfFile;
+                read.state = ReadState::Ended;
             }
             return read;
         }
@@ -63,11 +61,10 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
     }
     case OpenFileKind::Stream: {
         std::array<uint8_t, 1> byte{};
-        const InputRead got = console_.ReadInput(byte);
+        const InputRead got = input_.Read(byte);
         if (got.count == 0) {
             if (got.endOfInput) {
-                read.state = ReadState::Ready;
-                read.character = kEndOfFile;
+                read.state = ReadState::Ended;
             }
             return read;
         }
@@ -78,15 +75,39 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
     default: {
         std::array<uint8_t, 1> byte{};
         const auto got = input->Read(byte);
+        if (!got.Ok() || got.Value() == 0) {
+            read.state = ReadState::Ended;
+            return read;
+        }
         read.state = ReadState::Ready;
-        read.character = got.Ok() && got.Value() == 1 ? byte[0] : kEndOfFile;
+        read.character = byte[0];
         break;
     }
     }
+    lastKeyWasReturn_ = read.character == '\r';
     if (checkBreak && read.character == kCtrlC) {
         read.state = ReadState::Break;
     }
     return read;
+}
+
+DosKernel::ConsoleRead DosKernel::ReadLineKey()
+{
+    const bool afterReturn = lastKeyWasReturn_;
+    ConsoleRead read = ReadStandardInputKey(true);
+    if (read.state == ReadState::Ready && read.character == '\n' && afterReturn) {
+        read = ReadStandardInputKey(true);  // CR LF ends one line, not two
+    }
+    if (read.state == ReadState::Ready && read.character == '\n') {
+        read.character = '\r';  // a line feed alone ends a line too
+    }
+    return read;
+}
+
+HostCallStatus DosKernel::InputHasEnded()
+{
+    Terminate(ExitKind::Fault, 0xFF, "the program waited for input after its input had ended");
+    return HostCallStatus::Exit;
 }
 
 DosKernel::ConsoleRead DosKernel::ReadStandardInputCharacter(bool checkBreak)
@@ -99,6 +120,13 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputCharacter(bool checkBreak)
         return read;
     }
     ConsoleRead read = ReadStandardInputKey(checkBreak);
+    if (read.state == ReadState::Ended && !endOfInputGiven_) {
+        // DOS marks the end of redirected input with ^Z, once; a program
+        // that reads on after that waits for good.
+        endOfInputGiven_ = true;
+        read.state = ReadState::Ready;
+        read.character = kEndOfFile;
+    }
     if (read.state == ReadState::Ready && read.character == 0 && read.scanCode != 0) {
         // A key without a character: 0 now, its scan code at the next call.
         pendingScanCode_ = read.scanCode;
@@ -185,8 +213,9 @@ HostCallStatus DosKernel::CharacterInput(InterruptFrame& frame, bool echo, bool 
 {
     const ConsoleRead read = ReadStandardInputCharacter(checkBreak);
     switch (read.state) {
-    case ReadState::Waiting: waitingForEndedInput_ = keyboard_.InputEnded(); return HostCallStatus::Blocked;
+    case ReadState::Waiting: return HostCallStatus::Blocked;
     case ReadState::Break: return RaiseBreak(frame);
+    case ReadState::Ended: return InputHasEnded();
     case ReadState::Ready: break;
     }
     if (echo) {
@@ -204,7 +233,7 @@ HostCallStatus DosKernel::DirectConsole(InterruptFrame& frame)
         return HostCallStatus::Done;
     }
     const ConsoleRead read = ReadStandardInputCharacter(false);
-    if (read.state != ReadState::Ready) {
+    if (read.state != ReadState::Ready) {  // no key, or none ever again
         regs.SetByte(AL, 0);
         frame.SetZero(true);
         return HostCallStatus::Done;
@@ -228,6 +257,7 @@ HostCallStatus DosKernel::PrintString(InterruptFrame& frame)
         }
         WriteStandardOutput(ch);
     }
+    regs.SetByte(AL, '$');  // DOS leaves the terminator in AL
     return HostCallStatus::Done;
 }
 
@@ -243,23 +273,25 @@ HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame)
     if (!lineEditor_.Active()) {
         lineEditor_.Start(static_cast<uint8_t>(size - 1), screen_.Cursor(screen_.ActivePage()).column);
     }
-    for (;;) {
-        const ConsoleRead read = ReadStandardInputKey(true);
+    for (int taken = 0; taken < kKeysPerCall; ++taken) {
+        const ConsoleRead read = ReadLineKey();
         if (read.state == ReadState::Waiting) {
-            waitingForEndedInput_ = keyboard_.InputEnded();
             return HostCallStatus::Blocked;
         }
         if (read.state == ReadState::Break) {
             return RaiseBreak(frame);
         }
-        // A redirected input that ends, ends the line too.
-        const bool ended = read.character == kEndOfFile && keyboard_.InputEnded();
-        const uint8_t character = ended ? '\r' : read.character;
+        if (read.state == ReadState::Ended && lineEditor_.Text().empty()) {
+            lineEditor_.Finish();
+            return InputHasEnded();
+        }
+        // A redirected input that ends within a line ends the line too.
+        const uint8_t character = read.state == ReadState::Ended ? '\r' : read.character;
         if (read.character == 0 && read.scanCode != 0) {
             continue;  // editing keys of the DOS template are not provided
         }
         std::string echo;
-        const LineEditor::Step step = lineEditor_.Feed(character == '\n' ? '\r' : character, echo);
+        const LineEditor::Step step = lineEditor_.Feed(character, echo);
         WriteConsoleText(echo);
         if (step == LineEditor::Step::Done) {
             const std::string& text = lineEditor_.Text();
@@ -269,6 +301,7 @@ HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame)
             return HostCallStatus::Done;
         }
     }
+    return HostCallStatus::Yield;
 }
 
 HostCallStatus DosKernel::InputStatus(InterruptFrame& frame)

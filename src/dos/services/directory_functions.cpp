@@ -56,7 +56,7 @@ HostCallStatus DosKernel::MakeDirectory(InterruptFrame& frame)
     if (where.exists || !where.device.empty()) {
         return Fail(frame, DosError::AccessDenied);
     }
-    if (HasWildcards(where.name)) {
+    if (HasWildcards(where.name) || !where.fitsAsDirectory) {
         return Fail(frame, DosError::PathNotFound);
     }
     if (::mkdir(where.hostPath.c_str(), 0777) != 0) {

@@ -7,11 +7,12 @@
 
 namespace kestrel::dos {
 
-DosKernel::DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, KeyboardBios& keyboard, Display& display,
-                     TextScreen& screen, DosFileSystem& files)
+DosKernel::DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, StandardInput& input, KeyboardBios& keyboard,
+                     Display& display, TextScreen& screen, DosFileSystem& files)
     : memory_(memory),
       cpu_(cpu),
       console_(console),
+      input_(input),
       keyboard_(keyboard),
       display_(display),
       screen_(screen),
@@ -60,19 +61,20 @@ HostCallStatus DosKernel::Succeed(InterruptFrame& frame)
 
 std::string DosKernel::ReadPath(uint16_t segment, uint16_t offset) const
 {
-    return memory_.ReadString(segment, offset, 0, 127);
+    // One character more than DOS takes, so that a longer path is refused.
+    return memory_.ReadString(segment, offset, 0, kMaxDosPath + 1);
 }
 
 HostCallStatus DosKernel::ServiceDos(InterruptFrame& frame)
 {
     const uint8_t function = frame.Regs().Byte(AH);
     const bool resuming = blockedFunction_ == function;
-    waitingForEndedInput_ = false;
     if (breakChecking_ && !resuming && BreakRequested()) {
         return RaiseBreak(frame);
     }
     const HostCallStatus status = Dispatch(frame, function, resuming);
-    blockedFunction_ = status == HostCallStatus::Blocked ? std::optional<uint8_t>(function) : std::nullopt;
+    const bool again = status == HostCallStatus::Blocked || status == HostCallStatus::Yield;
+    blockedFunction_ = again ? std::optional<uint8_t>(function) : std::nullopt;
     return exit_ ? HostCallStatus::Exit : status;
 }
 
@@ -144,7 +146,10 @@ HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool
     case 0x54: regs.SetByte(AL, verify_ ? 1 : 0); return HostCallStatus::Done;
     case 0x56: return RenameFile(frame);
     case 0x57: return FileDateTime(frame);
-    default: return Fail(frame, DosError::InvalidFunction);
+    case 0x29: return ParseFileName(frame);
+    default:
+        regs.SetByte(AL, 0x00);  // what DOS answers to a function it does not have
+        return HostCallStatus::Done;
     }
 }
 
@@ -161,7 +166,9 @@ HostCallStatus DosKernel::ServiceCpmCall(InterruptFrame& frame)
     case 0x00: Terminate(ExitKind::Normal, 0); status = HostCallStatus::Exit; break;
     case 0x01: {
         const ConsoleRead read = ReadStandardInputCharacter(false);
-        if (read.state == ReadState::Ready) {
+        if (read.state == ReadState::Ended) {
+            status = InputHasEnded();
+        } else if (read.state == ReadState::Ready) {
             WriteStandardOutput(read.character);
             regs.SetByte(AL, read.character);
         }

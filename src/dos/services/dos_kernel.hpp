@@ -3,7 +3,7 @@
 // vectors, drive and directory, file handles, directory searches, memory,
 // termination), with the console on the machine's keyboard and display and
 // the files on the sandboxed drive C:. Functions it does not provide return
-// the "invalid function" error.
+// AL=00h, as DOS does.
 
 #include <cstdint>
 #include <map>
@@ -40,8 +40,8 @@ public:
     static constexpr uint16_t kFirstMcb = 0x0100;
     static constexpr uint16_t kMemoryEnd = 0xA000;
 
-    DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, KeyboardBios& keyboard, Display& display,
-              TextScreen& screen, DosFileSystem& files);
+    DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, StandardInput& input, KeyboardBios& keyboard,
+              Display& display, TextScreen& screen, DosFileSystem& files);
 
     MemoryArena& Arena() { return arena_; }
     DosFileSystem& Files() { return files_; }
@@ -59,11 +59,15 @@ public:
     void Terminate(ExitKind kind, uint8_t code, std::string message = {});
     const std::optional<ProgramExit>& Exit() const { return exit_; }
 
-    // Whether a blocked call can never complete (its input has ended).
-    bool WaitingForEndedInput() const { return waitingForEndedInput_; }
+    // Ends a program that waits for input after its redirected input has
+    // ended (DOS's calls, and the BIOS's INT 16h): it would wait for good.
+    HostCallStatus InputHasEnded();
 
 private:
-    enum class ReadState : uint8_t { Ready, Waiting, Break };
+    // Characters a line-input call takes before it lets the machine look at
+    // its stop requests; it then carries on where it was.
+    static constexpr int kKeysPerCall = 128;
+    enum class ReadState : uint8_t { Ready, Waiting, Break, Ended };
     struct ConsoleRead {
         ReadState state = ReadState::Waiting;
         uint8_t character = 0;
@@ -73,6 +77,7 @@ private:
     // Console.
     ConsoleRead ReadStandardInputKey(bool checkBreak);
     ConsoleRead ReadStandardInputCharacter(bool checkBreak);
+    ConsoleRead ReadLineKey();
     bool InputAvailable();
     void WriteStandardOutput(uint8_t character);
     void WriteConsole(uint8_t character);
@@ -100,6 +105,7 @@ private:
     HostCallStatus ForceDuplicateHandle(InterruptFrame& frame);
     HostCallStatus RenameFile(InterruptFrame& frame);
     HostCallStatus FileDateTime(InterruptFrame& frame);
+    HostCallStatus ParseFileName(InterruptFrame& frame);
     HostCallStatus ReadConsoleLine(InterruptFrame& frame, std::size_t count);
     std::shared_ptr<OpenFile> OpenDevice(const std::string& device);
 
@@ -145,6 +151,7 @@ private:
     Memory& memory_;
     Cpu& cpu_;
     HostConsole& console_;
+    StandardInput& input_;
     KeyboardBios& keyboard_;
     Display& display_;
     TextScreen& screen_;
@@ -160,7 +167,8 @@ private:
     bool breakPending_ = false;    // Ctrl+Break seen, not yet acted on
     std::optional<uint8_t> pendingScanCode_;  // second byte of an extended key
     std::optional<uint8_t> blockedFunction_;  // the call that is waiting to be run again
-    bool waitingForEndedInput_ = false;
+    bool lastKeyWasReturn_ = false;  // so that the LF of a CR LF does not end a second line
+    bool endOfInputGiven_ = false;   // character input has handed out the ^Z that marks the end
     LineEditor lineEditor_;
     std::string consoleLine_;      // the rest of a line read from the console device
     std::map<uint16_t, Search> searches_;

@@ -1,5 +1,6 @@
 // The handle functions of INT 21h: create, open, close, read, write, delete,
-// seek, attributes, device information, duplicate, rename, date and time.
+// seek, attributes, device information, duplicate, rename, date and time;
+// and the parsing of a file name into an FCB.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dos/files/fcb_name.hpp"
 #include "dos/services/dos_kernel.hpp"
 
 namespace kestrel::dos {
@@ -19,6 +21,15 @@ namespace {
 constexpr uint16_t kReadOnly = 0x01;
 constexpr uint16_t kDirectory = 0x10;
 constexpr uint16_t kArchive = 0x20;
+
+// The DOS read-only attribute is kept as the host's owner-write bit, and
+// enforced here rather than by the host, which lets a privileged user write
+// anyway.
+bool IsReadOnly(const std::filesystem::path& hostPath)
+{
+    struct stat info {};
+    return ::stat(hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
 
 } // namespace
 
@@ -42,7 +53,7 @@ HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
         if (HasWildcards(where.name)) {
             return Fail(frame, DosError::PathNotFound);
         }
-        if (where.isDirectory) {
+        if (where.isDirectory || (where.exists && IsReadOnly(where.hostPath))) {
             return Fail(frame, DosError::AccessDenied);
         }
         auto created = OpenFile::Host(DosFileSystem::ResolvedPath(where), FileAccess::ReadWrite,
@@ -82,11 +93,11 @@ HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame)
         if (!where.exists || HasWildcards(where.name)) {
             return Fail(frame, DosError::FileNotFound);
         }
-        if (where.isDirectory) {
+        const auto fileAccess = static_cast<FileAccess>(access);
+        if (where.isDirectory || (fileAccess != FileAccess::Read && IsReadOnly(where.hostPath))) {
             return Fail(frame, DosError::AccessDenied);
         }
-        auto opened = OpenFile::Host(DosFileSystem::ResolvedPath(where), static_cast<FileAccess>(access),
-                                     CreateMode::OpenExisting);
+        auto opened = OpenFile::Host(DosFileSystem::ResolvedPath(where), fileAccess, CreateMode::OpenExisting);
         if (!opened.Ok()) {
             return Fail(frame, opened.Error());
         }
@@ -114,21 +125,29 @@ HostCallStatus DosKernel::ReadConsoleLine(InterruptFrame& frame, std::size_t cou
         if (!lineEditor_.Active()) {
             lineEditor_.Start(126, screen_.Cursor(screen_.ActivePage()).column);
         }
-        for (;;) {
-            const ConsoleRead read = ReadStandardInputKey(true);
+        for (int taken = 0; consoleLine_.empty(); ++taken) {
+            if (taken == kKeysPerCall) {
+                return HostCallStatus::Yield;
+            }
+            const ConsoleRead read = ReadLineKey();
             if (read.state == ReadState::Waiting) {
                 return HostCallStatus::Blocked;
             }
             if (read.state == ReadState::Break) {
                 return RaiseBreak(frame);
             }
+            if (read.state == ReadState::Ended) {
+                // The end of the input: what was typed of a last line, then nothing.
+                consoleLine_ = lineEditor_.Text();
+                lineEditor_.Finish();
+                if (consoleLine_.empty()) {
+                    regs.word[AX] = 0;
+                    return Succeed(frame);
+                }
+                break;
+            }
             if (read.character == 0 && read.scanCode != 0) {
                 continue;
-            }
-            if (read.character == 0x1A && keyboard_.InputEnded() && lineEditor_.Text().empty()) {
-                lineEditor_.Finish();
-                regs.word[AX] = 0;
-                return Succeed(frame);
             }
             std::string echo;
             if (lineEditor_.Feed(read.character, echo) == LineEditor::Step::Done) {
@@ -163,7 +182,7 @@ HostCallStatus DosKernel::ReadFile(InterruptFrame& frame)
             return Fail(frame, DosError::AccessDenied);
         }
         std::vector<uint8_t> buffer(count);
-        const InputRead read = console_.ReadInput(buffer);
+        const InputRead read = input_.Read(buffer);
         if (read.count == 0 && !read.endOfInput && count > 0) {
             return HostCallStatus::Blocked;
         }
@@ -239,9 +258,8 @@ HostCallStatus DosKernel::DeleteFile(InterruptFrame& frame)
     if (!where.exists || HasWildcards(where.name)) {
         return Fail(frame, DosError::FileNotFound);
     }
-    struct stat info {};
-    if (::stat(where.hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) {
-        return Fail(frame, DosError::AccessDenied);  // read-only files cannot be deleted
+    if (IsReadOnly(where.hostPath)) {
+        return Fail(frame, DosError::AccessDenied);
     }
     if (::unlink(where.hostPath.c_str()) != 0) {
         return Fail(frame, DosErrorFromErrno(errno, DosError::AccessDenied));
@@ -424,6 +442,21 @@ HostCallStatus DosKernel::FileDateTime(InterruptFrame& frame)
     }
     default: return Fail(frame, DosError::InvalidFunction);
     }
+}
+
+HostCallStatus DosKernel::ParseFileName(InterruptFrame& frame)
+{
+    Registers& regs = frame.Regs();
+    constexpr std::size_t kLongestText = 128;
+    const std::string text = memory_.ReadString(regs.segment[DS], regs.word[SI], 0, kLongestText);
+    std::string_view rest = text;
+    FcbName fcb{};
+    const std::vector<uint8_t> old = memory_.CopyOut(regs.segment[ES], regs.word[DI], fcb.size());
+    std::copy(old.begin(), old.end(), fcb.begin());
+    regs.SetByte(AL, ParseFcbName(rest, fcb, regs.Byte(AL)));
+    memory_.CopyIn(regs.segment[ES], regs.word[DI], fcb);
+    regs.word[SI] = static_cast<uint16_t>(regs.word[SI] + (text.size() - rest.size()));
+    return HostCallStatus::Done;
 }
 
 } // namespace kestrel::dos

@@ -6,6 +6,7 @@
 
 #include "dos/bios/bios_rom.hpp"
 #include "dos/files/dos_path.hpp"
+#include "dos/files/fcb_name.hpp"
 
 namespace kestrel::dos {
 
@@ -13,58 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxTail = 126;
 constexpr std::array<std::string_view, 2> kEnvironment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
-
-bool IsSeparator(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == ';' || ch == ',' || ch == '=' || ch == '+';
-}
-
-bool EndsName(char ch)
-{
-    return IsSeparator(ch) || ch == '.' || ch == '/' || ch == '\\' || ch == '"' || ch == '[' || ch == ']' ||
-           ch == ':' || ch == '|' || ch == '<' || ch == '>' || ch == '\r' || ch == '\0';
-}
-
-// Parses one file name of the tail into an unopened FCB as function 29h
-// would, returning 0 when the drive is valid and FFh when it is not.
-uint8_t ParseFcb(std::string_view& text, std::array<uint8_t, 16>& fcb)
-{
-    fcb.fill(0);
-    std::fill(fcb.begin() + 1, fcb.begin() + 12, ' ');
-    while (!text.empty() && IsSeparator(text.front())) {
-        text.remove_prefix(1);
-    }
-    uint8_t valid = 0;
-    if (text.size() >= 2 && text[1] == ':') {
-        const char letter = static_cast<char>(text[0] & ~0x20);
-        fcb[0] = static_cast<uint8_t>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0);
-        valid = letter == 'C' ? 0 : 0xFF;
-        text.remove_prefix(2);
-    }
-    auto field = [&](std::size_t offset, std::size_t width) {
-        std::size_t i = 0;
-        while (!text.empty() && !EndsName(text.front())) {
-            const char ch = text.front();
-            text.remove_prefix(1);
-            if (i >= width) {
-                continue;
-            }
-            if (ch == '*') {
-                std::fill(fcb.begin() + static_cast<std::ptrdiff_t>(offset + i),
-                          fcb.begin() + static_cast<std::ptrdiff_t>(offset + width), '?');
-                i = width;
-            } else {
-                fcb[offset + i++] = static_cast<uint8_t>(DosUpper(std::string(1, ch))[0]);
-            }
-        }
-    };
-    field(1, 8);
-    if (!text.empty() && text.front() == '.') {
-        text.remove_prefix(1);
-        field(9, 3);
-    }
-    return valid;
-}
 
 } // namespace
 
@@ -155,11 +104,16 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
 
     const std::string tail = setup.commandTail.substr(0, kMaxTail);
     std::string_view rest = tail;
-    std::array<uint8_t, 16> fcb{};
-    const uint8_t firstValid = ParseFcb(rest, fcb);
+    // The command interpreter parses the first two parameters as function 29h
+    // would, skipping separators; the rest of each FCB stays zero.
+    FcbName fcb{};
+    const uint8_t firstParse = ParseFcbName(rest, fcb, fcb_parse::kSkipSeparators);
     memory.CopyIn(psp, 0x5C, fcb);
-    const uint8_t secondValid = ParseFcb(rest, fcb);
+    fcb = {};
+    const uint8_t secondParse = ParseFcbName(rest, fcb, fcb_parse::kSkipSeparators);
     memory.CopyIn(psp, 0x6C, fcb);  // the second FCB's last bytes lie under the tail: left zero
+    const uint8_t firstValid = firstParse == kFcbNameBadDrive ? 0xFF : 0x00;
+    const uint8_t secondValid = secondParse == kFcbNameBadDrive ? 0xFF : 0x00;
     memory.Write8(psp, 0x80, static_cast<uint8_t>(tail.size()));
     memory.WriteString(psp, 0x81, tail, false);
     memory.Write8(psp, static_cast<uint16_t>(0x81 + tail.size()), '\r');

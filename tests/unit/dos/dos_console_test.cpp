@@ -291,6 +291,52 @@ msg db "a", 9, "b$"
     EXPECT_EQ(console.shownText, "a       b");
 }
 
+TEST_F(DosConsoleTest, PrintStringLeavesTheTerminatorInAl)
+{
+    RunBody(R"(
+    mov dx, msg
+    mov ax, 0900h
+    int 21h
+    call print_byte
+section .data
+msg db "x$"
+)");
+    EXPECT_EQ(console.standardOutput, "x24");
+}
+
+// INT 29h is the console device's own output, as in DOS: it reaches the
+// screen even when the program has pointed handle 1 elsewhere, and with no
+// screen (standard output redirected on the host) it goes where the screen's
+// text goes.
+TEST_F(DosConsoleTest, FastConsoleOutputIsTheConsoleNotHandleOne)
+{
+    const std::string body = R"(
+    mov ax, 3D01h
+    mov dx, nul
+    int 21h
+    mov bx, ax
+    mov cx, 1
+    mov ah, 46h              ; handle 1 now writes to NUL
+    int 21h
+    mov dx, hidden
+    mov ah, 09h
+    int 21h
+    mov al, 'V'
+    int 29h
+section .data
+nul db "NUL", 0
+hidden db "hidden$"
+)";
+    RunBody(body);
+    EXPECT_EQ(console.standardOutput, "V");
+
+    console.standardOutput.clear();
+    console.outputIsTerminal = true;
+    RunBody(body);
+    EXPECT_EQ(console.shownText, "V");
+    EXPECT_EQ(console.standardOutput, "");
+}
+
 TEST_F(DosConsoleTest, StandardErrorIsHandleTwo)
 {
     RunBody(R"(

@@ -233,24 +233,54 @@ renamed db "DONE.BIN", 0
     EXPECT_FALSE(fs::exists(runner.Drive() / "DONE.BIN"));
 }
 
-TEST_F(DosFilesTest, ReadOnlyAttributeProtectsAgainstDelete)
+struct ReadOnlyCase {
+    const char* name;
+    const char* call;      // with DX at the file's name
+    const char* expected;  // E and the error, or H and the handle
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnlyFileTest : public DosFilesTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+// The attribute is DOS's own rule, kept even where the host would allow the
+// write (a user with every permission).
+TEST_P(ReadOnlyFileTest, IsEnforcedByDos)
 {
     WriteHostFile("keep.txt", "x");
-    RunBody(R"(
+    std::string body = R"(
     mov ax, 4301h
     mov cx, 1
     mov dx, name
     int 21h
-    mov ah, 41h
     mov dx, name
+)";
+    body += GetParam().call;
+    body += R"(
+    mov dl, 'H'
+    jnc .show
+    mov dl, 'E'
+.show:
+    push ax
+    mov ah, 02h
     int 21h
+    pop ax
     call print_hex
 section .data
 name db "KEEP.TXT", 0
-)");
-    EXPECT_EQ(console.standardOutput, "0005");
-    EXPECT_TRUE(fs::exists(runner.Drive() / "keep.txt"));
+)";
+    RunBody(body);
+    EXPECT_EQ(console.standardOutput, GetParam().expected);
+    EXPECT_EQ(ReadHostFile("keep.txt"), "x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, ReadOnlyFileTest,
+                         testing::Values(ReadOnlyCase{"OpenForReading", "mov ax, 3D00h\n int 21h", "H0005"},
+                                         ReadOnlyCase{"OpenForWriting", "mov ax, 3D01h\n int 21h", "E0005"},
+                                         ReadOnlyCase{"OpenForReadingAndWriting", "mov ax, 3D02h\n int 21h", "E0005"},
+                                         ReadOnlyCase{"Create", "mov ah, 3Ch\n xor cx, cx\n int 21h", "E0005"},
+                                         ReadOnlyCase{"Delete", "mov ah, 41h\n int 21h", "E0005"}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
 TEST_F(DosFilesTest, DirectoriesCanBeMadeEnteredAndReported)
 {
@@ -286,6 +316,95 @@ buffer times 64 db 0
 )");
     EXPECT_EQ(console.standardOutput, "000302WORK");
     EXPECT_TRUE(fs::is_directory(runner.Drive() / "work"));
+}
+
+TEST_F(DosFilesTest, NamesAreCutToEightThreeAsDosCutsThem)
+{
+    const ProgramExit exit = RunBody(R"(
+    mov ah, 3Ch
+    xor cx, cx
+    mov dx, longName
+    int 21h
+    jc .fail
+    mov bx, ax
+    mov ah, 3Eh
+    int 21h
+    mov ax, 3D00h              ; found again under its 8.3 name
+    mov dx, shortName
+    int 21h
+    jc .fail
+    mov bx, ax
+    mov ah, 3Eh
+    int 21h
+    mov ah, 4Eh                ; and listed
+    xor cx, cx
+    mov dx, pattern
+    int 21h
+    jc .fail
+    mov si, 80h + 1Eh
+.name:
+    lodsb
+    or al, al
+    jz .listed
+    mov dl, al
+    mov ah, 02h
+    int 21h
+    jmp .name
+.listed:
+    mov ah, 56h
+    mov dx, shortName
+    mov di, renamed
+    int 21h
+    jc .fail
+    mov ah, 39h
+    mov dx, directory
+    int 21h
+    jc .fail
+    mov al, 0
+    jmp exit
+.fail:
+    call print_hex
+    mov al, 1
+    jmp exit
+section .data
+longName db "LONGFILENAME.TXT", 0
+shortName db "LONGFILE.TXT", 0
+pattern db "LONGFILENAME.*", 0
+renamed db "RENAMEDFILE.DATA", 0
+directory db "LONGDIRECTORY", 0
+)");
+    EXPECT_EQ(exit.code, 0) << console.standardOutput;
+    EXPECT_EQ(console.standardOutput, "LONGFILE.TXT");
+    EXPECT_TRUE(fs::is_regular_file(runner.Drive() / "RENAMEDF.DAT"));
+    EXPECT_TRUE(fs::is_directory(runner.Drive() / "LONGDIRE"));
+    EXPECT_FALSE(fs::exists(runner.Drive() / "LONGFILENAME.TXT"));
+}
+
+TEST_F(DosFilesTest, DirectoryDeeperThanDosKeepsIsNotMade)
+{
+    // Directories of eight characters: the seventh fills 62 of DOS's 63.
+    RunBody(R"(
+    xor bp, bp
+.deeper:
+    mov ah, 39h
+    mov dx, name
+    int 21h
+    jc .refused
+    mov ah, 3Bh
+    int 21h
+    inc bp
+    cmp bp, 20
+    jb .deeper
+.refused:
+    push ax
+    mov ax, bp
+    call print_byte
+    pop ax
+    call print_hex
+section .data
+name db "DIRECTRY", 0
+)");
+    EXPECT_EQ(console.standardOutput, "070003");
 }
 
 TEST_F(DosFilesTest, DevicesOpenByName)

@@ -41,7 +41,29 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"a\\\\b", {}, {}, DosError::PathNotFound},
                     PathCase{"a*\\b", {}, {}, DosError::PathNotFound},
                     PathCase{"a|b", {}, {}, DosError::PathNotFound},
-                    PathCase{"D:x", {}, {}, DosError::InvalidDrive}));
+                    PathCase{"D:x", {}, {}, DosError::InvalidDrive},
+                    PathCase{"LongFileName.Text", {}, {"LongFile.Tex"}},
+                    PathCase{"longdirectory\\name.c", {}, {"longdire", "name.c"}},
+                    PathCase{"*.text", {}, {"*.tex"}},
+                    PathCase{"a.b.c", {}, {}, DosError::PathNotFound},
+                    PathCase{".hidden", {}, {}, DosError::PathNotFound}));
+
+TEST(NormalizeDosPathLimits, PathsAndDirectoriesLongerThanDosKeepsAreNotFound)
+{
+    const std::string atLimit = "a\\..\\" + std::string(kMaxDosPath - 5, 'x');
+    ASSERT_EQ(atLimit.size(), kMaxDosPath);
+    EXPECT_TRUE(NormalizeDosPath(atLimit, {}).Ok());
+    EXPECT_EQ(NormalizeDosPath(atLimit + "x", {}).Error(), DosError::PathNotFound);
+
+    // Seven directories of eight characters fill 62 of DOS's 63; an eighth does not fit.
+    const DosPathComponents seven(7, "DIRECTRY");
+    EXPECT_TRUE(NormalizeDosPath("FILE.TXT", seven).Ok());
+    EXPECT_EQ(NormalizeDosPath("DIRECTRY\\FILE.TXT", seven).Error(), DosError::PathNotFound);
+    EXPECT_TRUE(FitsDosDirectory(seven, seven.size()));
+    DosPathComponents eight = seven;
+    eight.push_back("D");
+    EXPECT_FALSE(FitsDosDirectory(eight, eight.size()));
+}
 
 TEST(DosDeviceNames, AreRecognisedWhateverTheExtensionAndCase)
 {

@@ -196,15 +196,44 @@ msg db "hi $"
     EXPECT_EQ(console.standardOutput, "hi hi 02");
 }
 
-TEST_F(DosProcessTest, UnknownFunctionsReturnInvalidFunction)
+TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry)
 {
     RunBody(R"(
-    mov ah, 0FFh
+    clc
+    mov ax, 0FF55h
+    int 21h
+    jc exit
+    call print_hex
+    stc
+    mov ax, 0FF55h
     int 21h
     jnc exit
     call print_hex
 )");
-    EXPECT_EQ(console.standardOutput, "0001");
+    EXPECT_EQ(console.standardOutput, "FF00FF00");
+}
+
+TEST_F(DosProcessTest, ParseFileNameFillsTheFcbAndMovesSi)
+{
+    RunBody(R"(
+    mov si, text
+    mov di, fcb
+    mov ax, 2901h
+    int 21h
+    call print_byte
+    mov ax, si
+    sub ax, text
+    call print_byte
+    mov ah, 40h
+    mov bx, 1
+    mov cx, 12
+    mov dx, fcb
+    int 21h
+section .data
+text db " ;c:notes*.t?t rest", 13
+fcb times 12 db 0
+)");
+    EXPECT_EQ(console.standardOutput, std::string("010E") + '\x03' + "NOTES???T?T");
 }
 
 TEST_F(DosProcessTest, VersionIsFive)
@@ -299,6 +328,36 @@ TEST_P(FaultTest, EndsTheProgramWithAMessage)
     EXPECT_EQ(exit.message, GetParam().message);
     EXPECT_EQ(HostExitStatus(exit), 255);
 }
+
+struct SoftwareInterruptCase {
+    const char* name;
+    const char* call;
+};
+
+void PrintTo(const SoftwareInterruptCase& c, std::ostream* out) { *out << c.name; }
+
+class SoftwareInterruptTest : public DosProgramTest, public testing::WithParamInterface<SoftwareInterruptCase> {};
+
+// INT 0, 5 and 6 from a program are ordinary calls of their vectors (INT 5
+// is the BIOS's print screen): only the processor's own faults end it.
+TEST_P(SoftwareInterruptTest, CallsItsVectorAndReturns)
+{
+    const ProgramExit exit = RunBody(std::string(GetParam().call) + R"(
+    mov dx, back
+    mov ah, 09h
+    int 21h
+section .data
+back db "back$"
+)");
+    EXPECT_EQ(exit.kind, ExitKind::Normal) << exit.message;
+    EXPECT_EQ(console.standardOutput, "back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, SoftwareInterruptTest,
+                         testing::Values(SoftwareInterruptCase{"DivideError", "    int 0\n"},
+                                         SoftwareInterruptCase{"PrintScreen", "    int 5\n"},
+                                         SoftwareInterruptCase{"InvalidOpcode", "    int 6\n"}),
+                         [](const testing::TestParamInfo<SoftwareInterruptCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,

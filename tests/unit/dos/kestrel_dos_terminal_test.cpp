@@ -5,36 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "unit/dos/support/dos_program.hpp"
-#include "unit/dos/support/nasm.hpp"
+#include "unit/dos/support/kestrel_dos_binary.hpp"
 #include "unit/dos/support/pty_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
 
 namespace kestrel::dos::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-fs::path ProgramBinary()
-{
-    const char* directory = std::getenv("KESTREL_PROGRAM_DIR");
-    return fs::path(directory != nullptr && *directory != '\0' ? directory : KESTREL_PROGRAM_DIR) / "kestrel-dos";
-}
 
 class KestrelDosTerminalTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(ProgramBinary())) {
-            GTEST_SKIP() << "kestrel-dos is not built at " << ProgramBinary();
-        }
-        if (!NasmAvailable()) {
-            GTEST_SKIP() << "nasm is not installed: these tests assemble their programs with it";
+        if (const auto why = KestrelDosTestsUnavailable()) {
+            GTEST_SKIP() << *why;
         }
     }
 
@@ -42,14 +30,11 @@ protected:
     std::unique_ptr<PtyProcess> Start(std::string_view body, std::vector<std::string> parameters = {})
     {
         std::string error;
-        const auto image = Assemble(DosProgram(body), error);
-        if (!image) {
+        if (!WriteProgram(drive.Path(), "TEST.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
             return nullptr;
         }
-        std::ofstream(drive.Path() / "TEST.COM", std::ios::binary)
-            .write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
-        std::vector<std::string> arguments = {ProgramBinary().string(), "TEST.COM"};
+        std::vector<std::string> arguments = {KestrelDosBinary().string(), "TEST.COM"};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
         return std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
     }
@@ -182,6 +167,99 @@ msg db "looping$"
     EXPECT_TRUE(ScreenShows("stopped from the keyboard")) << terminal.Dump();
     EXPECT_TRUE(terminal.CursorVisible());
     ExpectSettingsRestored(*process);
+}
+
+constexpr const char* kStopHint = "Press Ctrl+\\ again to stop the program.";
+
+TEST_F(KestrelDosTerminalTest, StopHintShowsBelowStreamedTextUntilTheEnd)
+{
+    auto process = Start(R"(
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    cli
+    jmp $
+section .data
+msg db "looping$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("looping"); }, 5s)) << terminal.Dump();
+    process->Type("\x03");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "looping");
+    EXPECT_EQ(terminal.Row(1), kStopHint);
+    EXPECT_EQ(terminal.CursorRow(), 0);
+    EXPECT_EQ(terminal.CursorColumn(), 7);
+    process->Type("\x1c");  // once is enough after the hint
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
+    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "looping");
+    ExpectSettingsRestored(*process);
+}
+
+TEST_F(KestrelDosTerminalTest, StopHintOverThePictureLeavesItAsItWas)
+{
+    auto process = Start(R"(
+    mov ax, 0003h
+    int 10h
+    mov ax, 0B800h
+    mov es, ax
+    mov di, 24*80*2
+    mov si, msg
+    mov ah, 07h
+.copy:
+    lodsb
+    or al, al
+    jz .loop
+    stosw
+    jmp .copy
+.loop:
+    cli
+    jmp $
+section .data
+msg db "bottom row", 0
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == "bottom row"; }, 5s))
+        << terminal.Dump();
+    process->Type("\x1c");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == kStopHint; }, 5s)) << terminal.Dump();
+    process->Type("\x1c");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
+    EXPECT_EQ(terminal.Row(24), "bottom row") << terminal.Dump();
+}
+
+TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn)
+{
+    // The program takes Ctrl+C as a key, then waits for another.
+    auto process = Start(R"(
+    mov dx, msg
+    mov ah, 09h
+    int 21h
+    mov ah, 00h
+    int 16h
+.wait:
+    mov ah, 01h
+    int 16h
+    jz .wait
+    mov ah, 00h
+    int 16h
+    mov dx, done
+    mov ah, 09h
+    int 21h
+section .data
+msg db "waiting$"
+done db 13, 10, "done$"
+)");
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("waiting"); }, 5s)) << terminal.Dump();
+    process->Type("\x03");
+    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
+    process->Type("x");
+    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
+    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
+    EXPECT_EQ(terminal.Row(0), "waiting");
+    EXPECT_EQ(terminal.Row(1), "done");
 }
 
 TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
