@@ -20,6 +20,7 @@
 #include "tv/controls/record_text.hpp"
 #include "tv/dialogs/execute_dialog.hpp"
 #include "tv/dialogs/message_box.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -31,23 +32,26 @@ constexpr uint8_t hlSaveAsFileNames = 2;
 
 uint16_t ShowError(std::string_view text) { return tv::MessageBox(text, tv::mfError | tv::mfOKButton); }
 
-uint16_t ShowFileError(std::string_view format, const void* info) {
+// A request's file name (a path in its on-disk bytes) as a message shows it.
+std::string ShownFileName(const void* info) {
     const auto* name = static_cast<const std::string*>(info);
-    return ShowError(tv::FormatStr(format, {name != nullptr ? std::string_view(*name) : std::string_view{}}));
+    return name != nullptr ? tv::ShownName(*name) : std::string{};
+}
+
+uint16_t ShowFileError(std::string_view format, const void* info) {
+    return ShowError(tv::FormatStr(format, {ShownFileName(info)}));
 }
 
 uint16_t AskSaveModified(const void* info) {
-    const auto* name = static_cast<const std::string*>(info);
-    return tv::MessageBox(tv::FormatStr("%s has been modified. Save?", {name != nullptr ? *name : std::string{}}),
+    return tv::MessageBox(tv::FormatStr("%s has been modified. Save?", {ShownFileName(info)}),
                           tv::mfInformation | tv::mfYesNoCancel);
 }
 
 // Somebody else changed the file since it was loaded or saved: only an
 // explicit Yes overwrites their text.
 uint16_t AskOverwriteChanged(const void* info) {
-    const auto* name = static_cast<const std::string*>(info);
     return tv::MessageBox(
-        tv::FormatStr("%s has been changed on disk. Overwrite it?", {name != nullptr ? *name : std::string{}}),
+        tv::FormatStr("%s has been changed on disk. Overwrite it?", {ShownFileName(info)}),
         tv::mfWarning | tv::mfYesButton | tv::mfNoButton);
 }
 

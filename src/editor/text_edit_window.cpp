@@ -6,6 +6,7 @@
 #include "shell/commands.hpp"
 #include "shell/shared_counters.hpp"
 #include "tv/controls/scroll_bar.hpp"
+#include "tv/text/name_text.hpp"
 #include "tv/windows/frame.hpp"
 
 namespace kestrel {
@@ -50,7 +51,7 @@ std::optional<std::string> TTextEditWindow::FixedTitle() const {
     return std::nullopt;
 }
 
-std::string TTextEditWindow::GetTitle(int) { return FixedTitle().value_or(Editor->FileName); }
+std::string TTextEditWindow::GetTitle(int) { return FixedTitle().value_or(tv::ShownName(Editor->FileName)); }
 
 void TTextEditWindow::HandleEvent(tv::TEvent& event) {
     tv::TWindow::HandleEvent(event);

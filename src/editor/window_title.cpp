@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "sys/paths.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -21,15 +22,18 @@ std::string SourceWindowTitle(std::string_view fileName, std::string_view curren
     const std::string_view shortName = NamePart(fileName);
     std::string current(currentDir);
     if (current.empty() || current.back() != '/') current += '/';
-    if (current == directory) return std::string(shortName);
-    if (static_cast<int>(fileName.size()) <= maxSize) return std::string(fileName);
+    if (current == directory) return tv::ShownName(shortName);
+    // From here on lengths count what the frame shows: one byte a character.
+    const std::string shown = tv::ShownName(fileName);
+    const std::string_view shownName = NamePart(shown);
+    if (static_cast<int>(shown.size()) <= maxSize) return shown;
     if (maxSize >= kMinShortenedTitle) {
         // The tail starts at a separator and leaves room for the root and the dots.
-        const std::size_t from = fileName.size() - static_cast<std::size_t>(maxSize) + 5;
-        const std::size_t slash = fileName.find('/', from);
-        if (slash != std::string_view::npos) return std::string(kRoot) + std::string(kEllipsis) + std::string(fileName.substr(slash));
+        const std::size_t from = shown.size() - static_cast<std::size_t>(maxSize) + 5;
+        const std::size_t slash = shown.find('/', from);
+        if (slash != std::string::npos) return std::string(kRoot) + std::string(kEllipsis) + shown.substr(slash);
     }
-    return std::string(shortName.substr(0, static_cast<std::size_t>(std::max(0, maxSize))));
+    return std::string(shownName.substr(0, static_cast<std::size_t>(std::max(0, maxSize))));
 }
 
 std::string CurrentDirectory() {

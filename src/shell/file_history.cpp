@@ -5,6 +5,7 @@
 #include "shell/help_contexts.hpp"
 #include "tv/draw_buffer.hpp"
 #include "tv/keys.hpp"
+#include "tv/text/name_text.hpp"
 #include "util/number_text.hpp"
 
 namespace kestrel {
@@ -42,7 +43,7 @@ std::unique_ptr<tv::TMenuItem> BuildReopenItems(const FileHistory& history) {
     std::unique_ptr<tv::TMenuItem> items;
     // Built back to front, since each item owns its successor.
     for (int k = n; k >= 1; --k) {
-        const std::string text = "~" + IntToStr(k) + "~. " + tv::LiteralCStr(ShortenPath(history[static_cast<size_t>(k - 1)]));
+        const std::string text = "~" + IntToStr(k) + "~. " + tv::LiteralCStr(ShortenPath(tv::ShownName(history[static_cast<size_t>(k - 1)])));
         items = tv::NewItem(text, "", tv::kbNoKey, static_cast<uint16_t>(cmReopenFile1 + k - 1), hcReopen,
                             std::move(items));
     }

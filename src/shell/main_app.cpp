@@ -33,6 +33,7 @@
 #include "sys/heap_budget.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/menus/menu_bar.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -225,7 +226,7 @@ void TMainApp::SetEditorOptions(int options) {
 
 void TMainApp::SetPrimaryFile(const std::string& path) {
     if (PrimaryFileItem == nullptr) return;
-    PrimaryFileItem->Param = path.empty() ? std::string() : FileNameOf(path);
+    PrimaryFileItem->Param = path.empty() ? std::string() : tv::ShownName(FileNameOf(path));
     if (MenuBar) MenuBar->DrawView();
 }
 

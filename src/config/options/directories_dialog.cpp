@@ -6,6 +6,7 @@
 #include "config/options/option_histories.hpp"
 #include "tv/controls/record_text.hpp"
 #include "tv/dialogs/execute_dialog.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 
@@ -32,13 +33,16 @@ void DirectoryOptions(const std::string& iniPath) {
     IniReadString(iniPath, "DIRECTORIES", "OUTPUT_DIR", output, kMaxDirectoryLength, "");
     IniReadString(iniPath, "DIRECTORIES", "INCLUDE_DIR", include, kMaxDirectoryLength, "");
     TDirectoriesData data{};
-    tv::PutRecordText(std::as_writable_bytes(std::span(data.IncludeDir)), include);
-    tv::PutRecordText(std::as_writable_bytes(std::span(data.OutputDir)), output);
+    // The settings hold directories as the disk names them (UTF-8); the
+    // input lines show CP437.
+    tv::PutRecordText(std::as_writable_bytes(std::span(data.IncludeDir)), tv::ShownName(include));
+    tv::PutRecordText(std::as_writable_bytes(std::span(data.OutputDir)), tv::ShownName(output));
     const auto result = tv::TryExecuteDialog(std::make_unique<TDirectoriesDialog>(iniPath), data);
     if (!result || *result == tv::cmCancel) return;
-    IniWriteString(iniPath, "DIRECTORIES", "OUTPUT_DIR", tv::GetRecordText(std::as_bytes(std::span(data.OutputDir))));
+    IniWriteString(iniPath, "DIRECTORIES", "OUTPUT_DIR",
+                   tv::PathOfText(tv::GetRecordText(std::as_bytes(std::span(data.OutputDir)))));
     IniWriteString(iniPath, "DIRECTORIES", "INCLUDE_DIR",
-                   tv::GetRecordText(std::as_bytes(std::span(data.IncludeDir))));
+                   tv::PathOfText(tv::GetRecordText(std::as_bytes(std::span(data.IncludeDir)))));
 }
 
 } // namespace kestrel

@@ -5,6 +5,7 @@
 
 #include "config/ini_store.hpp"
 #include "tv/history/history_list.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -14,13 +15,17 @@ struct PersistedHistory {
     std::string_view section;
     std::string_view keyPrefix;
     std::size_t maxLength;
+    // Directories are kept in the settings as the disk names them (UTF-8);
+    // the list holds them as the input line shows them (CP437). Program
+    // parameters go to the DOS program as typed, so they are kept as typed.
+    bool paths;
 };
 
 // In the order they are saved.
 constexpr std::array<PersistedHistory, 3> kHistories{{
-    {hlProgramParameters, "ASSEMBLER", "RUN_PARAMS_", 255},
-    {hlOutputDirectory, "DIRECTORIES", "OUTPUT_DIR_", 127},
-    {hlIncludeDirectory, "DIRECTORIES", "INCLUDE_DIR_", 127},
+    {hlProgramParameters, "ASSEMBLER", "RUN_PARAMS_", 255, false},
+    {hlOutputDirectory, "DIRECTORIES", "OUTPUT_DIR_", 127, true},
+    {hlIncludeDirectory, "DIRECTORIES", "INCLUDE_DIR_", 127, true},
 }};
 
 constexpr int kKeys = 5;
@@ -41,15 +46,17 @@ void LoadHistory(const std::string& iniPath, uint8_t listId) {
     for (int k = 1; k <= kKeys; ++k) {
         std::string value;
         IniReadString(iniPath, h->section, KeyName(*h, k), value, h->maxLength, "");
-        tv::HistoryAdd(h->listId, value);
+        tv::HistoryAdd(h->listId, h->paths ? tv::ShownName(value) : value);
     }
 }
 
 void SaveHistories(const std::string& iniPath) {
     for (const PersistedHistory& h : kHistories) {
         if (tv::HistoryCount(h.listId) == 0) LoadHistory(iniPath, h.listId);
-        for (int k = 1; k <= kKeys; ++k)
-            IniWriteString(iniPath, h.section, KeyName(h, k), tv::HistoryStr(h.listId, kKeys - k));
+        for (int k = 1; k <= kKeys; ++k) {
+            const std::string entry = tv::HistoryStr(h.listId, kKeys - k);
+            IniWriteString(iniPath, h.section, KeyName(h, k), h.paths ? tv::PathOfText(entry) : entry);
+        }
     }
 }
 

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include "tv/controls/button.hpp"
-#include "tv/controls/input_line.hpp"
 #include "tv/controls/label.hpp"
 #include "tv/controls/scroll_bar.hpp"
 #include "tv/dialogs/dialog_commands.hpp"
 #include "tv/dialogs/dir_list_box.hpp"
 #include "tv/dialogs/file_paths.hpp"
 #include "tv/dialogs/message_box.hpp"
+#include "tv/dialogs/path_input_line.hpp"
 #include "tv/history/history.hpp"
 
 namespace tv {
@@ -25,7 +25,7 @@ std::string WithoutTrailingSlash(std::string dir) {
 
 TChDirDialogCore::TChDirDialogCore(TDialog& dialog, uint16_t options, uint8_t historyId) : dialog_(dialog) {
     dialog_.Options |= ofCentered;
-    DirInput = dialog_.Insert(std::make_unique<TInputLine>(TRect(3, 3, 30, 4), MaxPathLength));
+    DirInput = dialog_.Insert(std::make_unique<TPathInputLine>(TRect(3, 3, 30, 4), MaxPathLength));
     dialog_.Insert(std::make_unique<TLabel>(TRect(2, 2, 17, 3), "Directory ~n~ame", DirInput));
     dialog_.Insert(std::make_unique<THistory>(TRect(30, 3, 33, 4), DirInput, historyId));
     TScrollBar* bar = dialog_.Insert(std::make_unique<TScrollBar>(TRect(32, 6, 33, 16)));
@@ -44,12 +44,12 @@ TChDirDialogCore::TChDirDialogCore(TDialog& dialog, uint16_t options, uint8_t hi
 void TChDirDialogCore::SetUpDialog() {
     const std::string current = CurrentDirectory();
     DirList->NewDirectory(current);
-    DirInput->SetText(WithoutTrailingSlash(current));
+    DirInput->SetPath(WithoutTrailingSlash(current));
 }
 
 void TChDirDialogCore::showDirectory(const std::string& directory) {
     DirList->NewDirectory(directory);
-    DirInput->SetText(WithoutTrailingSlash(directory));
+    DirInput->SetPath(WithoutTrailingSlash(directory));
     DirInput->DrawView();
     DirList->Select();
 }
@@ -74,7 +74,7 @@ void TChDirDialogCore::HandleChDirEvent(TEvent& event) {
 
 bool TChDirDialogCore::ValidChDir(uint16_t command) {
     if (command != cmOK) return true;
-    const std::string path = WithoutTrailingSlash(ExpandPath(DirInput->Data, CurrentDirectory()));
+    const std::string path = WithoutTrailingSlash(ExpandPath(DirInput->Path(), CurrentDirectory()));
     if (::chdir(path.c_str()) != 0) {
         MessageBox("\x03" "Invalid directory.", mfError | mfOKButton);
         return false;

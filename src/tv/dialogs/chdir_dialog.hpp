@@ -18,7 +18,7 @@ namespace tv {
 
 class TButton;
 class TDirListBox;
-class TInputLine;
+class TPathInputLine;
 
 enum : uint16_t {
     cdNormal = 0x0000,
@@ -31,7 +31,7 @@ public:
     // Shows the current directory in the input line and the tree.
     void SetUpDialog();
 
-    TInputLine* DirInput = nullptr;
+    TPathInputLine* DirInput = nullptr;
     TDirListBox* DirList = nullptr;
     TButton* OkButton = nullptr;
     TButton* ChDirButton = nullptr;

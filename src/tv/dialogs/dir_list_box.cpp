@@ -6,6 +6,7 @@
 #include "tv/collections/letter_case.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/dialog_commands.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace tv {
 
@@ -50,7 +51,7 @@ std::vector<TDirEntry> BuildDirectoryTree(const std::string& directory, int& cur
         const std::string name = directory.substr(start, end - start);
         if (!name.empty()) {
             path += name + "/";
-            entries.push_back({std::string(static_cast<size_t>(indent), ' ') + std::string(kPathDir) + name, path});
+            entries.push_back({std::string(static_cast<size_t>(indent), ' ') + std::string(kPathDir) + ShownName(name), path});
             indent += kIndent;
         }
         start = end + 1;
@@ -65,7 +66,7 @@ std::vector<TDirEntry> BuildDirectoryTree(const std::string& directory, int& cur
             lines = kFirstDir;
         else if (i + 1 == subdirs.size())
             lines = kLastDir;
-        entries.push_back({std::string(static_cast<size_t>(indent), ' ') + std::string(lines) + subdirs[i],
+        entries.push_back({std::string(static_cast<size_t>(indent), ' ') + std::string(lines) + ShownName(subdirs[i]),
                            path + subdirs[i] + "/"});
     }
     return entries;

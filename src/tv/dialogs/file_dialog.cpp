@@ -71,7 +71,7 @@ TFileDialogCore::TFileDialogCore(TDialog& dialog, std::string_view wildCard, std
     Directory = std::string(DirectoryOf(full));
     WildCard = std::string(NameOf(full));
     insertControls(inputName, options, historyId);
-    FileName->SetText(wildCard);
+    FileName->SetPath(wildCard);
     dialog_.SelectNext(false);
     if (!(options & fdNoLoadDir)) ReadDirectory();
 }
@@ -110,7 +110,7 @@ void TFileDialogCore::listDirectory(std::string directory, bool selectList) {
 }
 
 std::string TFileDialogCore::GetFileName() const {
-    const std::string typed = Trim(FileName->Data);
+    const std::string typed = Trim(FileName->Path());
     std::string path = ExpandPath(typed, Directory);
     if (IsDirectory(path) || IsWild(path)) {
         if (path.back() == '/' && IsDirectory(path)) return path + WildCard;
@@ -169,6 +169,8 @@ void TFileDialogCore::GetFileData(std::span<std::byte> rec) const { PutRecordTex
 
 void TFileDialogCore::FileDataSet(std::span<const std::byte> rec) {
     const std::string text = GetRecordText(rec);
+    // The record is a path, which the line shows in its own characters.
+    FileName->SetPath(text);
     if (!text.empty() && IsWild(text)) {
         ValidFile(cmFileInit);
         FileName->Select();

@@ -3,7 +3,9 @@
 // files that match the wildcard together with the directories, an info pane,
 // and buttons. Typing a directory or a wildcard and confirming lists it
 // instead of closing the dialog; a chosen file ends the dialog, and
-// GetFileName answers its full path.
+// GetFileName answers its full path. Paths (the record, WildCard, Directory,
+// GetFileName) are in their on-disk bytes, UTF-8; the list and the input
+// line show them in CP437 and typed text is read back as UTF-8.
 //
 // The dialog is built on a base dialog class of the caller's choice (a
 // program may give all its dialogs a common base); TFileDialog is the one

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tv/dialogs/dialog_commands.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace tv {
 namespace {
@@ -38,8 +39,10 @@ void TFileInfoPane::Draw() {
     b.moveChar(0, ' ', color, Size.x);
     // A long path shows its end, where the directory's own name is.
     const int room = Size.x - 2;
-    const std::string_view path =
-        static_cast<int>(Path.size()) > room ? std::string_view(Path).substr(Path.size() - static_cast<size_t>(room)) : Path;
+    const std::string shownPath = ShownName(Path);
+    const std::string_view path = static_cast<int>(shownPath.size()) > room
+                                      ? std::string_view(shownPath).substr(shownPath.size() - static_cast<size_t>(room))
+                                      : std::string_view(shownPath);
     b.moveStr(1, path, color);
     WriteLine(0, 0, Size.x, 1, b);
 
@@ -48,7 +51,7 @@ void TFileInfoPane::Draw() {
         const int timeAt = Size.x - kTimeWidth;
         const int sizeAt = timeAt - kSizeWidth;
         const int nameRoom = std::max(0, sizeAt - 2);
-        b.moveStr(1, std::string_view(FileBlock.Name).substr(0, static_cast<size_t>(nameRoom)), color);
+        b.moveStr(1, std::string_view(ShownName(FileBlock.Name)).substr(0, static_cast<size_t>(nameRoom)), color);
         if (!FileBlock.Directory) {
             const std::string size = std::to_string(FileBlock.Size);
             b.moveStr(sizeAt + kSizeWidth - 1 - static_cast<int>(size.size()), size, color);

@@ -6,16 +6,16 @@
 namespace tv {
 
 TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen, const std::string& wildCard)
-    : TInputLine(bounds, maxLen), wildCard_(wildCard) {
+    : TPathInputLine(bounds, maxLen), wildCard_(wildCard) {
     EventMask |= evBroadcast;
 }
 
 void TFileInputLine::HandleEvent(TEvent& event) {
-    TInputLine::HandleEvent(event);
+    TPathInputLine::HandleEvent(event);
     if (event.what == evBroadcast && event.message.command == cmFileFocused && !(State & sfSelected)) {
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
         if (rec == nullptr) return;
-        SetText(rec->Directory ? rec->Name + "/" + wildCard_ : rec->Name);
+        SetPath(rec->Directory ? rec->Name + "/" + wildCard_ : rec->Name);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tv/dialogs/dialog_commands.hpp"
+#include "tv/text/name_text.hpp"
 #include "tv/views/group.hpp"
 
 namespace tv {
@@ -33,7 +34,7 @@ void TFileList::NewFiles(TFileCollection files) {
     files_ = std::move(files);
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(files_.Count()));
-    for (const TSearchRec& rec : files_) texts.push_back(rec.Directory ? rec.Name + "/" : rec.Name);
+    for (const TSearchRec& rec : files_) texts.push_back(ShownName(rec.Directory ? rec.Name + "/" : rec.Name));
     NewList(std::move(texts));
     if (files_.Count() == 0) Message(Owner, evBroadcast, cmFileFocused, InfoOf(kNoFile));
 }

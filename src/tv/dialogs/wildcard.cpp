@@ -1,10 +1,22 @@
 #include "tv/dialogs/wildcard.hpp"
 
 #include "tv/collections/letter_case.hpp"
+#include "tv/text/utf8_decoder.hpp"
 
 namespace tv {
 
 bool IsWild(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+namespace {
+
+// Names are UTF-8: '?' stands for a whole character, and a '*' gives back
+// whole characters, so matching never starts inside one.
+size_t CharLength(std::string_view name, size_t at) {
+    const Utf8Step step = DecodeUtf8(name.substr(at));
+    return step.status == Utf8Step::Status::Complete ? step.length : 1;
+}
+
+} // namespace
 
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return true;
@@ -14,7 +26,10 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
     size_t star = std::string_view::npos;
     size_t starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+        if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && UpperAscii(pattern[p]) == UpperAscii(name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -22,7 +37,8 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
             starName = n;
         } else if (star != std::string_view::npos) {
             p = star + 1;
-            n = ++starName;
+            starName += CharLength(name, starName);
+            n = starName;
         } else {
             return false;
         }

@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-#include "tv/controls/input_line.hpp"
 #include "tv/dialogs/chdir_dialog.hpp"
 #include "tv/dialogs/dir_list_box.hpp"
 #include "tv/dialogs/file_paths.hpp"
+#include "tv/dialogs/path_input_line.hpp"
 #include "unit/tv/control_test_bench.hpp"
 
 namespace tv::test {

@@ -35,6 +35,12 @@ TEST(WildcardTest, MatchesWithoutRegardToLetterCase) {
         {"*.ASM", "boot.asm.bak", false}, {"*.ASM", "bootasm", false}, {"*.*", "README", true},
         {"*", "x.y", true},            {"?.c", "a.c", true},         {"?.c", "ab.c", false},
         {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},   {"*.inc", ".inc", true},
+        // Names are UTF-8: '?' is one character, however many bytes it takes.
+        {"gr??e.asm", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
+        {"?.asm", "\xE6\x97\xA5.asm", true},
+        {"??.asm", "\xC3\xBC.asm", false},
+        {"*?\xC3\x9F" "e.*", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
+        {"*\xC3\xBC*", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
     };
     for (const WildcardCase& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

@@ -1,4 +1,4 @@
-#include "tv/term/cp437.hpp"
+#include "tv/text/cp437.hpp"
 
 #include <array>
 #include <unordered_map>

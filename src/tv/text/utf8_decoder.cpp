@@ -1,4 +1,4 @@
-#include "tv/term/utf8_decoder.hpp"
+#include "tv/text/utf8_decoder.hpp"
 
 namespace tv {
 
