@@ -59,6 +59,21 @@ TEST_F(IdeBuildE2eTest, CleanPrimaryFileGivesACom) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeBuildE2eTest, AFileIncludedFromBesideTheSourceIsFoundFromAnotherDirectory) {
+    Write("texts.inc", "msg db 'hi$'\n");
+    const auto source = Write("main.asm", "org 100h\nmov dx, msg\nret\n%include \"texts.inc\"\n");
+    IdeSession::Options options;
+    options.iniText = PrimaryIni(source);
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_NE(ide.WorkDir(), sources_);
+    ide.Term().send("\x1b[20~");  // F9
+    ASSERT_TRUE(ide.Term().waitForText("Error information"));
+    EXPECT_TRUE(ide.Term().waitForText("No errors occurred.")) << ide.Term().screenText();
+    EXPECT_TRUE(std::filesystem::exists(sources_ / "main.COM"));
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeBuildE2eTest, NameThatLooksLikeShellCodeAssemblesAndRunsNothing) {
     const auto dir = sources_ / "my src";
     std::filesystem::create_directories(dir);
