@@ -124,7 +124,7 @@ TEST_F(IdeBuildE2eTest, DosShellShowsTheBannerAndComesBack) {
     ide.Term().send("\x1b" "f");
     ASSERT_TRUE(ide.Term().waitForText("DOS shell"));
     ide.Term().send("d");
-    ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type EXIT to return."));
+    ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type exit to return."));
     EXPECT_TRUE(ide.Term().terminalRestored());
     ide.Term().send("exit\r");
     ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
