@@ -102,6 +102,21 @@ TEST_F(IdeBuildE2eTest, RunWithTheSysFormatIsRefused) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeBuildE2eTest, RunWithoutTheDosMachineNamesItsPathAndWaitsForNoKey) {
+    const auto source = Write("prog.asm", "org 100h\nret\n");
+    IdeSession::Options options;
+    options.iniText = PrimaryIni(source);
+    options.dosMachine = false;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+    ASSERT_TRUE(ide.Term().waitForText("The DOS machine that runs .COM programs was not found:"));
+    EXPECT_TRUE(ide.Term().waitForText((ide.ProgramDir() / "kestrel-dos").string())) << ide.Term().screenText();
+    EXPECT_EQ(ide.Term().screenText().find("Press any key"), std::string::npos);
+    ide.Term().send("\r");
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeBuildE2eTest, AMissingAssemblerShowsTheShellsMessage) {
     const auto source = Write("any.asm", "org 100h\nret\n");
     IdeSession::Options options;
