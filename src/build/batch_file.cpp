@@ -3,6 +3,7 @@
 #include "build/output_format.hpp"
 #include "build/output_path.hpp"
 #include "build/shell_quote.hpp"
+#include "sys/paths.hpp"
 #include "sys/safe_file_write.hpp"
 #include "util/file_exists.hpp"
 
@@ -38,6 +39,17 @@ std::string IncludeOptions(std::string_view includeDir) {
     return options;
 }
 
+// The source's own directory as the last include path, so that a file
+// included from beside the source is found wherever the assembly starts
+// (the assembler searches only the current directory and its -i paths).
+// It goes on the command line, which the assembler reads after NASMENV, so
+// that a directory holding NASMENV's separator stays one name. A source
+// named without a directory lies in the current directory, searched anyway.
+std::string SourceDirectoryOption(const std::string& sourcePath) {
+    const std::string directory{DirectoryPart(sourcePath)};
+    return directory.empty() ? std::string{} : " -i " + ShellQuoted(AsOperand(directory));
+}
+
 } // namespace
 
 std::vector<std::string> IncludePieces(std::string_view includeDir) {
@@ -71,8 +83,8 @@ std::string BatchFileText(const BatchFileInput& input) {
     text += "NASMENV=" + ShellQuoted(IncludeOptions(input.settings.includeDir)) + "\n";
     text += "export NASMENV=\"$NASMENV\"" + ShellQuoted(AsOptions(switches)) + "\n";
     // A bare name, quoted or not, is still looked up in PATH.
-    text += ShellQuoted(input.assembler) + " -o " + ShellQuoted(output) + " -s " +
-            ShellQuoted(AsOperand(input.sourcePath)) + " >" +
+    text += ShellQuoted(input.assembler) + " -o " + ShellQuoted(output) + SourceDirectoryOption(input.sourcePath) +
+            " -s " + ShellQuoted(AsOperand(input.sourcePath)) + " >" +
             ShellQuoted(input.programDir + std::string{kLogFileName}) + " 2>&1\n";
     return text;
 }

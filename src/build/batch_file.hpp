@@ -8,7 +8,8 @@
 //   2  the comment "KESTREL 1.1 Assembly Batch File"
 //   3  NASMENV with one "-i" + piece for each piece of INCLUDE_DIR
 //   4  NASMENV extended by the format and warning switches, exported
-//   5  the assembler: "-o" output, "-s" source, all output into NASM.LOG
+//   5  the assembler: "-o" output, "-i" the source's own directory (the
+//      last include path), "-s" source, all output into NASM.LOG
 //
 // NASMENV's options are separated by ";" (the assembler takes the first
 // character of a value that does not begin with "-" as its separator): the

@@ -8,6 +8,7 @@
 #include "util/file_exists.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrel {
 
@@ -16,8 +17,14 @@ namespace {
 // Direct screen attributes: bright white on magenta, black on cyan.
 constexpr uint8_t kCurrentLineAttr = 0x5F;
 constexpr uint8_t kLineAttr = 0x30;
-// As wide as the longest line the log reader keeps.
-constexpr int kScrollColumns = 255;
+// The least the list scrolls sideways; a longer line widens it to its end.
+constexpr std::size_t kMinScrollColumns = 255;
+
+int ScrollColumns(const TErrorLineCollection& lines) {
+    std::size_t widest = kMinScrollColumns;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    return static_cast<int>(std::min<std::size_t>(widest, std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -48,7 +55,7 @@ std::string TErrorViewer::GetText(std::int32_t n) {
 void TErrorViewer::NewList(std::unique_ptr<TErrorLineCollection> lines) {
     Lines = std::move(lines);
     if (!Lines) return;
-    SetLimit(kScrollColumns, static_cast<int>(Lines->size()));
+    SetLimit(ScrollColumns(*Lines), static_cast<int>(Lines->size()));
     DrawView();
 }
 

@@ -26,7 +26,7 @@ public:
                 return;
             if (c == '\r' || c == '\n')
                 EndLine();
-            else if (line_.size() < kErrorLineLength)
+            else
                 line_ += c;
         }
     }

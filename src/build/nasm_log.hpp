@@ -9,10 +9,9 @@
 
 namespace kestrel {
 
-// At most this many lines are listed.
+// At most this many lines are listed. Each is kept whole, however long:
+// a long source path puts the line number and the message far to the right.
 inline constexpr std::size_t kErrorLineLimit = 100;
-// Longer lines are cut; the rest of such a line is dropped.
-inline constexpr std::size_t kErrorLineLength = 255;
 
 inline constexpr std::string_view kNoErrorsLine = "No errors occurred.";
 inline constexpr std::string_view kNoLogLine = "Error - unable to open error log.";

@@ -4,8 +4,6 @@
 #include "util/file_exists.hpp"
 #include "util/letter_case.hpp"
 
-#include <cerrno>
-
 namespace kestrel {
 
 namespace {
@@ -22,8 +20,7 @@ LaunchPlan PlanLaunch(const std::string& programPath, const std::vector<std::str
     if (IsDosProgram(programPath)) {
         const std::string machine = programDir + kDosMachineFileName;
         if (!FileExists(machine)) {
-            // Without the DOS machine a .COM image is no program of this system.
-            plan.refusal = ENOEXEC;
+            plan.missingDosMachine = machine;
             return plan;
         }
         plan.argv.push_back(machine);

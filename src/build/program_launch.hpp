@@ -4,7 +4,6 @@
 //   <ProgramDir>kestrel-dos PROGRAM.COM [command tail]
 // Any other file is started as it stands.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,9 @@ inline constexpr const char* kDosMachineFileName = "kestrel-dos";
 
 struct LaunchPlan {
     std::vector<std::string> argv;
-    // When set, nothing can start the program: the errno its start fails with.
-    std::optional<int> refusal;
+    // When not empty, the program cannot start: the path of the DOS machine
+    // it needs, which is not there.
+    std::string missingDosMachine;
 };
 
 // arguments follow the program; for a DOS program the DOS machine makes its

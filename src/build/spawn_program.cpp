@@ -2,6 +2,7 @@
 
 #include "build/build_context.hpp"
 #include "build/child_runner.hpp"
+#include "build/missing_dos_machine.hpp"
 #include "build/program_launch.hpp"
 #include "build/spawn_error.hpp"
 #include "tv/app/program.hpp"
@@ -13,6 +14,12 @@ namespace kestrel {
 std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
                            bool waitForKey, const std::string& waitMessage) {
     const LaunchPlan plan = PlanLaunch(programPath, arguments, ProgramDirectory());
+    if (!plan.missingDosMachine.empty()) {
+        // Nothing runs, so the screen stays and no key is waited for; the
+        // user learns which file is missing and where it was looked for.
+        ReportMissingDosMachine(plan.missingDosMachine);
+        return 0;
+    }
     ChildRunner& runner = CurrentChildRunner();
     tv::TProgram* const app = tv::TProgram::Application;
 
@@ -20,7 +27,7 @@ std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std
         app->Suspend();
     runner.ClearScreen();
     std::fflush(stdout);
-    const SpawnResult result = plan.refusal ? StartFailure(*plan.refusal, programPath) : runner.Spawn(plan.argv);
+    const SpawnResult result = runner.Spawn(plan.argv);
     // Nobody is there to press the key when the IDE is ending.
     if (waitForKey && !result.cutShort) {
         // Below whatever the child left on the screen.

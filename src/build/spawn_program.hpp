@@ -2,7 +2,9 @@
 // Running a child program from inside the user interface: the screen is
 // handed back to the terminal, cleared, the child runs on it, a message and a key
 // wait may follow, and the screen comes back redrawn. Start failures are
-// reported once the screen is back.
+// reported once the screen is back. A DOS program whose DOS machine is
+// missing is not started at all: the screen stays, no key is waited for,
+// and a message box names the missing file.
 
 #include <cstdint>
 #include <string>

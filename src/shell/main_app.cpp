@@ -237,9 +237,10 @@ uint16_t TMainApp::SpawnProgram(const std::string& programPath, const std::vecto
     return kestrel::SpawnProgram(programPath, arguments, waitForKey, waitMessage);
 }
 
+// The shell is the user's own, which knows its exit command in lower case only.
 void TMainApp::WriteShellMsg() {
     std::fputs("-------\r\n", stdout);
-    std::fputs((std::string(kLogoFirstPart) + "     DOS Shell. Type EXIT to return.\r\n").c_str(), stdout);
+    std::fputs((std::string(kLogoFirstPart) + "     DOS Shell. Type exit to return.\r\n").c_str(), stdout);
     std::fputs((" " + std::string(kLogoSecondPart) + "\r\n").c_str(), stdout);
     std::fputs("-------\r\n", stdout);
 }

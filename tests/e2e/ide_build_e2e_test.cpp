@@ -59,6 +59,21 @@ TEST_F(IdeBuildE2eTest, CleanPrimaryFileGivesACom) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeBuildE2eTest, AFileIncludedFromBesideTheSourceIsFoundFromAnotherDirectory) {
+    Write("texts.inc", "msg db 'hi$'\n");
+    const auto source = Write("main.asm", "org 100h\nmov dx, msg\nret\n%include \"texts.inc\"\n");
+    IdeSession::Options options;
+    options.iniText = PrimaryIni(source);
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_NE(ide.WorkDir(), sources_);
+    ide.Term().send("\x1b[20~");  // F9
+    ASSERT_TRUE(ide.Term().waitForText("Error information"));
+    EXPECT_TRUE(ide.Term().waitForText("No errors occurred.")) << ide.Term().screenText();
+    EXPECT_TRUE(std::filesystem::exists(sources_ / "main.COM"));
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeBuildE2eTest, NameThatLooksLikeShellCodeAssemblesAndRunsNothing) {
     const auto dir = sources_ / "my src";
     std::filesystem::create_directories(dir);
@@ -87,6 +102,21 @@ TEST_F(IdeBuildE2eTest, RunWithTheSysFormatIsRefused) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
+TEST_F(IdeBuildE2eTest, RunWithoutTheDosMachineNamesItsPathAndWaitsForNoKey) {
+    const auto source = Write("prog.asm", "org 100h\nret\n");
+    IdeSession::Options options;
+    options.iniText = PrimaryIni(source);
+    options.dosMachine = false;
+    IdeSession ide(options);
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+    ASSERT_TRUE(ide.Term().waitForText("The DOS machine that runs .COM programs was not found:"));
+    EXPECT_TRUE(ide.Term().waitForText((ide.ProgramDir() / "kestrel-dos").string())) << ide.Term().screenText();
+    EXPECT_EQ(ide.Term().screenText().find("Press any key"), std::string::npos);
+    ide.Term().send("\r");
+    EXPECT_EQ(ide.Quit(), 0);
+}
+
 TEST_F(IdeBuildE2eTest, AMissingAssemblerShowsTheShellsMessage) {
     const auto source = Write("any.asm", "org 100h\nret\n");
     IdeSession::Options options;
@@ -109,7 +139,7 @@ TEST_F(IdeBuildE2eTest, DosShellShowsTheBannerAndComesBack) {
     ide.Term().send("\x1b" "f");
     ASSERT_TRUE(ide.Term().waitForText("DOS shell"));
     ide.Term().send("d");
-    ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type EXIT to return."));
+    ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type exit to return."));
     EXPECT_TRUE(ide.Term().terminalRestored());
     ide.Term().send("exit\r");
     ASSERT_TRUE(ide.Term().waitForText("F1 Help"));

@@ -35,7 +35,7 @@ void TApplication::Cascade() {
     if (DeskTop) DeskTop->Cascade(GetTileRect());
 }
 
-void TApplication::WriteShellMsg() { std::fputs("Type EXIT to return...\r\n", stdout); }
+void TApplication::WriteShellMsg() { std::fputs("Type exit to return...\r\n", stdout); }
 
 void TApplication::DosShell() {
     Suspend();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "build/assembler_run.hpp"
 #include "build/error_information.hpp"
 #include "build/error_viewer.hpp"
 #include "build/error_window.hpp"
@@ -109,20 +110,28 @@ TEST(ErrorWindowTest, ALongLogIsCutAtOneHundredLinesAndSaysSo) {
     ui.Run();
 }
 
-TEST(ErrorWindowTest, ALineOf300CharactersShowsItsFirst255) {
+TEST(ErrorWindowTest, ALineOf300CharactersIsKeptWholeAndScrollsSidewaysToItsEnd) {
     UiHarness ui;
     WriteText(ui.ProgramDir() / "NASM.LOG", std::string(250, 'a') + std::string(50, 'b') + "\nnext\n");
     ui.Then([&] { ShowErrorInformation(ui.App()); });
     ui.Then([&] {
         ASSERT_EQ(Viewer(ui)->Lines->size(), 2u);
-        EXPECT_EQ(Viewer(ui)->Lines->front(), std::string(250, 'a') + "bbbbb");
+        EXPECT_EQ(Viewer(ui)->Lines->front(), std::string(250, 'a') + std::string(50, 'b'));
         EXPECT_EQ(ui.Row(kFirstRow + 1).substr(1, 4), "next");
-        Viewer(ui)->ScrollTo(255, 0);  // as far right as the 255 columns go
+        ui.Press(tv::kbEnd);  // as far right as the longest line goes
     });
     ui.Then([&] {
-        const int shown = 78 - (255 - 250);  // the window's 78 columns end with the line's end
-        EXPECT_EQ(ui.Row(kFirstRow).substr(1, 78), std::string(shown, 'a') + "bbbbb");
+        // The window's 78 columns end with the line's end.
+        EXPECT_EQ(ui.Row(kFirstRow).substr(1, 78), std::string(28, 'a') + std::string(50, 'b'));
     });
+    ui.Run();
+}
+
+TEST(ErrorWindowTest, ShortLinesStillScrollTheUsual255Columns) {
+    UiHarness ui;
+    WriteText(ui.ProgramDir() / "NASM.LOG", "short\n");
+    ui.Then([&] { ShowErrorInformation(ui.App()); });
+    ui.Then([&] { EXPECT_EQ(Viewer(ui)->Limit.x, 255); });
     ui.Run();
 }
 
@@ -247,6 +256,63 @@ TEST(GoToErrorTest, ADoubleClickGoesThereToo) {
     ui.Then([&] {
         ASSERT_NE(CurrentSourceWindow(), nullptr);
         EXPECT_EQ(CurrentSourceWindow()->SourceEditor()->CaretPos.y, 19);
+    });
+    ui.Run();
+}
+
+// A source whose path is over 300 characters (no single name may pass 255).
+class LongPathSource {
+public:
+    explicit LongPathSource(UiHarness& ui) {
+        fs::path dir = ui.ProgramDir();
+        for (const char c : {'p', 'q', 'r'}) dir /= std::string(100, c);
+        fs::create_directories(dir);
+        path = (dir / "Long.asm").string();
+        WriteText(path, "org 100h\nnop\nnop\nmov ax, nowhere\nret\n");
+    }
+    std::string path;
+};
+
+TEST(GoToErrorTest, ALineNumberPastColumn255IsStillJumpedTo) {
+    UiHarness ui;
+    const LongPathSource source(ui);
+    ASSERT_GT(source.path.size(), 300u);
+    WriteText(ui.ProgramDir() / "NASM.LOG", source.path + ":4: error: symbol `nowhere' not defined\n");
+    ui.Then([&] { ShowErrorInformation(ui.App()); });
+    ui.Then([&] { ui.Press(tv::kbCtrlPgUp); });
+    ui.Then([&] { ui.Press(tv::kbEnter); });
+    ui.Then([&] {
+        ASSERT_NE(CurrentSourceWindow(), nullptr);
+        EXPECT_EQ(CurrentSourceWindow()->SourceEditor()->FileName, source.path);
+        EXPECT_EQ(CurrentSourceWindow()->SourceEditor()->CaretPos.y, 3);
+    });
+    ui.Run();
+}
+
+// The assembler's own message for a source with a long path: scrolled
+// sideways, the window shows it, and Enter goes to its line.
+TEST(GoToErrorTest, TheAssemblersMessageForALongPathIsShownSidewaysAndJumpedTo) {
+    UiHarness ui;
+    const LongPathSource source(ui);
+    RecordingRunner runner;
+    const ScopedChildRunner scope(runner);
+    ui.Then([&] { AssembleFile(source.path); });
+    ui.Then([&] {
+        ASSERT_TRUE(ui.App().ErrorWindowOpen);
+        ASSERT_FALSE(Viewer(ui)->Lines->empty());
+        EXPECT_EQ(Viewer(ui)->Lines->front().rfind(source.path + ":4: error:", 0), 0u) << Viewer(ui)->Lines->front();
+        EXPECT_FALSE(ui.ScreenContains("nowhere"));
+        ui.Press(tv::kbCtrlPgUp);
+    });
+    ui.Then([&] { ui.Press(tv::kbEnd); });
+    ui.Then([&] {
+        EXPECT_TRUE(ui.ScreenContains("error: symbol `nowhere' not defined")) << ui.Row(kFirstRow);
+        ui.Press(tv::kbEnter);
+    });
+    ui.Then([&] {
+        ASSERT_NE(CurrentSourceWindow(), nullptr);
+        EXPECT_EQ(CurrentSourceWindow()->SourceEditor()->FileName, source.path);
+        EXPECT_EQ(CurrentSourceWindow()->SourceEditor()->CaretPos.y, 3);
     });
     ui.Run();
 }

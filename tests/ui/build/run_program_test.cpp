@@ -115,7 +115,7 @@ TEST_P(OnlyComTest, OtherFormatsAreRefusedBeforeAnythingRuns) {
 // 1 is the SYS driver; 7 would assemble as a COM file but is still refused.
 INSTANTIATE_TEST_SUITE_P(Formats, OnlyComTest, ::testing::Values(1, 2, 7));
 
-TEST(RunProgramTest, WithoutTheDosMachineTheStartFailsAsInvalidFormat) {
+TEST(RunProgramTest, WithoutTheDosMachineNothingStartsAndABoxNamesTheMissingFile) {
     UiHarness ui;
     const RunFixture f(ui);
     fs::remove(f.machine);
@@ -123,13 +123,16 @@ TEST(RunProgramTest, WithoutTheDosMachineTheStartFailsAsInvalidFormat) {
     const ScopedChildRunner scope(runner);
     ui.Then([&] { RunPrimaryFile(); });
     ui.Then([&] {
-        // Reported once the screen is back, after the key wait.
-        EXPECT_FALSE(ui.Screen().suspended());
-        EXPECT_EQ(runner.keyWaits, 1);
+        // The assembly ran; the program never did, and nothing waited for a key.
+        EXPECT_EQ(ui.Screen().suspendCount(), 1);
+        EXPECT_EQ(runner.keyWaits, 0);
         EXPECT_TRUE(runner.Programs().empty());
-        EXPECT_TRUE(ui.ScreenContains("Invalid format."));
+        EXPECT_TRUE(ui.ScreenContains("The DOS machine that runs .COM programs was not found:"));
+        EXPECT_TRUE(ui.ScreenContains(f.machine)) << f.machine;
+        EXPECT_FALSE(ui.ScreenContains("Invalid format."));
         ui.Press(tv::kbEnter);
     });
+    ui.Then([&] { EXPECT_FALSE(ui.ScreenContains("was not found")); });
     ui.Run();
 }
 

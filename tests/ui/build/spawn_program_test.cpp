@@ -139,7 +139,7 @@ TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
         ::close(saved);
         std::fclose(capture);
         EXPECT_EQ(testing::ReadFile(dir.File("out")),
-                  "-------\r\nK E S T     DOS Shell. Type EXIT to return.\r\n R E L\r\n-------\r\n");
+                  "-------\r\nK E S T     DOS Shell. Type exit to return.\r\n R E L\r\n-------\r\n");
         EXPECT_EQ(runner.spawned, (std::vector<Argv>{{"/bin/my shell"}}));
         EXPECT_EQ(ui.Screen().suspendCount(), 1);
         EXPECT_EQ(ui.Screen().resumeCount(), 1);

@@ -173,7 +173,7 @@ TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst) {
     AssembleFile(work.File("a.asm"));
 
     EXPECT_EQ(Log(), "own assembler: ;;-f;bin;-w+macro-params;-w+orphan-labels -o " + work.File("a.COM") +
-                         " -s " + work.File("a.asm") + "\n");
+                         " -i " + work.Path() + " -s " + work.File("a.asm") + "\n");
 }
 
 TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles) {

@@ -40,7 +40,8 @@ TEST(BatchFileTest, TheWorkedExampleHasFiveLinesWithTheirRoles) {
               "# KESTREL 1.1 Assembly Batch File\n"
               "NASMENV=';-i/inc/;-i/mac/;'\n"
               "export NASMENV=\"$NASMENV\"';-f;bin;-w+macro-params;-w+orphan-labels'\n"
-              "'/opt/kestrel/nasm' -o '/work/HELLO.COM' -s '/work/HELLO.ASM' >'/opt/kestrel/NASM.LOG' 2>&1\n");
+              "'/opt/kestrel/nasm' -o '/work/HELLO.COM' -i '/work/' "
+              "-s '/work/HELLO.ASM' >'/opt/kestrel/NASM.LOG' 2>&1\n");
 }
 
 struct ScriptCase {
@@ -73,7 +74,7 @@ TEST_P(BatchFileLinesTest, WritesTheExpectedLines) {
 constexpr const char* kAllWarningsOn = "export NASMENV=\"$NASMENV\"';-f;bin;-w+macro-params;-w+orphan-labels'";
 constexpr const char* kEmptyIncludes = "NASMENV=';'";
 constexpr const char* kHelloCom =
-    "'/opt/kestrel/nasm' -o '/src/hello.COM' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1";
+    "'/opt/kestrel/nasm' -o '/src/hello.COM' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1";
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BatchFileLinesTest, ::testing::Values(
     // INCLUDE_DIR cut at ";": empty pieces between separators count, a final one does not.
@@ -89,30 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BatchFileLinesTest, ::testing::Values(
                kHelloCom},
     // Output directory: with or without a final "/".
     ScriptCase{"OutputDir", "/src/hello.asm", 0, 3, "/out", "", kEmptyIncludes, kAllWarningsOn,
-               "'/opt/kestrel/nasm' -o '/out/hello.COM' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/out/hello.COM' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"OutputDirWithSlash", "/src/hello.asm", 0, 3, "/out/", "", kEmptyIncludes, kAllWarningsOn,
-               "'/opt/kestrel/nasm' -o '/out/hello.COM' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/out/hello.COM' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"RelativeSourceNoDirectory", "hello.asm", 0, 3, "", "", kEmptyIncludes, kAllWarningsOn,
                "'/opt/kestrel/nasm' -o 'hello.COM' -s 'hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"SourceLikeAnOption", "-x.asm", 0, 3, "", "", kEmptyIncludes, kAllWarningsOn,
                "'/opt/kestrel/nasm' -o '-x.COM' -s './-x.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"CaseKeptNoExtension", "/src/MyProg", 0, 3, "", "", kEmptyIncludes, kAllWarningsOn,
-               "'/opt/kestrel/nasm' -o '/src/MyProg.COM' -s '/src/MyProg' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/MyProg.COM' -i '/src/' -s '/src/MyProg' >'/opt/kestrel/NASM.LOG' 2>&1"},
     // Formats.
     ScriptCase{"Sys", "/src/hello.asm", 1, 3, "", "", kEmptyIncludes, kAllWarningsOn,
-               "'/opt/kestrel/nasm' -o '/src/hello.SYS' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/hello.SYS' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"DosObject", "/src/hello.asm", 2, 3, "", "", kEmptyIncludes,
                "export NASMENV=\"$NASMENV\"';-f;obj;-w+macro-params;-w+orphan-labels'",
-               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"Win32", "/src/hello.asm", 3, 3, "", "", kEmptyIncludes,
                "export NASMENV=\"$NASMENV\"';-f;win32;-w+macro-params;-w+orphan-labels'",
-               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"Coff", "/src/hello.asm", 4, 3, "", "", kEmptyIncludes,
                "export NASMENV=\"$NASMENV\"';-f;coff;-w+macro-params;-w+orphan-labels'",
-               "'/opt/kestrel/nasm' -o '/src/hello.O' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/hello.O' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"Os2ThroughOmf", "/src/hello.asm", 5, 3, "", "", kEmptyIncludes,
                "export NASMENV=\"$NASMENV\"';-f;obj;-w+macro-params;-w+orphan-labels'",
-               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+               "'/opt/kestrel/nasm' -o '/src/hello.OBJ' -i '/src/' -s '/src/hello.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
     ScriptCase{"BeyondTheTable", "/src/hello.asm", 6, 3, "", "", kEmptyIncludes, kAllWarningsOn, kHelloCom},
     ScriptCase{"Largest", "/src/hello.asm", 65535, 3, "", "", kEmptyIncludes, kAllWarningsOn, kHelloCom},
     // Warnings.
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BatchFileLinesTest, ::testing::Values(
     ScriptCase{"NastySource", "/my dir/it's $(touch x); `id` ok.asm", 0, 3, "", "", kEmptyIncludes,
                kAllWarningsOn,
                "'/opt/kestrel/nasm' -o '/my dir/it'\\''s $(touch x); `id` ok.COM' "
-               "-s '/my dir/it'\\''s $(touch x); `id` ok.asm' >'/opt/kestrel/NASM.LOG' 2>&1"}),
+               "-i '/my dir/' -s '/my dir/it'\\''s $(touch x); `id` ok.asm' >'/opt/kestrel/NASM.LOG' 2>&1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchFileTest, TheLogAndTheAssemblerLiveInAProgramDirWithBlanks) {
@@ -135,8 +136,51 @@ TEST(BatchFileTest, TheLogAndTheAssemblerLiveInAProgramDirWithBlanks) {
     input.assembler = "nasm";
     const auto lines = Lines(BatchFileText(input));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4], "'nasm' -o '/s/a.COM' -s '/s/a.asm' >'/opt/my kestrel/NASM.LOG' 2>&1");
+    EXPECT_EQ(lines[4], "'nasm' -o '/s/a.COM' -i '/s/' -s '/s/a.asm' >'/opt/my kestrel/NASM.LOG' 2>&1");
 }
+
+struct SourceDirectoryCase {
+    const char* name;
+    const char* source;
+    const char* line5;
+
+    friend void PrintTo(const SourceDirectoryCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SourceDirectoryIncludeTest : public ::testing::TestWithParam<SourceDirectoryCase> {};
+
+// The source's directory follows INCLUDE_DIR's pieces: it is given on the
+// command line, which the assembler reads after NASMENV.
+TEST_P(SourceDirectoryIncludeTest, IsTheLastIncludePath) {
+    const auto& c = GetParam();
+    const auto lines = Lines(BatchFileText(Input(c.source, 0, 3, "", "/inc/;/mac/")));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "NASMENV=';-i/inc/;-i/mac/;'");
+    EXPECT_EQ(lines[4], c.line5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceDirectoryIncludeTest, ::testing::Values(
+    SourceDirectoryCase{"Absolute", "/src/a.asm",
+                        "'/opt/kestrel/nasm' -o '/src/a.COM' -i '/src/' -s '/src/a.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+    SourceDirectoryCase{"Relative", "sub/a.asm",
+                        "'/opt/kestrel/nasm' -o 'sub/a.COM' -i 'sub/' -s 'sub/a.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+    // No directory: the current one, which the assembler searches first anyway.
+    SourceDirectoryCase{"NoDirectory", "a.asm",
+                        "'/opt/kestrel/nasm' -o 'a.COM' -s 'a.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+    SourceDirectoryCase{"RootDirectory", "/a.asm",
+                        "'/opt/kestrel/nasm' -o '/a.COM' -i '/' -s '/a.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+    // NASMENV's separator in the name does not cut it.
+    SourceDirectoryCase{"SeparatorInTheName", "/a;b/x.asm",
+                        "'/opt/kestrel/nasm' -o '/a;b/x.COM' -i '/a;b/' -s '/a;b/x.asm' "
+                        ">'/opt/kestrel/NASM.LOG' 2>&1"},
+    SourceDirectoryCase{"BlanksAndAQuote", "/my it's/x.asm",
+                        "'/opt/kestrel/nasm' -o '/my it'\\''s/x.COM' -i '/my it'\\''s/' "
+                        "-s '/my it'\\''s/x.asm' >'/opt/kestrel/NASM.LOG' 2>&1"},
+    // A directory that would be read as an option.
+    SourceDirectoryCase{"LikeAnOption", "-d/x.asm",
+                        "'/opt/kestrel/nasm' -o '-d/x.COM' -i './-d/' -s './-d/x.asm' "
+                        ">'/opt/kestrel/NASM.LOG' 2>&1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PiecesCase {
     const char* includeDir;

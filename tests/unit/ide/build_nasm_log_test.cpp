@@ -38,8 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Logs, NasmLogLinesTest, ::testing::Values(
     LogCase{"LastLineWithoutEnd", "one\ntwo", {"one", "two"}},
     // Not empty, yet holding no line: the window lists nothing.
     LogCase{"OnlyLineEnds", "\r\n\n", {}},
-    LogCase{"LongLineCut", std::string(300, 'x') + "\nnext\n", {std::string(255, 'x'), "next"}},
-    LogCase{"ExactlyTheLength", std::string(255, 'y') + "\n", {std::string(255, 'y')}},
+    // However long, a line is kept whole: its line number and message may lie far to the right.
+    LogCase{"LongLineKept", std::string(300, 'x') + "\nnext\n", {std::string(300, 'x'), "next"}},
+    LogCase{"LongerThanAReadKept", std::string(40000, 'y') + ":7: error: e\n",
+            {std::string(40000, 'y') + ":7: error: e"}},
+    LogCase{"LongLastLineWithoutEndKept", "one\n" + std::string(1000, 'z'), {"one", std::string(1000, 'z')}},
     LogCase{"BytesKeptAsTheyAre", "\t\x01\xFF\n", {"\t\x01\xFF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,8 +2,6 @@
 
 #include "unit/sys/file_test_support.hpp"
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
 
 namespace kestrel {
@@ -18,16 +16,17 @@ TEST(ProgramLaunchTest, ADosProgramGoesToTheDosMachine) {
     WriteFile(dir.File("kestrel-dos"), "");
     for (const char* program : {"/w/HELLO.COM", "/w/hello.com", "/w/Mixed.Com"}) {
         const LaunchPlan plan = PlanLaunch(program, {"-a  b"}, dir.Path());
-        EXPECT_FALSE(plan.refusal);
+        EXPECT_TRUE(plan.missingDosMachine.empty());
         EXPECT_EQ(plan.argv, (Argv{dir.File("kestrel-dos"), program, "-a  b"}));
     }
     EXPECT_EQ(PlanLaunch("/w/HELLO.COM", {}, dir.Path()).argv, (Argv{dir.File("kestrel-dos"), "/w/HELLO.COM"}));
 }
 
-TEST(ProgramLaunchTest, WithoutTheDosMachineADosProgramIsNoProgramOfThisSystem) {
+TEST(ProgramLaunchTest, WithoutTheDosMachineADosProgramNamesWhereItWasLookedFor) {
     const TemporaryDirectory dir;
     const LaunchPlan plan = PlanLaunch("/w/HELLO.COM", {}, dir.Path());
-    EXPECT_EQ(plan.refusal, std::optional<int>(ENOEXEC));
+    EXPECT_EQ(plan.missingDosMachine, dir.File("kestrel-dos"));
+    EXPECT_TRUE(plan.argv.empty());
 }
 
 TEST(ProgramLaunchTest, AnyOtherFileIsStartedAsItStands) {
