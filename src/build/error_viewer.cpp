@@ -5,6 +5,7 @@
 #include "build/source_line.hpp"
 #include "tv/controls/scroll_bar.hpp"
 #include "tv/keys.hpp"
+#include "tv/text/name_text.hpp"
 #include "util/file_exists.hpp"
 
 #include <algorithm>
@@ -40,7 +41,9 @@ TErrorViewer::TErrorViewer(const tv::TRect& bounds, tv::TScrollBar* hScrollBar, 
 uint8_t TErrorViewer::GetItemColor(std::int32_t n) { return n == Current ? kCurrentLineAttr : kLineAttr; }
 
 void TErrorViewer::FormatItem(std::int32_t n, tv::TDrawBuffer& b) {
-    const std::string text = GetText(n);
+    // The log names files as the disk does (UTF-8); the jump reads the line
+    // as it stands, the screen shows it in its own characters.
+    const std::string text = tv::ShownName(GetText(n));
     const auto scrolled = std::min(text.size(), static_cast<size_t>(std::max(Delta.x, 0)));
     const uint8_t color = GetItemColor(n);
     b.moveChar(0, ' ', color, Size.x);

@@ -127,6 +127,14 @@ TEST(ErrorWindowTest, ALineOf300CharactersIsKeptWholeAndScrollsSidewaysToItsEnd)
     ui.Run();
 }
 
+TEST(ErrorWindowTest, AFileNameInTheLogIsShownInTheScreensCharacters) {
+    UiHarness ui;
+    WriteText(ui.ProgramDir() / "NASM.LOG", "gr\xc3\xbc\xc3\x9f" "e.asm:3: error: x\n");
+    ui.Then([&] { ShowErrorInformation(ui.App()); });
+    ui.Then([&] { EXPECT_TRUE(ui.ScreenContains("gr\x81\xe1" "e.asm:3: error: x")) << ui.Screen().screenText(); });
+    ui.Run();
+}
+
 TEST(ErrorWindowTest, ShortLinesStillScrollTheUsual255Columns) {
     UiHarness ui;
     WriteText(ui.ProgramDir() / "NASM.LOG", "short\n");
