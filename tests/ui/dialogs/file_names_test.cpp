@@ -14,17 +14,17 @@
 #include "tv/commands.hpp"
 #include "tv/keys.hpp"
 #include "ui/support/ui_harness.hpp"
+#include "unit/tv/sample_file_names.hpp"
 
 namespace kestrel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// On disk (UTF-8), as typed at a UTF-8 terminal, and as the CP437 screen shows it.
-constexpr const char* kGruesse = "gr\xC3\xBC\xC3\x9F" "e.asm";
-constexpr const char* kGruesseShown = "gr\x81\xE1" "e.asm";
-constexpr const char* kJapanese = "\xE6\x97\xA5\xE6\x9C\xAC.asm";  // no CP437 glyphs
-constexpr const char* kJapaneseShown = "\xFE\xFE.asm";
+using kestrel::testing::kGruesse;
+using kestrel::testing::kGruesseShown;
+using kestrel::testing::kJapanese;
+using kestrel::testing::kJapaneseShown;
 constexpr const char* kPruefung = "pr\xC3\xBC" "fung.asm";
 
 void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::command(cmd)); }

@@ -18,17 +18,17 @@
 #include "tv/dialogs/file_paths.hpp"
 #include "tv/dialogs/path_input_line.hpp"
 #include "unit/tv/control_test_bench.hpp"
+#include "unit/tv/sample_file_names.hpp"
 
 namespace tv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// On disk (UTF-8) and on screen (CP437).
-constexpr const char* kGruesse = "gr\xC3\xBC\xC3\x9F" "e.asm";
-constexpr const char* kGruesseShown = "gr\x81\xE1" "e.asm";
-constexpr const char* kJapanese = "\xE6\x97\xA5\xE6\x9C\xAC.asm";  // no CP437 glyphs
-constexpr const char* kJapaneseShown = "\xFE\xFE.asm";
+using kestrel::testing::kGruesse;
+using kestrel::testing::kGruesseShown;
+using kestrel::testing::kJapanese;
+using kestrel::testing::kJapaneseShown;
 constexpr const char* kUebung = "\xC3\x9C" "bung";
 constexpr const char* kUebungShown = "\x9A" "bung";
 
