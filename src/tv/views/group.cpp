@@ -46,7 +46,8 @@ std::vector<TGroup::Member> TGroup::members() const {
 }
 
 bool TGroup::holds(const Member& m) const {
-    // Compares addresses only: a view that has gone may have been freed.
+    // Never touches m.view: a view that has left may have been freed. The
+    // serial tells a later view at the same address from the one copied.
     return std::any_of(subviews_.begin(), subviews_.end(),
                        [&](const Slot& s) { return s.view == m.view && s.serial == m.serial; });
 }
