@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "unit/dos/support/child_status.hpp"
+
 namespace kestrel::dos::test {
 
 PtyProcess::PtyProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
@@ -105,11 +107,7 @@ std::optional<int> PtyProcess::WaitForExit(VirtualTerminal& terminal, std::chron
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!status_) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
+        if ((status_ = ReapIfEnded(pid_))) break;
         if (std::chrono::steady_clock::now() >= end) {
             return std::nullopt;
         }

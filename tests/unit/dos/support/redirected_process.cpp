@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "unit/dos/support/child_status.hpp"
+
 namespace kestrel::dos::test {
 
 RedirectedProcess::RedirectedProcess(const std::vector<std::string>& arguments,
@@ -106,11 +108,7 @@ std::optional<int> RedirectedProcess::WaitForExit(std::chrono::milliseconds limi
     }
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!status_) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
+        if ((status_ = ReapIfEnded(pid_))) break;
         if (std::chrono::steady_clock::now() >= end) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
