@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "config/ini_store.hpp"
+#include "core/program_directory.hpp"
+#include "core/settings.hpp"
 #include "shell/crash_report.hpp"
 #include "shell/main_app.hpp"
 #include "shell/program_resources.hpp"
@@ -40,10 +42,7 @@ int main() {
     InstallCrashReport();
     IgnoreFileSizeSignal();
 
-    const std::string ini = programDir + "KESTREL.INI";
-    int16_t logo = 1;
-    IniReadInteger(ini, "ENVIRONMENT", "STARTUP_LOGO", logo, 1);
-    if (logo == 0 || !ShowLogo(programDir)) ShowStartupBanner();
+    if (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir)) ShowStartupBanner();
 
     auto terminal = tv::TTerminalScreen::open();
     if (!terminal.screen) return FailBeforeTheScreen("Unable to use the terminal: " + terminal.error);

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "build/assembler_run.hpp"
-#include "build/batch_file.hpp"
-#include "build/error_information.hpp"
-#include "build/nasm_log.hpp"
+#include "assemble/assembler_run.hpp"
+#include "assemble/batch_file.hpp"
+#include "shell/error_information.hpp"
+#include "assemble/nasm_log.hpp"
 #include "config/ini_store.hpp"
 #include "shell/main_app.hpp"
 #include "sys/spawn_kit.hpp"

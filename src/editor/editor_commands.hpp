@@ -1,11 +1,11 @@
 #pragma once
 // The editor's own command codes: what its key tables produce. Commands it
 // shares with the menus and the status line (cmFind, cmGotoLine, ...) are in
-// shell/commands.hpp, the framework's standard ones in tv/commands.hpp.
+// core/commands.hpp, the framework's standard ones in tv/commands.hpp.
 
 #include <cstdint>
 
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 
 namespace kestrel {
 

@@ -13,7 +13,7 @@
 #include "editor/search_dialogs/replace_dialog.hpp"
 #include "editor/search_dialogs/search_dialog_records.hpp"
 #include "editor/search_dialogs/tab_settings_dialog.hpp"
-#include "shell/desktop_dialogs.hpp"
+#include "dialogs/file_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 #include "tv/commands.hpp"

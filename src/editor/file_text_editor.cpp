@@ -6,7 +6,7 @@
 
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "tv/views/group.hpp"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "tv/app/program.hpp"
 
 namespace kestrel {

@@ -1,8 +1,8 @@
 #pragma once
-
-#include <string_view>
 // The editor of every source window: a file editor that colours NASM syntax.
 // The commands that assemble, run and print its file come on top of it.
+
+#include <string_view>
 
 #include "editor/file_text_editor.hpp"
 
@@ -21,7 +21,8 @@ public:
     virtual void GotoLine(int n);
 
     // The editor's own Assemble, Build, Run and Print commands, taken after
-    // the file editor's; they live with the assembler (source_editor_commands).
+    // the file editor's (source_editor_commands); assembling and running go
+    // through the assembler's link (source_assembly_link).
     void HandleEvent(tv::TEvent& event) override;
     virtual void Assemble(std::string_view saveMessage);
     virtual void Run();

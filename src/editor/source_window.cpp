@@ -4,11 +4,10 @@
 #include "editor/file_text_editor.hpp"
 #include "editor/source_editor.hpp"
 #include "editor/window_title.hpp"
-#include "shell/commands.hpp"
-#include "shell/file_history.hpp"
-#include "shell/help_contexts.hpp"
-#include "shell/main_app.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/commands.hpp"
+#include "core/file_history_link.hpp"
+#include "core/help_contexts.hpp"
+#include "core/shared_counters.hpp"
 
 namespace kestrel {
 namespace {
@@ -76,7 +75,7 @@ void TSourceWindow::HandleEvent(tv::TEvent& event) {
 
 void TSourceWindow::Close() {
     if (!IsClipboardWindow() && !Editor->FileName.empty()) {
-        if (TMainApp* app = MainApp()) AddToFileHistory(app->IniPath(), Editor->FileName, app->ReopenMenu);
+        if (FileHistoryLink* history = FileHistorySlot::Current()) history->RememberFile(Editor->FileName);
     }
     TTextEditWindow::Close();
 }

@@ -6,7 +6,7 @@
 #include "editor/editor_globals.hpp"
 #include "editor/line_col_indicator.hpp"
 #include "editor/text_editor.hpp"
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "tv/controls/scroll_bar.hpp"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 // Help > About: the text logo, the version, and where the program and the
 // assembler live on the web.
 
-#include "help/help_dialog.hpp"
+#include "dialogs/help_dialog.hpp"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
 #include "shell/command_rules.hpp"
 
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "tv/views/view.hpp"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 // The rules by which the idle cycle enables and disables commands, applied
 // in order so that a later rule overrides an earlier one.
 
-#include "shell/shared_counters.hpp"
+#include "core/shared_counters.hpp"
 
 namespace kestrel {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "config/ini_store.hpp"
-#include "config/options/option_histories.hpp"
+#include "options/option_histories.hpp"
 #include "shell/main_app.hpp"
 #include "shell/version.hpp"
 #include "tv/term/terminal_restore.hpp"

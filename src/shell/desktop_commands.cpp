@@ -1,17 +1,18 @@
 // The commands that no window takes: they end up at the application.
 
-#include "build/assembler_run.hpp"
-#include "build/build_settings.hpp"
-#include "build/error_information.hpp"
-#include "build/run_program.hpp"
+#include "assemble/assembler_run.hpp"
+#include "assemble/build_settings.hpp"
+#include "core/settings.hpp"
+#include "shell/error_information.hpp"
+#include "assemble/run_program.hpp"
 #include "config/ini_store.hpp"
-#include "config/options/assembler_options_dialog.hpp"
-#include "config/options/directories_dialog.hpp"
-#include "config/options/environment_dialog.hpp"
-#include "config/options/parameters_dialog.hpp"
+#include "options/assembler_options_dialog.hpp"
+#include "options/directories_dialog.hpp"
+#include "options/environment_dialog.hpp"
+#include "options/parameters_dialog.hpp"
 #include "shell/about_box.hpp"
-#include "shell/commands.hpp"
-#include "shell/desktop_dialogs.hpp"
+#include "core/commands.hpp"
+#include "dialogs/file_dialogs.hpp"
 #include "shell/main_app.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/dialogs/file_dialog.hpp"
@@ -85,8 +86,7 @@ void TMainApp::openFile() {
 }
 
 void TMainApp::reopenFile(int k) {
-    std::string path;
-    IniReadString(IniPath(), "FILE_HISTORY", "FILE_" + std::to_string(k), path, 255, "");
+    const std::string path = ReadSetting(IniPath(), settings::kFileHistory, k);
     if (path.empty()) {
         tv::MessageBox("Unable to reopen file.", tv::mfError | tv::mfOKButton);
         return;
@@ -98,12 +98,12 @@ void TMainApp::choosePrimaryFile() {
     const std::string path = ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
     SetPrimaryFile(path);
-    IniWriteString(IniPath(), "ASSEMBLER", "PRIMARY_FILE", path);
+    WriteSetting(IniPath(), settings::kPrimaryFile, path);
 }
 
 void TMainApp::clearPrimaryFile() {
     SetPrimaryFile("");
-    IniWriteString(IniPath(), "ASSEMBLER", "PRIMARY_FILE", "");
+    WriteSetting(IniPath(), settings::kPrimaryFile, "");
 }
 
 void TMainApp::buildPrimaryFile() {

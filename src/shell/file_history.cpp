@@ -1,26 +1,19 @@
 #include "shell/file_history.hpp"
 
-#include "config/ini_store.hpp"
-#include "shell/commands.hpp"
-#include "shell/help_contexts.hpp"
+#include "core/commands.hpp"
+#include "core/help_contexts.hpp"
+#include "core/settings.hpp"
 #include "tv/draw_buffer.hpp"
 #include "tv/keys.hpp"
 #include "tv/text/name_text.hpp"
 #include "util/number_text.hpp"
 
 namespace kestrel {
-namespace {
-
-constexpr std::string_view kSection = "FILE_HISTORY";
-
-std::string KeyOf(int k) { return "FILE_" + IntToStr(k); }
-
-} // namespace
 
 FileHistory ReadFileHistory(std::string_view iniPath) {
     FileHistory history;
     for (int k = 1; k <= kFileHistorySize; ++k)
-        IniReadString(iniPath, kSection, KeyOf(k), history[static_cast<size_t>(k - 1)], 255, "");
+        history[static_cast<size_t>(k - 1)] = ReadSetting(iniPath, settings::kFileHistory, k);
     return history;
 }
 
@@ -77,7 +70,7 @@ void AddToFileHistory(std::string_view iniPath, const std::string& path, tv::TMe
     FileHistory history = ReadFileHistory(iniPath);
     if (!UpdateFileHistory(history, path)) return;
     for (int k = 1; k <= kFileHistorySize; ++k)
-        IniWriteString(iniPath, kSection, KeyOf(k), history[static_cast<size_t>(k - 1)]);
+        WriteSetting(iniPath, settings::kFileHistory, k, history[static_cast<size_t>(k - 1)]);
     if (reopenMenu != nullptr) {
         reopenMenu->Items = BuildReopenItems(history);
         reopenMenu->Default = reopenMenu->Items.get();

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
-#include "build/dos_shell.hpp"
-#include "build/spawn_program.hpp"
+#include "core/program_files.hpp"
+#include "core/settings.hpp"
+#include "run/dos_shell.hpp"
+#include "run/spawn_program.hpp"
 #include "config/ini_store.hpp"
-#include "config/options/option_dialog_support.hpp"
-#include "config/options/option_histories.hpp"
+#include "options/option_histories.hpp"
 #include "editor/editor_dialog.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
@@ -18,16 +19,16 @@
 #include "shell/app_palette.hpp"
 #include "shell/clock_view.hpp"
 #include "shell/command_rules.hpp"
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "shell/file_history.hpp"
-#include "shell/help_contexts.hpp"
+#include "core/help_contexts.hpp"
 #include "shell/hint_status_line.hpp"
 #include "shell/logo_text.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/memory_gauge.hpp"
 #include "shell/program_resources.hpp"
 #include "shell/screen_capture.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/shared_counters.hpp"
 #include "shell/status_definitions.hpp"
 #include "shell/stream_error.hpp"
 #include "sys/heap_budget.hpp"
@@ -56,17 +57,15 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     Editors().EditorDialogHook = EditorDialog;
     ProgramDir = std::move(programDir);
     InitProgram();
-    HelpFileName = ProgramDir + "KESTREL.HLP";
+    HelpFileName = ProgramDir + std::string{kHelpFileName};
 
     const std::string ini = IniPath();
-    const int screenMode = ReadClampedInteger(ini, "ENVIRONMENT", "SCREEN_MODE", 0, 1, 0);
-    const int editorOptions = ReadClampedInteger(ini, "ENVIRONMENT", "EDITOR_OPTIONS", 3, 3, 3);
+    const int screenMode = ReadSetting(ini, settings::kScreenMode);
+    const int editorOptions = ReadSetting(ini, settings::kEditorOptions);
     SetScreenSize(screenMode);
     SetEditorOptions(editorOptions);
 
-    std::string primary;
-    IniReadString(ini, "ASSEMBLER", "PRIMARY_FILE", primary, 255, "");
-    SetPrimaryFile(primary);
+    SetPrimaryFile(ReadSetting(ini, settings::kPrimaryFile));
 
     createClipboardWindow();
     ErrorWindow = nullptr;
@@ -124,7 +123,7 @@ void TMainApp::GetEvent(tv::TEvent& event) {
 void TMainApp::screenCapture() {
     // Whatever the views asked to redraw is on screen before it is copied.
     Paint();
-    std::string path = ProgramDir + "SCREEN.TXT";
+    std::string path = ProgramDir + std::string{kScreenCaptureFileName};
     // The session goes on; the user is told that no capture was made.
     if (!DumpScreen(Screen(), path)) EditorDialog(dlgWriteError, &path);
 }
@@ -231,6 +230,8 @@ void TMainApp::SetPrimaryFile(const std::string& path) {
 }
 
 void TMainApp::DosShell() { RunDosShell(*this); }
+
+void TMainApp::RememberFile(const std::string& path) { AddToFileHistory(IniPath(), path, ReopenMenu); }
 
 uint16_t TMainApp::SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
                                 bool waitForKey, const std::string& waitMessage) {

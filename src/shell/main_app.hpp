@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "assemble/source_assembly.hpp"
+#include "core/file_history_link.hpp"
+#include "core/program_directory.hpp"
+#include "editor/source_assembly_link.hpp"
 #include "tv/app/application.hpp"
 #include "tv/menus/menu.hpp"
 
@@ -16,7 +20,7 @@ class TClockView;
 class TSourceWindow;
 class TMemoryGauge;
 
-class TMainApp : public tv::TApplication {
+class TMainApp : public tv::TApplication, private FileHistoryLink {
 public:
     // programDir ends in "/"; the settings live there in KESTREL.INI.
     TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::string programDir);
@@ -42,7 +46,7 @@ public:
     // Shows the primary file's name beside "~P~rimary file..." (empty: none).
     void SetPrimaryFile(const std::string& path);
 
-    std::string IniPath() const { return ProgramDir + "KESTREL.INI"; }
+    std::string IniPath() const { return SettingsPathIn(ProgramDir); }
 
     // Opens a file (or, with an empty path, an untitled text) in a new source
     // window; null when the window was refused (the file could not be loaded).
@@ -83,6 +87,15 @@ private:
     void environmentOptions();
     void reopenFile(int k);
     void createClipboardWindow();
+
+    // Remembers a closed file in the reopen list and the settings.
+    void RememberFile(const std::string& path) override;
+
+    // What the lower layers reach of the application.
+    ProgramDirectoryScope programDirectoryScope_{ProgramDir};
+    FileHistorySlot::Scope fileHistoryScope_{*this};
+    SourceAssembly sourceAssembly_;
+    SourceAssemblySlot::Scope sourceAssemblyScope_{sourceAssembly_};
 };
 
 // The one application object while it exists.

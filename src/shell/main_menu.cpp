@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/commands.hpp"
-#include "shell/help_contexts.hpp"
+#include "core/commands.hpp"
+#include "core/help_contexts.hpp"
 #include "tv/keys.hpp"
 
 namespace kestrel {

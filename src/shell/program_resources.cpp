@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/program_files.hpp"
+
 namespace kestrel {
 namespace {
 
@@ -16,7 +18,8 @@ tv::TResourceFile* ResourceFile() { return Holder().get(); }
 
 int OpenResourceFile(std::string_view programDir) {
     int status = tv::stInitError;
-    for (const std::string& path : {std::string("KESTREL.RES"), std::string(programDir) + "KESTREL.RES"}) {
+    const std::string name{kResourceFileName};
+    for (const std::string& path : {name, std::string(programDir) + name}) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         auto file = std::make_unique<tv::TResourceFile>(path);

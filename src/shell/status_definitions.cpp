@@ -1,7 +1,7 @@
 #include "shell/status_definitions.hpp"
 
-#include "shell/commands.hpp"
-#include "shell/help_contexts.hpp"
+#include "core/commands.hpp"
+#include "core/help_contexts.hpp"
 #include "tv/keys.hpp"
 
 namespace kestrel {

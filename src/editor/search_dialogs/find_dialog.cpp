@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/help_contexts.hpp"
+#include "core/history_lists.hpp"
 #include "editor/editor_dialog_codes.hpp"
-#include "help/dialog_parts.hpp"
-#include "editor/search_dialogs/search_dialog_ids.hpp"
+#include "dialogs/dialog_parts.hpp"
 #include "tv/controls/check_boxes.hpp"
 
 namespace kestrel {

@@ -1,8 +1,9 @@
 #include "editor/search_dialogs/goto_line_dialog.hpp"
 
+#include "core/help_contexts.hpp"
+#include "core/history_lists.hpp"
 #include "editor/editor_dialog_codes.hpp"
-#include "help/dialog_parts.hpp"
-#include "editor/search_dialogs/search_dialog_ids.hpp"
+#include "dialogs/dialog_parts.hpp"
 #include "tv/commands.hpp"
 #include "tv/controls/button.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "help/help_dialog.hpp"
+#include "dialogs/help_dialog.hpp"
 
 namespace kestrel {
 

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "config/options/assembler_options_dialog.hpp"
-#include "config/options/directories_dialog.hpp"
-#include "config/options/environment_dialog.hpp"
-#include "config/options/parameters_dialog.hpp"
-#include "help/help_dialog.hpp"
+#include "options/assembler_options_dialog.hpp"
+#include "options/directories_dialog.hpp"
+#include "options/environment_dialog.hpp"
+#include "options/parameters_dialog.hpp"
+#include "dialogs/help_dialog.hpp"
 #include "shell/about_box.hpp"
-#include "shell/desktop_dialogs.hpp"
+#include "dialogs/file_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/file_dialog.hpp"

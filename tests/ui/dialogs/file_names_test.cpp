@@ -8,7 +8,7 @@
 
 #include "editor/file_text_editor.hpp"
 #include "editor/source_window.hpp"
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "shell/main_app.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/commands.hpp"

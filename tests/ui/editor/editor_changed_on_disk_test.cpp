@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "build/child_runner.hpp"
+#include "run/child_runner.hpp"
 #include "tv/app/program.hpp"
 #include "tv/keys.hpp"
-#include "ui/build/build_test_support.hpp"
+#include "ui/run/child_runner_fixture.hpp"
 #include "ui/editor/editor_ui_support.hpp"
 #include "ui/support/ui_harness.hpp"
 

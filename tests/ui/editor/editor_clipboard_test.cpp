@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/commands.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/commands.hpp"
+#include "core/shared_counters.hpp"
 #include "tv/keys.hpp"
 #include "ui/editor/editor_ui_support.hpp"
 #include "ui/support/ui_harness.hpp"

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "shell/file_history.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/shared_counters.hpp"
 #include "tv/keys.hpp"
 #include "ui/editor/editor_ui_support.hpp"
 #include "ui/support/ui_harness.hpp"

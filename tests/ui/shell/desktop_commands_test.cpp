@@ -5,9 +5,9 @@
 
 #include "editor/source_window.hpp"
 #include "editor/file_text_editor.hpp"
-#include "shell/commands.hpp"
+#include "core/commands.hpp"
 #include "shell/main_app.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/shared_counters.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
 #include "ui/support/ui_harness.hpp"

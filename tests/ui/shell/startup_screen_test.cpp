@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "shell/help_contexts.hpp"
+#include "core/help_contexts.hpp"
 #include "shell/main_app.hpp"
 #include "tv/keys.hpp"
 #include "ui/support/ui_harness.hpp"

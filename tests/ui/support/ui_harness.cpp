@@ -8,7 +8,7 @@
 #include "config/ini_store.hpp"
 #include "editor/editor_globals.hpp"
 #include "shell/program_resources.hpp"
-#include "shell/shared_counters.hpp"
+#include "core/shared_counters.hpp"
 #include "tv/commands.hpp"
 #include "tv/history/history_list.hpp"
 #include "tv/keys.hpp"

@@ -1,0 +1,42 @@
+#include "assemble/source_line.hpp"
+
+#include "editor/source_editor.hpp"
+#include "editor/source_window.hpp"
+#include "core/commands.hpp"
+#include "tv/app/desktop.hpp"
+#include "tv/app/program.hpp"
+
+namespace kestrel {
+
+namespace {
+
+TSourceWindow* FindFileWindow(tv::TProgram& app, std::string fileName) {
+    void* answer = tv::Message(&app, tv::evBroadcast, cmFindFileWindow, &fileName);
+    return dynamic_cast<TSourceWindow*>(static_cast<tv::TView*>(answer));
+}
+
+TSourceWindow* OpenFileWindow(tv::TProgram& app, tv::TDeskTop& desk, const std::string& fileName) {
+    tv::TRect bounds = desk.GetExtent();
+    bounds.grow(-4, -4);
+    auto window = std::make_unique<TSourceWindow>(bounds, fileName, 0);
+    window->SourceEditor()->CanUndo = true;
+    window->SourceEditor()->AutoIndent = true;
+    window->Options |= tv::ofTileable;
+    return static_cast<TSourceWindow*>(app.InsertWindow(std::move(window)));
+}
+
+} // namespace
+
+void ShowSourceLine(const std::string& fileName, std::int32_t line) {
+    tv::TProgram* app = tv::TProgram::Application;
+    tv::TDeskTop* desk = tv::TProgram::DeskTop;
+    if (app == nullptr || desk == nullptr) return;
+    TSourceWindow* window = FindFileWindow(*app, fileName);
+    if (window == nullptr) window = OpenFileWindow(*app, *desk, fileName);
+    if (window == nullptr) return;
+    window->Select();
+    // The line number travels as a 16-bit word.
+    window->SourceEditor()->GotoLine(static_cast<std::uint16_t>(line));
+}
+
+} // namespace kestrel

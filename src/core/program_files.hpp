@@ -1,0 +1,20 @@
+#pragma once
+// The names of the files the program keeps in its program directory, and
+// of the DOS machine beside it: one place, since the shell, assembling,
+// running and the help all look for them there.
+
+#include <string_view>
+
+namespace kestrel {
+
+inline constexpr std::string_view kSettingsFileName = "KESTREL.INI";
+inline constexpr std::string_view kResourceFileName = "KESTREL.RES";
+inline constexpr std::string_view kHelpFileName = "KESTREL.HLP";
+inline constexpr std::string_view kScreenCaptureFileName = "SCREEN.TXT";
+// Written anew for each assembly, and the assembler's messages from it.
+inline constexpr std::string_view kBatchFileName = "NASM.BAT";
+inline constexpr std::string_view kLogFileName = "NASM.LOG";
+// The built-in DOS machine that runs .COM programs.
+inline constexpr std::string_view kDosMachineFileName = "kestrel-dos";
+
+} // namespace kestrel

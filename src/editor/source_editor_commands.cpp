@@ -1,0 +1,51 @@
+#include "editor/source_editor_commands.hpp"
+
+#include "core/commands.hpp"
+#include "core/program_directory.hpp"
+#include "core/settings.hpp"
+#include "editor/source_assembly_link.hpp"
+#include "editor/source_editor.hpp"
+
+namespace kestrel {
+
+SourceEditorAction SourceEditorActionFor(std::uint16_t command, bool primaryFileSet) {
+    switch (command) {
+    case cmPrint: return SourceEditorAction::Print;
+    case cmAssemble: return SourceEditorAction::Assemble;
+    case cmBuild: return primaryFileSet ? SourceEditorAction::None : SourceEditorAction::Assemble;
+    case cmRun: return primaryFileSet ? SourceEditorAction::None : SourceEditorAction::Run;
+    default: return SourceEditorAction::None;
+    }
+}
+
+SourceEditorAction SourceEditorActionFor(std::uint16_t command) {
+    // Only Build and Run depend on the primary file; the others need no read.
+    const bool asksForPrimary = command == cmBuild || command == cmRun;
+    return SourceEditorActionFor(command,
+                                 asksForPrimary && !ReadSetting(SettingsPath(), settings::kPrimaryFile).empty());
+}
+
+void TSourceEditor::HandleEvent(tv::TEvent& event) {
+    TFileTextEditor::HandleEvent(event);
+    if (event.what != tv::evCommand) return;
+    switch (SourceEditorActionFor(event.message.command)) {
+    case SourceEditorAction::Print: Print(); break;
+    case SourceEditorAction::Assemble: Assemble(kSaveBeforeAssembling); break;
+    case SourceEditorAction::Run: Run(); break;
+    case SourceEditorAction::None: return;
+    }
+    ClearEvent(event);
+}
+
+void TSourceEditor::Assemble(std::string_view saveMessage) {
+    if (SourceAssemblyLink* assembly = SourceAssemblySlot::Current()) assembly->Assemble(*this, saveMessage);
+}
+
+void TSourceEditor::Run() {
+    if (SourceAssemblyLink* assembly = SourceAssemblySlot::Current()) assembly->Run(*this);
+}
+
+// Printing is not part of this program yet: the command is taken and does nothing.
+bool TSourceEditor::Print() { return false; }
+
+} // namespace kestrel
