@@ -4,6 +4,7 @@
 
 #include "editor/editor_commands.hpp"
 #include "tv/keys.hpp"
+#include "util/letter_case.hpp"
 
 namespace kestrel {
 namespace {
@@ -109,8 +110,8 @@ uint16_t FoldPrefixedKey(uint16_t keyCode) {
     uint16_t c = keyCode & 0x00FF;
     if (c >= 0x01 && c <= 0x1A)
         c = static_cast<uint16_t>(c + 0x40);
-    else if (c >= 'a' && c <= 'z')
-        c = static_cast<uint16_t>(c - 0x20);
+    else
+        c = static_cast<uint8_t>(UpCase(static_cast<char>(c)));
     return static_cast<uint16_t>((keyCode & 0xFF00) | c);
 }
 

@@ -4,13 +4,9 @@
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/text_editor.hpp"
+#include "util/letter_case.hpp"
 
 namespace kestrel {
-namespace {
-
-uint8_t FoldCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 0x20) : c; }
-
-} // namespace
 
 bool TTextEditor::Search(std::string_view text, uint16_t options) {
     const std::size_t length = text.size();
@@ -19,9 +15,9 @@ bool TTextEditor::Search(std::string_view text, uint16_t options) {
     for (uint32_t i = CaretOfs; i + length <= TextLen; ++i) {
         std::size_t k = 0;
         while (k < length) {
-            const uint8_t a = CharAt(static_cast<uint16_t>(i + k));
-            const uint8_t b = static_cast<uint8_t>(text[k]);
-            if (matchCase ? a != b : FoldCase(a) != FoldCase(b)) break;
+            const auto a = static_cast<char>(CharAt(static_cast<uint16_t>(i + k)));
+            const char b = text[k];
+            if (matchCase ? a != b : UpCase(a) != UpCase(b)) break;
             ++k;
         }
         if (k != length) continue;

@@ -2,17 +2,13 @@
 
 #include "run/child_runner.hpp"
 #include "run/spawn_error.hpp"
+#include "sys/user_shell.hpp"
 #include "tv/app/application.hpp"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace kestrel {
-
-std::string UserShell() {
-    const char* shell = std::getenv("SHELL");
-    return shell != nullptr && *shell != '\0' ? std::string{shell} : std::string{"/bin/sh"};
-}
 
 void RunDosShell(tv::TApplication& app) {
     const std::string argv[] = {UserShell()};

@@ -2,16 +2,11 @@
 // The DOS shell command: the user's own shell on the same terminal, after
 // the application's banner, and back to a fully redrawn screen on exit.
 
-#include <string>
-
 namespace tv {
 class TApplication;
 }
 
 namespace kestrel {
-
-// $SHELL, or /bin/sh when it is unset or empty.
-std::string UserShell();
 
 // Leaves the screen, clears it, writes the application's shell message, runs the shell
 // and waits for it, then takes the screen back. A shell that cannot be

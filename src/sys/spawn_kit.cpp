@@ -1,6 +1,7 @@
 #include "sys/spawn_kit.hpp"
 
 #include "sys/child_watch.hpp"
+#include "sys/file_descriptor.hpp"
 #include "sys/paths.hpp"
 
 #include <algorithm>
@@ -20,27 +21,6 @@
 namespace kestrel {
 
 namespace {
-
-// Owns a file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void Close()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 // Blocks one signal for the length of a scope (or until Restore).
 class BlockedSignal {
@@ -137,7 +117,7 @@ private:
         ::tcsetpgrp(tty_.get(), group);
     }
 
-    Descriptor tty_;
+    FileDescriptor tty_;
     termios mode_{};
     bool jobControl_ = false;
     bool hasMode_ = false;
@@ -323,8 +303,8 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return StartFailure(errno, argv[0]);
-    Descriptor readEnd(fds[0]);
-    Descriptor writeEnd(fds[1]);
+    FileDescriptor readEnd(fds[0]);
+    FileDescriptor writeEnd(fds[1]);
 
     const TerminalHandover terminal;
     std::optional<IgnoredInterrupts> interrupts;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "util/letter_case.hpp"
+
 namespace tv {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr std::array<uint16_t, 10> kDigitAlt = {
 } // namespace
 
 uint16_t GetAltCode(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = kestrel::UpCase(c);
     if (c >= 'A' && c <= 'Z') return static_cast<uint16_t>(kLetterScan[c - 'A'] << 8);
     if (c >= '0' && c <= '9') return kDigitAlt[c - '0'];
     if (c == '-') return kbAltMinus;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/letter_case.hpp"
+
 namespace tv {
 
 // Shift-state bits of a key or mouse event (the BIOS keyboard flag byte).
@@ -84,7 +86,7 @@ uint16_t GetAltCode(char c);
 char GetAltChar(uint16_t keyCode);
 // The Ctrl+letter code for a letter, or 0.
 inline uint16_t GetCtrlCode(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = kestrel::UpCase(c);
     return (c >= 'A' && c <= 'Z') ? static_cast<uint16_t>(c - 'A' + 1) : 0;
 }
 

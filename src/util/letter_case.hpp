@@ -20,4 +20,9 @@ constexpr char LoCase(char c)
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
+// Compares without regard to letter case; texts that differ only in case
+// then compare by their bytes, so the order is total.
+int CompareFolded(std::string_view a, std::string_view b);
+bool StartsWithFolded(std::string_view text, std::string_view prefix);
+
 } // namespace kestrel

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/ide_session.hpp"
-#include "support/run_command.hpp"
+#include "support/terminal/run_command.hpp"
 
 namespace e2e {
 namespace {

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 
 #include "support/ide_session.hpp"
-#include "support/process_tree.hpp"
-#include "support/run_command.hpp"
+#include "support/terminal/process_tree.hpp"
+#include "support/terminal/run_command.hpp"
 
 namespace e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "support/ide_session.hpp"
-#include "support/run_command.hpp"
+#include "support/terminal/run_command.hpp"
 
 namespace e2e {
 namespace {

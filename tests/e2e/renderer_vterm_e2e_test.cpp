@@ -6,12 +6,15 @@
 
 #include <random>
 
-#include "support/virtual_terminal.hpp"
+#include "support/terminal/virtual_terminal.hpp"
 #include "tv/term/ansi_renderer.hpp"
 #include "tv/term/cp437.hpp"
 
 namespace e2e {
 namespace {
+
+using harness::Cell;
+using harness::VirtualTerminal;
 
 constexpr int kColumns = 40;
 constexpr int kRows = 12;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "util/letter_case.hpp"
 
 namespace kestrel {
 namespace {
@@ -111,28 +114,14 @@ bool TableHolds(std::span<const std::string_view> table, std::string_view word) 
     }
 }
 
-std::string UpperCaseAscii(std::string_view word) {
-    std::string s(word);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    return s;
-}
-
-std::string LowerCaseAscii(std::string_view word) {
-    std::string s(word);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-    return s;
-}
-
-bool IsDirective(std::string_view word) { return TableHolds(kDirectives, UpperCaseAscii(word)); }
-bool IsInstruction(std::string_view word) { return TableHolds(kInstructions, LowerCaseAscii(word)); }
-bool IsConditionCode(std::string_view word) { return TableHolds(kConditionCodes, LowerCaseAscii(word)); }
-bool IsRegister(std::string_view word) { return TableHolds(kRegisters, LowerCaseAscii(word)); }
-bool IsPreprocessorWord(std::string_view word) { return TableHolds(kPreprocessorWords, LowerCaseAscii(word)); }
+bool IsDirective(std::string_view word) { return TableHolds(kDirectives, UpperCase(word)); }
+bool IsInstruction(std::string_view word) { return TableHolds(kInstructions, LowerCase(word)); }
+bool IsConditionCode(std::string_view word) { return TableHolds(kConditionCodes, LowerCase(word)); }
+bool IsRegister(std::string_view word) { return TableHolds(kRegisters, LowerCase(word)); }
+bool IsPreprocessorWord(std::string_view word) { return TableHolds(kPreprocessorWords, LowerCase(word)); }
 
 bool IsConditionalForm(std::string_view word) {
-    const std::string lower = LowerCaseAscii(word);
+    const std::string lower = LowerCase(word);
     for (std::string_view prefix : kConditionalPrefixes) {
         if (!std::string_view(lower).starts_with(prefix)) continue;
         if (prefix == "rep"sv && lower.size() == prefix.size()) return true;

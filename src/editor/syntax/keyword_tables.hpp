@@ -4,7 +4,6 @@
 // (only the 26 letters) before a binary search.
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace kestrel {
@@ -15,9 +14,6 @@ std::span<const std::string_view> KeywordList(KeywordTable table);
 
 // Binary search of a sorted table for a word whose case is already folded.
 bool TableHolds(std::span<const std::string_view> table, std::string_view word);
-
-std::string UpperCaseAscii(std::string_view word);
-std::string LowerCaseAscii(std::string_view word);
 
 bool IsDirective(std::string_view word);           // upper-case table
 bool IsInstruction(std::string_view word);         // the others: lower case

@@ -1,12 +1,11 @@
 #include "tv/app/application.hpp"
 
-#include <cerrno>
-#include <csignal>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
+#include "sys/spawn_kit.hpp"
+#include "sys/user_shell.hpp"
 #include "tv/app/desktop.hpp"
 
 namespace tv {
@@ -41,28 +40,8 @@ void TApplication::DosShell() {
     Suspend();
     WriteShellMsg();
     std::fflush(stdout);
-    const char* shell = std::getenv("SHELL");
-    if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
-    // Like system(): the interrupt keys are the shell's while it runs.
-    struct sigaction ignore {}, savedInt {}, savedQuit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInt);
-    sigaction(SIGQUIT, &ignore, &savedQuit);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        sigaction(SIGINT, &savedInt, nullptr);
-        sigaction(SIGQUIT, &savedQuit, nullptr);
-        execl(shell, shell, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid > 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    sigaction(SIGINT, &savedInt, nullptr);
-    sigaction(SIGQUIT, &savedQuit, nullptr);
+    const std::array argv{kestrel::UserShell()};
+    kestrel::SpawnAndWait(argv);
     Resume();
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/draw_buffer.hpp"
 #include "tv/keys.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -13,7 +13,7 @@ char HotKey(std::string_view title) {
     char key = 0;
     bool afterMarker = false;
     ForEachCStrChar(title, [&](char c, bool marker) {
-        if (key == 0 && afterMarker && !marker) key = UpperAscii(c);
+        if (key == 0 && afterMarker && !marker) key = kestrel::UpCase(c);
         afterMarker = marker;
     });
     return key;
@@ -47,7 +47,7 @@ bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter) {
     if (hotKey == 0) return false;
     if (keyCode == GetAltCode(hotKey)) return true;
     if (!plainLetter) return false;
-    return UpperAscii(static_cast<char>(keyCode & 0xFF)) == hotKey;
+    return kestrel::UpCase(static_cast<char>(keyCode & 0xFF)) == hotKey;
 }
 
 } // namespace tv

@@ -1,7 +1,7 @@
 #include "tv/controls/sorted_list_box.hpp"
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/keys.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -12,7 +12,7 @@ TSortedListBox::TSortedListBox(const TRect& bounds, int numCols, TScrollBar* scr
 
 int TSortedListBox::FindPrefix(std::string_view prefix) {
     for (int i = 0; i < Range; ++i)
-        if (StartsWithFolded(GetText(i, 255), prefix)) return i;
+        if (kestrel::StartsWithFolded(GetText(i, 255), prefix)) return i;
     return -1;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/dialog_commands.hpp"
 #include "tv/text/name_text.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -33,7 +33,7 @@ std::vector<std::string> Subdirectories(const std::string& directory) {
         if (!name.empty() && name.front() != '.' && it->is_directory(typeError)) names.push_back(name);
     }
     std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return CompareFolded(a, b) < 0; });
+              [](const std::string& a, const std::string& b) { return kestrel::CompareFolded(a, b) < 0; });
     return names;
 }
 

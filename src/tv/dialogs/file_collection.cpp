@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/dialogs/wildcard.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -27,7 +27,7 @@ int TFileCollection::Compare(const TSearchRec& a, const TSearchRec& b) const {
     if (a.Name == "..") return 1;
     if (b.Name == "..") return -1;
     if (a.Directory != b.Directory) return a.Directory ? 1 : -1;
-    return CompareFolded(a.Name, b.Name);
+    return kestrel::CompareFolded(a.Name, b.Name);
 }
 
 TFileCollection ReadFileEntries(const std::string& directory, std::string_view wildCard) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/controls/label.hpp"
 #include "tv/controls/record_text.hpp"
@@ -15,6 +14,7 @@
 #include "tv/dialogs/message_box.hpp"
 #include "tv/dialogs/wildcard.hpp"
 #include "tv/history/history.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 namespace {
@@ -54,10 +54,10 @@ std::string WithDefaultExtension(const std::string& path, std::string_view exten
     for (char c : extension)
         if (c != '*' && c != '?') plain += c;
     if (plain.empty() || plain == ".") return path;
-    for (const std::string& candidate : {path + plain, path + LowerAscii(plain), path + UpperAscii(plain)})
+    for (const std::string& candidate : {path + plain, path + kestrel::LowerCase(plain), path + kestrel::UpperCase(plain)})
         if (IsRegularFile(candidate)) return candidate;
     const std::string_view name = NameOf(path);
-    return path + (HasUpper(name) && !HasLower(name) ? UpperAscii(plain) : LowerAscii(plain));
+    return path + (HasUpper(name) && !HasLower(name) ? kestrel::UpperCase(plain) : kestrel::LowerCase(plain));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "tv/dialogs/wildcard.hpp"
 
-#include "tv/collections/letter_case.hpp"
 #include "tv/text/utf8_decoder.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -29,7 +29,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             n += CharLength(name, n);
-        } else if (p < pattern.size() && UpperAscii(pattern[p]) == UpperAscii(name[n])) {
+        } else if (p < pattern.size() && kestrel::UpCase(pattern[p]) == kestrel::UpCase(name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -1,10 +1,9 @@
 #include "tv/menus/menu_view.hpp"
 
-#include <cctype>
-
 #include "tv/controls/control_keys.hpp"
 #include "tv/keys.hpp"
 #include "tv/views/group.hpp"
+#include "util/letter_case.hpp"
 
 namespace tv {
 
@@ -217,7 +216,7 @@ uint16_t TMenuView::Execute() {
 }
 
 TMenuItem* TMenuView::FindItem(char ch) {
-    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ch = kestrel::UpCase(ch);
     if (ch == 0) return nullptr;
     for (TMenuItem* p = Menu->Items.get(); p != nullptr; p = p->Next.get()) {
         if (p->Name.empty() || p->Disabled) continue;

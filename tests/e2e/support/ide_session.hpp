@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "support/pty_terminal.hpp"
+#include "support/terminal/pty_terminal.hpp"
 
 namespace e2e {
+
+// The shared terminal harness is this suite's own vocabulary.
+using namespace harness;
 
 class IdeSession {
 public:

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "support/pty_terminal.hpp"
+#include "support/terminal/pty_terminal.hpp"
 
 namespace e2e {
+
+// The shared terminal harness is this suite's own vocabulary.
+using namespace harness;
 
 class ProbeDriver {
 public:

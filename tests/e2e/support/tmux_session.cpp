@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "support/run_command.hpp"
+#include "support/terminal/run_command.hpp"
 
 namespace e2e {
 namespace {

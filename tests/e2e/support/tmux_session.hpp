@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/pty_terminal.hpp"
+#include "support/terminal/pty_terminal.hpp"
 
 namespace e2e {
+
+// The shared terminal harness is this suite's own vocabulary.
+using namespace harness;
 
 struct TmuxOptions {
     std::vector<std::string> argv;

@@ -147,13 +147,6 @@ TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
     ui.Run();
 }
 
-TEST(DosShellTest, WithoutShellItIsBinSh) {
-    const testing::ScopedEnvironment unset{"SHELL", std::nullopt};
-    EXPECT_EQ(UserShell(), "/bin/sh");
-    const testing::ScopedEnvironment empty{"SHELL", ""};
-    EXPECT_EQ(UserShell(), "/bin/sh");
-}
-
 TEST(DosShellTest, AShellThatCannotStartIsReported) {
     // Not /bin/sh: the recording runner really runs the command interpreter.
     const testing::ScopedEnvironment shell{"SHELL", "/no/such/shell"};

@@ -7,15 +7,17 @@
 #include <csignal>
 #include <filesystem>
 
+#include "support/terminal/pty_terminal.hpp"
 #include "unit/dos/support/dos_program.hpp"
 #include "unit/dos/support/kestrel_dos_binary.hpp"
-#include "unit/dos/support/pty_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
 
 namespace kestrel::dos::test {
 namespace {
 
 using namespace std::chrono_literals;
+using harness::PtyOptions;
+using harness::PtyTerminal;
 
 class KestrelDosTerminalTest : public testing::Test {
 protected:
@@ -27,24 +29,24 @@ protected:
     }
 
     // Builds the program and starts it in an 80x25 pseudo-terminal.
-    std::unique_ptr<PtyProcess> Start(std::string_view body, std::vector<std::string> parameters = {})
+    std::unique_ptr<PtyTerminal> Start(std::string_view body, std::vector<std::string> parameters = {})
     {
         std::string error;
         if (!WriteProgram(drive.Path(), "TEST.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
             return nullptr;
         }
-        std::vector<std::string> arguments = {KestrelDosBinary().string(), "TEST.COM"};
-        arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        return std::make_unique<PtyProcess>(arguments, drive.Path(), 25, 80);
+        PtyOptions options;
+        options.argv = {KestrelDosBinary().string(), "TEST.COM"};
+        options.argv.insert(options.argv.end(), parameters.begin(), parameters.end());
+        options.workingDirectory = drive.Path().string();
+        return PtyTerminal::start(options);
     }
 
-    bool ScreenShows(const std::string& text) const { return terminal.Dump().find(text) != std::string::npos; }
-
-    static void ExpectSettingsRestored(const PtyProcess& process)
+    static void ExpectSettingsRestored(const PtyTerminal& process)
     {
-        const termios after = process.Settings();
-        const termios& initial = process.InitialSettings();
+        const termios after = process.modes();
+        const termios& initial = process.initialModes();
         EXPECT_EQ(after.c_lflag, initial.c_lflag);
         EXPECT_EQ(after.c_iflag, initial.c_iflag);
         EXPECT_EQ(after.c_oflag, initial.c_oflag);
@@ -52,7 +54,6 @@ protected:
     }
 
     TempDirectory drive;
-    VirtualTerminal terminal{25, 80};
 };
 
 TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode)
@@ -67,8 +68,8 @@ section .data
 msg db 0C9h, 0CDh, 0BBh, " caf", 82h, 13, 10, "$"
 )");
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 3);
-    EXPECT_EQ(terminal.Row(0), "╔═╗ café") << terminal.Dump();
+    EXPECT_EQ(process->waitForExitCode(5s), 3);
+    EXPECT_EQ(process->screen().rowTrimmed(0), "╔═╗ café") << process->screenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -88,15 +89,15 @@ TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys)
     call print_byte
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Character(5, 10) == U'X'; }, 5s))
-        << terminal.Dump();
-    EXPECT_EQ(terminal.Foreground(5, 10).index, 11);
-    EXPECT_EQ(terminal.Background(5, 10).index, 4);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.CursorRow() == 7; }, 2s));
-    EXPECT_EQ(terminal.CursorColumn(), 3);
-    process->Type("\x1b[20~");  // F9
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
-    EXPECT_EQ(terminal.Row(7).substr(0, 5), "   43") << terminal.Dump();
+    ASSERT_TRUE(process->waitFor([&] { return process->cell(10, 5).codePoint == U'X'; }, 5s))
+        << process->screenText();
+    EXPECT_EQ(process->cell(10, 5).foreground.index, 11);
+    EXPECT_EQ(process->cell(10, 5).background.index, 4);
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().cursorRow() == 7; }, 2s));
+    EXPECT_EQ(process->screen().cursorColumn(), 3);
+    process->send("\x1b[20~");  // F9
+    EXPECT_EQ(process->waitForExitCode(5s), 0);
+    EXPECT_EQ(process->screen().rowTrimmed(7).substr(0, 5), "   43") << process->screenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -121,9 +122,9 @@ buf db 20, 0
     times 21 db 0
 )");
     ASSERT_TRUE(process);
-    process->Type("ab\x7f" "c\r");
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
-    EXPECT_TRUE(ScreenShows("typed: ac")) << terminal.Dump();
+    process->send("ab\x7f" "c\r");
+    EXPECT_EQ(process->waitForExitCode(5s), 0);
+    EXPECT_TRUE(process->screen().contains("typed: ac")) << process->screenText();
 }
 
 TEST_F(KestrelDosTerminalTest, CtrlCAtInputEndsTheProgram)
@@ -138,10 +139,10 @@ section .data
 prompt db "ready$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("ready"); }, 5s));
-    process->Type("\x03");
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 130);
-    EXPECT_TRUE(ScreenShows("ready^C")) << terminal.Dump();
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("ready"); }, 5s));
+    process->send("\x03");
+    EXPECT_EQ(process->waitForExitCode(5s), 130);
+    EXPECT_TRUE(process->screen().contains("ready^C")) << process->screenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -159,13 +160,13 @@ section .data
 msg db "looping$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("looping"); }, 5s)) << terminal.Dump();
-    process->Type("\x1c");
-    EXPECT_FALSE(process->WaitForExit(terminal, 300ms));  // one Ctrl+Break does not stop it
-    process->Type("\x1c");
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
-    EXPECT_TRUE(ScreenShows("stopped from the keyboard")) << terminal.Dump();
-    EXPECT_TRUE(terminal.CursorVisible());
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("looping"); }, 5s)) << process->screenText();
+    process->send("\x1c");
+    EXPECT_FALSE(process->waitForExitCode(300ms));  // one Ctrl+Break does not stop it
+    process->send("\x1c");
+    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_TRUE(process->screen().contains("stopped from the keyboard")) << process->screenText();
+    EXPECT_TRUE(process->screen().cursorVisible());
     ExpectSettingsRestored(*process);
 }
 
@@ -183,17 +184,17 @@ section .data
 msg db "looping$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("looping"); }, 5s)) << terminal.Dump();
-    process->Type("\x03");
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
-    EXPECT_EQ(terminal.Row(0), "looping");
-    EXPECT_EQ(terminal.Row(1), kStopHint);
-    EXPECT_EQ(terminal.CursorRow(), 0);
-    EXPECT_EQ(terminal.CursorColumn(), 7);
-    process->Type("\x1c");  // once is enough after the hint
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
-    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
-    EXPECT_EQ(terminal.Row(0), "looping");
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("looping"); }, 5s)) << process->screenText();
+    process->send("\x03");
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains(kStopHint); }, 5s)) << process->screenText();
+    EXPECT_EQ(process->screen().rowTrimmed(0), "looping");
+    EXPECT_EQ(process->screen().rowTrimmed(1), kStopHint);
+    EXPECT_EQ(process->screen().cursorRow(), 0);
+    EXPECT_EQ(process->screen().cursorColumn(), 7);
+    process->send("\x1c");  // once is enough after the hint
+    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_FALSE(process->screen().contains(kStopHint)) << process->screenText();
+    EXPECT_EQ(process->screen().rowTrimmed(0), "looping");
     ExpectSettingsRestored(*process);
 }
 
@@ -220,13 +221,14 @@ section .data
 msg db "bottom row", 0
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == "bottom row"; }, 5s))
-        << terminal.Dump();
-    process->Type("\x1c");
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return terminal.Row(24) == kStopHint; }, 5s)) << terminal.Dump();
-    process->Type("\x1c");
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGQUIT);
-    EXPECT_EQ(terminal.Row(24), "bottom row") << terminal.Dump();
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(24) == "bottom row"; }, 5s))
+        << process->screenText();
+    process->send("\x1c");
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(24) == kStopHint; }, 5s))
+        << process->screenText();
+    process->send("\x1c");
+    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_EQ(process->screen().rowTrimmed(24), "bottom row") << process->screenText();
 }
 
 TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn)
@@ -252,14 +254,14 @@ msg db "waiting$"
 done db 13, 10, "done$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows("waiting"); }, 5s)) << terminal.Dump();
-    process->Type("\x03");
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return ScreenShows(kStopHint); }, 5s)) << terminal.Dump();
-    process->Type("x");
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 0);
-    EXPECT_FALSE(ScreenShows(kStopHint)) << terminal.Dump();
-    EXPECT_EQ(terminal.Row(0), "waiting");
-    EXPECT_EQ(terminal.Row(1), "done");
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("waiting"); }, 5s)) << process->screenText();
+    process->send("\x03");
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains(kStopHint); }, 5s)) << process->screenText();
+    process->send("x");
+    EXPECT_EQ(process->waitForExitCode(5s), 0);
+    EXPECT_FALSE(process->screen().contains(kStopHint)) << process->screenText();
+    EXPECT_EQ(process->screen().rowTrimmed(0), "waiting");
+    EXPECT_EQ(process->screen().rowTrimmed(1), "done");
 }
 
 TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
@@ -269,9 +271,9 @@ TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
     int 16h
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->WaitUntil(terminal, [&] { return (process->Settings().c_lflag & ICANON) == 0; }, 5s));
-    process->Signal(SIGTERM);
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 128 + SIGTERM);
+    ASSERT_TRUE(process->waitFor([&] { return (process->modes().c_lflag & ICANON) == 0; }, 5s));
+    process->signal(SIGTERM);
+    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGTERM);
     ExpectSettingsRestored(*process);
 }
 
@@ -289,8 +291,8 @@ TEST_F(KestrelDosTerminalTest, ParametersBecomeTheCommandTail)
 )",
                          {"foo  BAR"});
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->WaitForExit(terminal, 5s), 9);
-    EXPECT_EQ(terminal.Row(0), " foo  BAR");
+    EXPECT_EQ(process->waitForExitCode(5s), 9);
+    EXPECT_EQ(process->screen().rowTrimmed(0), " foo  BAR");
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "support/terminal/pty_terminal.hpp"
 #include "unit/dos/support/dos_program.hpp"
 #include "unit/dos/support/kestrel_dos_binary.hpp"
-#include "unit/dos/support/pty_process.hpp"
 #include "unit/dos/support/temp_directory.hpp"
 
 namespace kestrel::dos::test {
@@ -84,25 +84,28 @@ protected:
     }
 
     TempDirectory drive;
-    VirtualTerminal terminal{25, 80};
 };
 
 TEST_P(KestrelDosTypeaheadTest, BurstIsEchoedBeforeTheProgramsNextOutput)
 {
     std::string error;
     ASSERT_TRUE(WriteProgram(drive.Path(), "BURST.COM", BurstProgram(GetParam().reader), error)) << error;
-    PtyProcess process({KestrelDosBinary().string(), "BURST.COM"}, drive.Path(), 25, 80);
-    ASSERT_TRUE(process.Started());
-    ASSERT_TRUE(process.WaitUntil(terminal, [&] { return terminal.Row(0) == ">"; }, 5s)) << terminal.Dump();
+    harness::PtyOptions options;
+    options.argv = {KestrelDosBinary().string(), "BURST.COM"};
+    options.workingDirectory = drive.Path().string();
+    const auto process = harness::PtyTerminal::start(options);
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(0) == ">"; }, 5s))
+        << process->screenText();
 
     const std::string burst = "the quick brown fox jumps over a dog";
-    process.Type(burst);
-    ASSERT_TRUE(process.WaitUntil(terminal, [&] { return terminal.Character(10, 0) == U'T'; }, 10s))
-        << terminal.Dump();
-    EXPECT_EQ(terminal.Row(0), "> " + burst) << terminal.Dump();
+    process->send(burst);
+    ASSERT_TRUE(process->waitFor([&] { return process->cell(0, 10).codePoint == U'T'; }, 10s))
+        << process->screenText();
+    EXPECT_EQ(process->screen().rowTrimmed(0), "> " + burst) << process->screenText();
 
-    process.Type("\r");
-    EXPECT_EQ(process.WaitForExit(terminal, 5s), 0);
+    process->send("\r");
+    EXPECT_EQ(process->waitForExitCode(5s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleInput, KestrelDosTypeaheadTest,

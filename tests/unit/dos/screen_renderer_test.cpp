@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dos/console/screen_renderer.hpp"
-#include "unit/dos/support/virtual_terminal.hpp"
+#include "support/terminal/virtual_terminal.hpp"
 
 namespace kestrel::dos {
 namespace {
 
-using test::VirtualTerminal;
+using harness::VirtualTerminal;
 
 class ScreenRendererTest : public testing::Test {
 protected:
@@ -29,13 +29,13 @@ protected:
     {
         std::string out;
         renderer.Render(image, size, out);
-        terminal.Write(out);
+        terminal.write(out);
         return out;
     }
 
     AsciiCodePage codePage;
     ScreenImage image;
-    VirtualTerminal terminal{30, 100};
+    VirtualTerminal terminal{100, 30};
 };
 
 TEST_F(ScreenRendererTest, DrawsCharactersInThePcColours)
@@ -47,16 +47,16 @@ TEST_F(ScreenRendererTest, DrawsCharactersInThePcColours)
     ScreenRenderer renderer(codePage, ColorDepth::Basic16);
     Render(renderer);
 
-    EXPECT_EQ(terminal.Row(0), "A");
-    EXPECT_EQ(terminal.Foreground(0, 0).index, 11);  // bright yellow is ANSI 3 + 8
-    EXPECT_EQ(terminal.Background(0, 0).index, 4);   // PC blue is ANSI blue
-    EXPECT_EQ(terminal.Character(2, 79), U'Z');
-    EXPECT_EQ(terminal.Background(2, 79).index, 1);
-    EXPECT_EQ(terminal.Foreground(24, 0).index, 10);
-    EXPECT_TRUE(terminal.Blinking(24, 0));
-    EXPECT_EQ(terminal.CursorRow(), 5);
-    EXPECT_EQ(terminal.CursorColumn(), 6);
-    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_EQ(terminal.rowTrimmed(0), "A");
+    EXPECT_EQ(terminal.cell(0, 0).foreground.index, 11);  // bright yellow is ANSI 3 + 8
+    EXPECT_EQ(terminal.cell(0, 0).background.index, 4);   // PC blue is ANSI blue
+    EXPECT_EQ(terminal.cell(79, 2).codePoint, U'Z');
+    EXPECT_EQ(terminal.cell(79, 2).background.index, 1);
+    EXPECT_EQ(terminal.cell(0, 24).foreground.index, 10);
+    EXPECT_TRUE(terminal.cell(0, 24).blink);
+    EXPECT_EQ(terminal.cursorRow(), 5);
+    EXPECT_EQ(terminal.cursorColumn(), 6);
+    EXPECT_TRUE(terminal.cursorVisible());
 }
 
 TEST_F(ScreenRendererTest, BrightBackgroundsWhenBlinkIsOff)
@@ -65,8 +65,8 @@ TEST_F(ScreenRendererTest, BrightBackgroundsWhenBlinkIsOff)
     image.blink = false;
     ScreenRenderer renderer(codePage, ColorDepth::Basic16);
     Render(renderer);
-    EXPECT_EQ(terminal.Background(1, 1).index, 9);  // light red
-    EXPECT_FALSE(terminal.Blinking(1, 1));
+    EXPECT_EQ(terminal.cell(1, 1).background.index, 9);  // light red
+    EXPECT_FALSE(terminal.cell(1, 1).blink);
 }
 
 TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
@@ -74,8 +74,8 @@ TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
     Put(0, 0, 'b', 0x06);  // brown, which ANSI yellow would not show
     ScreenRenderer renderer(codePage, ColorDepth::TrueColor);
     Render(renderer);
-    EXPECT_FALSE(terminal.Foreground(0, 0).indexed);
-    EXPECT_EQ(terminal.Foreground(0, 0).rgb, 0xAA5500u);
+    EXPECT_EQ(terminal.cell(0, 0).foreground.index, -1);
+    EXPECT_EQ(terminal.cell(0, 0).foreground.rgb, (tv::Rgb{0xAA, 0x55, 0x00}));
 }
 
 TEST_F(ScreenRendererTest, RedrawsOnlyWhatChanged)
@@ -86,7 +86,7 @@ TEST_F(ScreenRendererTest, RedrawsOnlyWhatChanged)
     Put(10, 40, '*', 0x70);
     Render(renderer);
     EXPECT_EQ(renderer.CellsWritten(), 1u);
-    EXPECT_EQ(terminal.Character(10, 40), U'*');
+    EXPECT_EQ(terminal.cell(40, 10).codePoint, U'*');
     Render(renderer);
     EXPECT_EQ(renderer.CellsWritten(), 0u);
 }
@@ -97,7 +97,7 @@ TEST_F(ScreenRendererTest, HiddenCursorAndSmallTerminals)
     Put(24, 79, '#', 0x07);
     ScreenRenderer renderer(codePage, ColorDepth::Basic16);
     Render(renderer, {20, 60});
-    EXPECT_FALSE(terminal.CursorVisible());
+    EXPECT_FALSE(terminal.cursorVisible());
     EXPECT_EQ(renderer.CellsWritten(), 20u * 60u);  // nothing beyond the terminal's edge
 }
 
@@ -109,11 +109,11 @@ TEST_F(ScreenRendererTest, LeavingRestoresColoursAndPlacesTheCursorBelow)
     Render(renderer);
     std::string out;
     renderer.Leave({25, 80}, out);
-    terminal.Write(out + "$");
-    EXPECT_EQ(terminal.CursorRow(), 4);
-    EXPECT_EQ(terminal.Character(4, 0), U'$');
-    EXPECT_TRUE(terminal.Background(4, 0).isDefault);
-    EXPECT_TRUE(terminal.CursorVisible());
+    terminal.write(out + "$");
+    EXPECT_EQ(terminal.cursorRow(), 4);
+    EXPECT_EQ(terminal.cell(0, 4).codePoint, U'$');
+    EXPECT_TRUE(terminal.cell(0, 4).background.isDefault);
+    EXPECT_TRUE(terminal.cursorVisible());
 }
 
 } // namespace

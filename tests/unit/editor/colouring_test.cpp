@@ -6,6 +6,7 @@
 #include "editor/syntax/colouring.hpp"
 #include "editor/syntax/keyword_tables.hpp"
 #include "unit/editor/editor_test_support.hpp"
+#include "util/letter_case.hpp"
 
 namespace kestrel::test {
 namespace {
@@ -133,8 +134,8 @@ TEST_P(KeywordTableTest, EveryWordIsFoundInEitherCase) {
     EXPECT_EQ(words.size(), c.size);
     for (std::string_view w : words) {
         EXPECT_TRUE(c.lookup(w)) << w;
-        EXPECT_TRUE(c.lookup(UpperCaseAscii(w))) << w;
-        EXPECT_TRUE(c.lookup(LowerCaseAscii(w))) << w;
+        EXPECT_TRUE(c.lookup(UpperCase(w))) << w;
+        EXPECT_TRUE(c.lookup(LowerCase(w))) << w;
         EXPECT_FALSE(c.lookup(std::string(w) + "x")) << w;
     }
     EXPECT_FALSE(c.lookup(""));

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "unit/dos/support/child_status.hpp"
+#include "support/terminal/child_status.hpp"
 
 namespace kestrel::dos::test {
 
@@ -108,7 +108,7 @@ std::optional<int> RedirectedProcess::WaitForExit(std::chrono::milliseconds limi
     }
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!status_) {
-        if ((status_ = ReapIfEnded(pid_))) break;
+        if ((status_ = harness::ReapIfEnded(pid_))) break;
         if (std::chrono::steady_clock::now() >= end) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);

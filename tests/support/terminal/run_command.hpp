@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace harness {
 
 struct CommandResult {
     int exitCode = -1;  // -1 when it could not run or was killed
@@ -15,4 +15,4 @@ CommandResult RunCommand(const std::vector<std::string>& argv);
 // Whether a program of that name is found in PATH.
 bool ProgramInPath(const std::string& name);
 
-} // namespace e2e
+} // namespace harness

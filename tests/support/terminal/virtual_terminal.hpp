@@ -12,7 +12,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace e2e {
+namespace harness {
 
 struct CellColor {
     bool isDefault = false;  // the terminal's default colour (no SGR colour set)
@@ -28,6 +28,7 @@ struct Cell {
     bool bold = false;
     bool underline = false;
     bool reverse = false;
+    bool blink = false;
 };
 
 class VirtualTerminal {
@@ -51,6 +52,8 @@ public:
     Cell cell(int column, int row) const;
     // One row as UTF-8, one character per cell.
     std::string rowText(int row) const;
+    // The same without the blanks at its end.
+    std::string rowTrimmed(int row) const;
     // One row mapped back to code page 437 bytes ('?' for characters without one).
     std::string rowCp437(int row) const;
     // All rows, each ended by '\n'.
@@ -88,4 +91,4 @@ private:
     std::function<void(int, int)> resizeRequest_;
 };
 
-} // namespace e2e
+} // namespace harness

@@ -1,6 +1,7 @@
-#include "support/pty_terminal.hpp"
+#include "support/terminal/pty_terminal.hpp"
 
-#include "support/process_tree.hpp"
+#include "support/terminal/child_status.hpp"
+#include "support/terminal/process_tree.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +20,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace harness {
 namespace {
 
 // Exit codes of the child when it cannot become the program.
@@ -38,6 +39,20 @@ std::map<std::string, std::string> ChildEnvironment(const PtyOptions& options) {
     for (const auto& [name, value] : options.environment) env[name] = value;
     for (const auto& name : options.unsetEnvironment) env.erase(name);
     return env;
+}
+
+// The kernel's settings of a new pseudo-terminal, made explicit so that they
+// are known before the program can change them.
+termios FreshTerminalModes() {
+    termios modes{};
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+        ::tcgetattr(slave, &modes);
+        ::close(slave);
+        ::close(master);
+    }
+    return modes;
 }
 
 } // namespace
@@ -67,8 +82,9 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
         if (error) *error = std::string("stand-in shell: ") + std::strerror(errno);
         return nullptr;
     }
+    termios modes = FreshTerminalModes();
     int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = ::forkpty(&master, nullptr, &modes, &size);
     if (pid < 0) {
         if (error) *error = std::string("forkpty: ") + std::strerror(errno);
         return nullptr;
@@ -100,18 +116,21 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    if (!options.standInShell) return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, -1, options));
+    if (!options.standInShell)
+        return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, -1, options, modes));
     ::close(programPid[1]);
     pid_t program = -1;
     const ssize_t n = ::read(programPid[0], &program, sizeof program);
     ::close(programPid[0]);
-    auto terminal = std::unique_ptr<PtyTerminal>(new PtyTerminal(master, n == sizeof program ? program : pid, pid, options));
+    auto terminal = std::unique_ptr<PtyTerminal>(new PtyTerminal(master, n == sizeof program ? program : pid, pid, options, modes));
     if (n != sizeof program && error) *error = "the stand-in shell could not start the program";
     return n == sizeof program ? std::move(terminal) : nullptr;
 }
 
-PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options)
-    : master_(master), pid_(pid), standIn_(standIn), terminal_(options.columns, options.rows) {
+PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options,
+                         const termios& initialModes)
+    : master_(master), pid_(pid), standIn_(standIn), initialModes_(initialModes),
+      terminal_(options.columns, options.rows) {
     terminal_.onAnswer([this](std::string_view bytes) { writeToProgram(bytes); });
     if (options.honourResizeRequests)
         terminal_.onResizeRequest([this](int columns, int rows) { resize(columns, rows); });
@@ -207,13 +226,17 @@ void PtyTerminal::signal(int signalNumber) {
     if (!status_) ::kill(pid_, signalNumber);
 }
 
-bool PtyTerminal::lineMode() const {
+termios PtyTerminal::modes() const {
     // On the controlling side of a pseudo-terminal, the modes read are
     // those of the program's side.
     termios modes{};
-    if (::tcgetattr(master_, &modes) != 0) return false;
+    ::tcgetattr(master_, &modes);
+    return modes;
+}
+
+bool PtyTerminal::lineMode() const {
     const tcflag_t wanted = ICANON | ECHO | ISIG;
-    return (modes.c_lflag & wanted) == wanted;
+    return (modes().c_lflag & wanted) == wanted;
 }
 
 void PtyTerminal::reap(bool wait) {
@@ -246,4 +269,10 @@ std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-} // namespace e2e
+std::optional<int> PtyTerminal::waitForExitCode(std::chrono::milliseconds timeout) {
+    const std::optional<int> status = waitForExit(timeout);
+    if (!status) return std::nullopt;
+    return ShellStatus(*status);
+}
+
+} // namespace harness

@@ -1,10 +1,10 @@
-#include "support/virtual_terminal.hpp"
+#include "support/terminal/virtual_terminal.hpp"
 
 #include <vterm.h>
 
 #include "tv/term/cp437.hpp"
 
-namespace e2e {
+namespace harness {
 namespace {
 
 // xterm's window operation "resize the text area".
@@ -108,12 +108,19 @@ Cell VirtualTerminal::cell(int column, int row) const {
     cell.bold = raw.attrs.bold != 0;
     cell.underline = raw.attrs.underline != 0;
     cell.reverse = raw.attrs.reverse != 0;
+    cell.blink = raw.attrs.blink != 0;
     return cell;
 }
 
 std::string VirtualTerminal::rowText(int row) const {
     std::string text;
     for (int column = 0; column < columns_; ++column) text += cell(column, row).utf8;
+    return text;
+}
+
+std::string VirtualTerminal::rowTrimmed(int row) const {
+    std::string text = rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
 
@@ -153,4 +160,4 @@ int VirtualTerminal::cursorRow() const {
     return pos.row;
 }
 
-} // namespace e2e
+} // namespace harness

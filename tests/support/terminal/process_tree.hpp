@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace e2e {
+namespace harness {
 
 // Every living descendant of pid (children first, then theirs).
 std::vector<pid_t> DescendantsOf(pid_t pid);
@@ -14,4 +14,4 @@ std::vector<pid_t> DescendantsOf(pid_t pid);
 // Whether pid is a process that has not ended (a zombie has).
 bool ProcessAlive(pid_t pid);
 
-} // namespace e2e
+} // namespace harness

@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -15,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/virtual_terminal.hpp"
+#include "support/terminal/virtual_terminal.hpp"
 
-namespace e2e {
+namespace harness {
 
 using namespace std::chrono_literals;
 
@@ -73,6 +74,8 @@ public:
     // Waits for the program to end and returns its wait status (see
     // WIFEXITED and friends); empty when it still runs at the timeout.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    // The same end as a shell reports it: the exit status, or 128 + signal.
+    std::optional<int> waitForExitCode(std::chrono::milliseconds timeout = kDefaultTimeout);
     bool running();
     pid_t pid() const { return pid_; }
 
@@ -92,9 +95,12 @@ public:
     // Whether the terminal driver is back in the mode a shell expects of
     // it: lines edited and echoed by the driver, the interrupt keys signals.
     bool lineMode() const;
+    // The terminal driver's modes now, and as the terminal was created.
+    termios modes() const;
+    const termios& initialModes() const { return initialModes_; }
 
 private:
-    PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options);
+    PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options, const termios& initialModes);
     void reap(bool wait);
     void writeToProgram(std::string_view bytes);
 
@@ -103,8 +109,9 @@ private:
     pid_t standIn_;  // the stand-in shell, or -1
     std::optional<int> status_;
     bool endOfOutput_ = false;
+    termios initialModes_;
     VirtualTerminal terminal_;
     std::string output_;
 };
 
-} // namespace e2e
+} // namespace harness

@@ -1,4 +1,4 @@
-#include "support/run_command.hpp"
+#include "support/terminal/run_command.hpp"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace e2e {
+namespace harness {
 
 CommandResult RunCommand(const std::vector<std::string>& argv) {
     CommandResult result;
@@ -61,4 +61,4 @@ bool ProgramInPath(const std::string& name) {
     return false;
 }
 
-} // namespace e2e
+} // namespace harness

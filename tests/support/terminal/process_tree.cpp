@@ -1,11 +1,11 @@
-#include "support/process_tree.hpp"
+#include "support/terminal/process_tree.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace e2e {
+namespace harness {
 namespace {
 
 struct ProcessStat {
@@ -59,4 +59,4 @@ bool ProcessAlive(pid_t pid) {
     return ReadStat(pid, stat) && !Ended(stat.state);
 }
 
-} // namespace e2e
+} // namespace harness
