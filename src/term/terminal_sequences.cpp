@@ -10,6 +10,10 @@ int CursorStyle(const Cursor& cursor) { return (cursor.block ? 1 : 3) + (cursor.
 
 std::string CursorStyleSequence(int style) { return "\x1b[" + std::to_string(style) + " q"; }
 
+std::string ResizeWindow(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(columns) + 't';
+}
+
 std::string Sgr(std::initializer_list<int> parameters) {
     std::string out = "\x1b[";
     for (int parameter : parameters) {

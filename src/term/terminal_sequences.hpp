@@ -39,12 +39,23 @@ inline constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
 // row moves along.
 inline constexpr std::string_view kInsertCharacter = "\x1b[@";
 inline constexpr std::string_view kDeleteCharacter = "\x1b[P";
+inline constexpr std::string_view kEraseLine = "\x1b[2K";
+inline constexpr std::string_view kCursorDown = "\x1b[B";
+// The cursor (with the pen) kept and brought back (DECSC, DECRC).
+inline constexpr std::string_view kSaveCursor = "\x1b" "7";
+inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
+// A line down in the same column, scrolling up at the bottom (IND), and a
+// line up, scrolling down at the top (RI).
+inline constexpr std::string_view kIndex = "\x1b" "D";
+inline constexpr std::string_view kReverseIndex = "\x1b" "M";
 
 // The cursor to a cell, from 0, both numbers written out.
 std::string MoveCursor(int row, int column);
 // The DECSCUSR number of a cursor's shape, and the sequence that sets it.
 int CursorStyle(const Cursor& cursor);
 std::string CursorStyleSequence(int style);
+// xterm's window manipulation: the text area resized to rows x columns.
+std::string ResizeWindow(int rows, int columns);
 // SGR with these parameters, as in Sgr({1, 37}) for bright white.
 std::string Sgr(std::initializer_list<int> parameters);
 

@@ -121,8 +121,7 @@ void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& curso
 void TTerminalScreen::requestRows(bool tall) {
     const int rows = tall ? kTallScreenRows : startRows_;
     if (!active_ || rows == size_.y) return;
-    // xterm's window manipulation: resize the text area to rows x columns.
-    writeAll("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(size_.x) + "t");
+    writeAll(term::ResizeWindow(rows, size_.x));
 }
 
 void TTerminalScreen::suspend() {
