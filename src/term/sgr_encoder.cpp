@@ -32,14 +32,14 @@ uint8_t GreyAttribute(uint8_t attr) {
 void SgrEncoder::append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const {
     if (depth_ == ColorDepth::Monochrome) {
         if (current && *current == attr) return;
-        appendMonochrome(out, blink_ ? attr & 0x7F : attr, blink_ && (attr & kBlinkBit) != 0);
+        appendMonochrome(out, blink_ ? static_cast<uint8_t>(attr & 0x7F) : attr, blink_ && (attr & kBlinkBit) != 0);
         return;
     }
     std::string_view blink;
     if (blink_) {
         const bool blinking = (attr & kBlinkBit) != 0;
         if (!current ? blinking : blinking != ((*current & kBlinkBit) != 0)) blink = blinking ? "5" : "25";
-        attr &= 0x7F;
+        attr = static_cast<uint8_t>(attr & 0x7F);
         if (current) current = static_cast<uint8_t>(*current & 0x7F);
     }
     if (depth_ == ColorDepth::BlackWhite) {

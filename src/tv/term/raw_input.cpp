@@ -1,8 +1,10 @@
 #include "tv/term/raw_input.hpp"
 
+#include <utility>
+
 namespace tv {
 
-TRawInput ToRawInput(const term::Input& input) {
+TRawInput ToRawInput(term::Input input) {
     TRawInput raw;
     raw.key = {input.key.keyCode, input.key.controlKeyState};
     const term::MouseReport& mouse = input.mouse;
@@ -11,7 +13,7 @@ TRawInput ToRawInput(const term::Input& input) {
     raw.mouse.controlKeyState = mouse.controlKeyState;
     raw.mouse.buttons = mouse.buttons;
     raw.mouse.wheel = mouse.wheel;
-    raw.paste = input.paste;
+    raw.paste = std::move(input.paste);
     raw.signal = input.signal;
     switch (input.kind) {
     case term::Input::Kind::Key: raw.kind = TRawInput::Kind::Key; break;

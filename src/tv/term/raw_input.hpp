@@ -9,7 +9,7 @@
 
 namespace tv {
 
-TRawInput ToRawInput(const term::Input& input);
+TRawInput ToRawInput(term::Input input);
 
 // The shift state a key or mouse input carries; nothing for a resize.
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "sys/terminal_mode.hpp"
 #include "term/color_depth.hpp"
@@ -165,7 +166,7 @@ std::optional<TRawInput> TTerminalScreen::nextReady() {
         input = events_.front();
         events_.pop_front();
     } else {
-        if (auto decoded = decoder_.next()) input = ToRawInput(*decoded);
+        if (auto decoded = decoder_.next()) input = ToRawInput(std::move(*decoded));
     }
     if (input) shiftState_ = ShiftStateOf(*input).value_or(shiftState_);
     return input;
