@@ -14,7 +14,6 @@ constexpr int kMaxGapRewrite = 8;
 // Line feeds beat an absolute move for a few rows down.
 constexpr int kMaxLineFeeds = 4;
 
-
 void AppendParameterized(std::string& out, int n, char final) {
     out += "\x1b[";
     if (n != 1) out += std::to_string(n);

@@ -1,8 +1,8 @@
 #pragma once
 // Signals while a program runs on the main screen in a terminal session
 // (see terminal_session.hpp). Requests to stop (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) are passed on so that the machine ends cleanly; a suspend
-// (SIGTSTP) restores the terminal first and takes the machine's settings
+// SIGQUIT) are passed on so that the program ends cleanly; a suspend
+// (SIGTSTP) restores the terminal first and takes the program's settings
 // back on SIGCONT; a crash restores the terminal before the process dies.
 
 #include <atomic>

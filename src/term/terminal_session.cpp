@@ -15,17 +15,17 @@ namespace {
 struct SavedTerminal {
     int fd = -1;
     termios original{};
-    termios machine{};
+    termios program{};
 };
 
 SavedTerminal g_input;
 SavedTerminal g_output;  // used when the output is another terminal than the input
 std::atomic<bool> g_active{false};
 
-void SetAttributes(const SavedTerminal& terminal, bool machineSettings)
+void SetAttributes(const SavedTerminal& terminal, bool programSettings)
 {
     if (terminal.fd >= 0) {
-        tcsetattr(terminal.fd, TCSADRAIN, machineSettings ? &terminal.machine : &terminal.original);
+        tcsetattr(terminal.fd, TCSADRAIN, programSettings ? &terminal.program : &terminal.original);
     }
 }
 
@@ -46,14 +46,14 @@ TerminalSession::TerminalSession(int inputFd, int outputFd)
     if (inputIsTerminal_ && tcgetattr(inputFd, &g_input.original) == 0) {
         g_input.fd = inputFd;
         const bool rawOutput = outputIsTerminal_ && SameDevice(inputFd, outputFd);
-        g_input.machine = kestrel::RawTerminalSettings(
+        g_input.program = kestrel::RawTerminalSettings(
             g_input.original, rawOutput ? kestrel::TerminalOutput::Raw : kestrel::TerminalOutput::Processed);
     }
     if (outputIsTerminal_ && (g_input.fd < 0 || !SameDevice(inputFd, outputFd)) &&
         tcgetattr(outputFd, &g_output.original) == 0) {
         g_output.fd = outputFd;
-        g_output.machine = g_output.original;
-        g_output.machine.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        g_output.program = g_output.original;
+        g_output.program.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     }
     g_active.store(true);
     Apply();

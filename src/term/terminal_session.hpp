@@ -1,9 +1,9 @@
 #pragma once
 // The terminal's settings while a program runs on the main screen: keys
 // arrive one by one in raw mode (when standard input is the terminal), and
-// output is passed through untouched (when standard output is). The settings found at the start come back when
-// the session ends, and from the signal handlers when the process stops,
-// crashes or is suspended.
+// output is passed through untouched (when standard output is). The settings
+// found at the start come back when the session ends, and from the signal
+// handlers when the process stops, crashes or is suspended.
 
 #include <termios.h>
 
@@ -20,7 +20,7 @@ public:
     bool OutputIsTerminal() const { return outputIsTerminal_; }
 
     // Puts the settings back as they were found (and again into the
-    // machine's settings with Apply).
+    // program's settings with Apply).
     void Restore();
     void Apply();
 
