@@ -14,6 +14,7 @@
 #include "shell/stream_error.hpp"
 #include "sys/file_size_signal.hpp"
 #include "sys/program_dir.hpp"
+#include "term/terminal_sequences.hpp"
 #include "tv/resources/stream_status.hpp"
 #include "tv/term/terminal_screen.hpp"
 
@@ -22,7 +23,11 @@ namespace {
 // Before the screen is set up, a stream error can only be told on the
 // console, and the program cannot go on.
 int FailBeforeTheScreen(const std::string& message) {
-    if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
+    if (isatty(STDOUT_FILENO)) {
+        std::string clear(term::kCursorHome);
+        clear += term::kEraseScreen;
+        std::fputs(clear.c_str(), stdout);
+    }
     std::fputs((message + "\n").c_str(), stdout);
     return 1;
 }

@@ -13,10 +13,10 @@
 #include "editor/source_editor.hpp"
 #include "editor/source_window.hpp"
 #include "editor/text_editor.hpp"
+#include "term/ansi_renderer.hpp"
 #include "tv/app/application.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
-#include "tv/term/ansi_renderer.hpp"
 
 namespace kestrel {
 namespace {
@@ -30,7 +30,7 @@ public:
     void flush(const tv::TScreenBuffer& grid, const tv::TCursorState& cursor) override {
         if (!render_) return;
         out_.clear();
-        renderer_.render(grid, cursor, out_);
+        renderer_.render(grid, tv::TerminalCursor(cursor), out_);
         bytes_ += out_.size();
     }
     void invalidate() override { renderer_.invalidate(); }
@@ -42,7 +42,7 @@ public:
 
 private:
     bool render_;
-    tv::AnsiRenderer renderer_;
+    term::AnsiRenderer renderer_;
     std::string out_;
     uint64_t bytes_ = 0;
 };

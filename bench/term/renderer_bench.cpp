@@ -6,27 +6,27 @@
 #include <string>
 #include <string_view>
 
-#include "tv/term/ansi_renderer.hpp"
+#include "term/ansi_renderer.hpp"
 
 namespace {
 
-using tv::AnsiRenderer;
-using tv::ColorDepth;
-using tv::TCursorState;
-using tv::TScreenBuffer;
+using term::AnsiRenderer;
+using term::CellGrid;
+using term::ColorDepth;
+using term::Cursor;
 
-void Fill(TScreenBuffer& grid, int x, int y, int width, uint8_t ch, uint8_t attr) {
+void Fill(CellGrid& grid, int x, int y, int width, uint8_t ch, uint8_t attr) {
     for (int i = 0; i < width; ++i) grid.at(x + i, y) = {ch, attr};
 }
 
-void Write(TScreenBuffer& grid, int x, int y, std::string_view text, uint8_t attr) {
+void Write(CellGrid& grid, int x, int y, std::string_view text, uint8_t attr) {
     for (size_t i = 0; i < text.size(); ++i) grid.at(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
 }
 
 // An IDE-like 80x25 screen: menu bar, desktop, an edit window with a frame
 // and some source text, and a status line.
-TScreenBuffer IdeScreen() {
-    TScreenBuffer grid(80, 25);
+CellGrid IdeScreen() {
+    CellGrid grid(80, 25);
     Fill(grid, 0, 0, 80, ' ', 0x70);
     Write(grid, 2, 0, "File  Edit  Search  Assemble  Options  Window  Help", 0x70);
     for (int y = 1; y < 24; ++y) Fill(grid, 0, y, 80, 0xB1, 0x71);
@@ -48,11 +48,11 @@ TScreenBuffer IdeScreen() {
     return grid;
 }
 
-constexpr TCursorState kEditCursor{{9, 3}, true, false};
+constexpr Cursor kEditCursor{{9, 3}, true, false};
 
 // Renders frames a and b alternately (so every frame is the same change)
 // and reports the bytes of one frame.
-void AlternateFrames(benchmark::State& state, const TScreenBuffer& a, const TScreenBuffer& b) {
+void AlternateFrames(benchmark::State& state, const CellGrid& a, const CellGrid& b) {
     AnsiRenderer renderer(static_cast<ColorDepth>(state.range(0)));
     renderer.render(a, kEditCursor);
     renderer.resetCounters();
@@ -70,31 +70,31 @@ void AlternateFrames(benchmark::State& state, const TScreenBuffer& a, const TScr
 }
 
 void BM_OneCellChange(benchmark::State& state) {
-    const TScreenBuffer a = IdeScreen();
-    TScreenBuffer b = a;
+    const CellGrid a = IdeScreen();
+    CellGrid b = a;
     b.at(40, 12) = {'x', 0x1E};
     AlternateFrames(state, a, b);
 }
 
 void BM_OneCellChangeNewColour(benchmark::State& state) {
-    const TScreenBuffer a = IdeScreen();
-    TScreenBuffer b = a;
+    const CellGrid a = IdeScreen();
+    CellGrid b = a;
     b.at(40, 12) = {'x', 0x4F};
     AlternateFrames(state, a, b);
 }
 
 void BM_MenuHighlightMove(benchmark::State& state) {
-    TScreenBuffer a = IdeScreen();
+    CellGrid a = IdeScreen();
     Fill(a, 0, 5, 20, 'a', 0x20);
     Fill(a, 20, 5, 20, 'b', 0x70);
-    TScreenBuffer b = a;
+    CellGrid b = a;
     Fill(b, 0, 5, 20, 'a', 0x70);
     Fill(b, 20, 5, 20, 'b', 0x20);
     AlternateFrames(state, a, b);
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-    const TScreenBuffer grid = IdeScreen();
+    const CellGrid grid = IdeScreen();
     AnsiRenderer renderer(static_cast<ColorDepth>(state.range(0)));
     std::string out;
     for (auto _ : state) {

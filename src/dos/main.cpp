@@ -14,10 +14,10 @@
 
 #include "dos/console/code_page.hpp"
 #include "dos/console/terminal_console.hpp"
-#include "dos/console/terminal_session.hpp"
-#include "dos/console/terminal_signals.hpp"
 #include "dos/machine.hpp"
-#include "tv/term/cp437.hpp"
+#include "term/cp437.hpp"
+#include "term/session_signals.hpp"
+#include "term/terminal_session.hpp"
 
 namespace {
 
@@ -27,17 +27,17 @@ using kestrel::dos::Machine;
 
 constexpr int kMachineFailure = 255;
 
-// Code page 437 from the terminal layer's table.
+// Code page 437 from the terminal library's table.
 class Cp437CodePage final : public CodePage {
 public:
     Cp437CodePage()
     {
         for (unsigned i = 0; i < glyphs_.size(); ++i) {
-            glyphs_[i] = tv::Cp437ToUtf8(static_cast<uint8_t>(i));
+            glyphs_[i] = term::Cp437ToUtf8(static_cast<uint8_t>(i));
         }
     }
     std::string_view ToUtf8(uint8_t character) const override { return glyphs_[character]; }
-    std::optional<uint8_t> FromUnicode(char32_t codePoint) const override { return tv::UnicodeToCp437(codePoint); }
+    std::optional<uint8_t> FromUnicode(char32_t codePoint) const override { return term::UnicodeToCp437(codePoint); }
 
 private:
     std::array<std::string, 256> glyphs_;
@@ -94,9 +94,9 @@ int main(int argc, char** argv)
 
     kestrel::dos::ProgramExit exit;
     {
-        kestrel::dos::TerminalSession session(0, 1);
+        term::TerminalSession session(0, 1);
         g_machine.store(&machine);
-        kestrel::dos::InstallTerminalSignals(StopMachine);
+        term::InstallSessionSignals(StopMachine);
         exit = machine.Run();
         console.Close();
         g_machine.store(nullptr);

@@ -1,8 +1,8 @@
 #include "run/child_runner.hpp"
 
 #include "sys/key_wait.hpp"
-#include "tv/term/terminal_sequences.hpp"
-#include "tv/term/terminal_signals.hpp"
+#include "term/terminal_sequences.hpp"
+#include "term/terminal_signals.hpp"
 
 #include <cstdio>
 #include <unistd.h>
@@ -16,12 +16,12 @@ public:
     void ClearScreen() override {
         // Only a terminal has a screen; in a file the sequence would be noise.
         if (!::isatty(STDOUT_FILENO)) return;
-        std::fwrite(tv::kClearScreen.data(), 1, tv::kClearScreen.size(), stdout);
+        std::fwrite(term::kClearScreen.data(), 1, term::kClearScreen.size(), stdout);
         std::fflush(stdout);
     }
     // Both end early when the program is asked to end or its terminal is lost.
-    SpawnResult Spawn(std::span<const std::string> argv) override { return SpawnAndWait(argv, tv::EndRequestFd()); }
-    void WaitForKey() override { WaitForKeyPress(tv::EndRequestFd()); }
+    SpawnResult Spawn(std::span<const std::string> argv) override { return SpawnAndWait(argv, term::EndRequestFd()); }
+    void WaitForKey() override { WaitForKeyPress(term::EndRequestFd()); }
 };
 
 TerminalChildRunner g_terminalRunner;

@@ -10,7 +10,9 @@
 #include "options/option_histories.hpp"
 #include "shell/main_app.hpp"
 #include "shell/version.hpp"
-#include "tv/term/terminal_restore.hpp"
+#include "sys/file_descriptor.hpp"
+#include "term/terminal_restore.hpp"
+#include "term/terminal_sequences.hpp"
 
 namespace kestrel {
 namespace {
@@ -25,24 +27,17 @@ constexpr const char* kDiamond = "\xE2\x99\xA6";
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<std::array<char, 512>, kFatalSignals.size()> g_reports{};
 
-void WriteAll(const char* text, size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(STDOUT_FILENO, text, length);
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<size_t>(n);
+void OnFatalSignal(int signal) {
+    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+        if (kFatalSignals[i] == signal)
+            static_cast<void>(WriteAll(STDOUT_FILENO, std::string_view(g_reports[i].data())));
     }
 }
 
-void OnFatalSignal(int signal) {
-    for (size_t i = 0; i < kFatalSignals.size(); ++i)
-        if (kFatalSignals[i] == signal) WriteAll(g_reports[i].data(), std::strlen(g_reports[i].data()));
-}
-
 [[noreturn]] void OnTerminate() {
-    tv::RestoreTerminalNow();
+    term::RestoreTerminalNow();
     const std::string text = CrashReportText(kUncaughtExceptionCode);
-    WriteAll(text.data(), text.size());
+    static_cast<void>(WriteAll(STDOUT_FILENO, text));
     // The settings the user changed, the input histories among them, are
     // still worth keeping: an exception leaves the program's data intact.
     if (const TMainApp* app = MainApp()) SaveHistories(app->IniPath());
@@ -53,22 +48,26 @@ void OnFatalSignal(int signal) {
 } // namespace
 
 std::string CrashReportText(int code) {
-    std::string s;
-    s += "\x1b[0m\x1b[2J\x1b[1;1H\x1b[1;37m";
+    const std::string brightWhite = term::Sgr({1, 37});
+    std::string s(term::kResetPen);
+    s += term::kEraseScreen;
+    s += term::MoveCursor(0, 0) + brightWhite;
     s += kVersionLine;
     s += ".\r\n";
-    s += "\x1b[3;1H\a\x1b[1;33mCritical error code : \x1b[1;37m" + std::to_string(code);
-    s += "\x1b[5;1H\x1b[1;37m";
+    s += term::MoveCursor(2, 0) + "\a" + term::Sgr({1, 33}) + "Critical error code : " + brightWhite;
+    s += std::to_string(code);
+    s += term::MoveCursor(4, 0) + brightWhite;
     s += kDiamond;
     s += " If the error occurs frequently please contact ";
     s += kMaintainer;
     s += ".";
-    s += "\x1b[6;1H\x1b[0;36m  email : ";
+    s += term::MoveCursor(5, 0) + term::Sgr({0, 36}) + "  email : ";
     s += kContact;
-    s += "\x1b[7;1H\x1b[1;37m";
+    s += term::MoveCursor(6, 0) + brightWhite;
     s += kDiamond;
     s += " Please quote the critical error code.";
-    s += "\x1b[12;1H\x1b[0m";
+    s += term::MoveCursor(11, 0);
+    s += term::kResetPen;
     return s;
 }
 
@@ -78,8 +77,8 @@ void InstallCrashReport() {
         const std::string text = CrashReportText(128 + kFatalSignals[i]);
         std::strncpy(g_reports[i].data(), text.c_str(), g_reports[i].size() - 1);
     }
-    tv::SetFatalSignalHook(OnFatalSignal);
-    tv::InstallFatalSignalHandlers();
+    term::SetFatalSignalHook(OnFatalSignal);
+    term::InstallFatalSignalHandlers();
     std::set_terminate(OnTerminate);
 }
 

@@ -51,8 +51,8 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR)
+        if (count <= 0) {
+            if (count < 0 && errno == EINTR)
                 continue;
             return false;
         }

@@ -30,6 +30,7 @@ private:
 
 // Appends everything up to the end of the file to bytes.
 [[nodiscard]] bool ReadAll(int fd, std::string& bytes);
+// Async-signal-safe, so that the handlers of fatal signals write with it too.
 [[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
 
 } // namespace kestrel

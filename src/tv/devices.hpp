@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "term/color_depth.hpp"
 #include "tv/event.hpp"
 #include "tv/screen_buffer.hpp"
 
 namespace tv {
 
 // What the terminal can show; chooses the application palette.
-enum class ColorDepth { Monochrome, BlackWhite, Color16, Color256, TrueColor };
+using ColorDepth = term::ColorDepth;
+
+// The rows an xterm-like terminal is asked for in 43/50-line mode.
+inline constexpr int kTallScreenRows = 50;
 
 class TDisplayDevice {
 public:

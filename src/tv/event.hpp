@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "term/input.hpp"
 #include "tv/geometry.hpp"
 
 namespace tv {
@@ -27,25 +28,9 @@ enum : uint16_t {
     evMessage = 0xFF00,
 };
 
-// Mouse buttons.
-enum : uint8_t {
-    mbLeftButton = 0x01,
-    mbRightButton = 0x02,
-    mbMiddleButton = 0x04,
-};
-
-// Mouse event flags.
-enum : uint8_t {
-    meMouseMoved = 0x01,
-    meDoubleClick = 0x02,
-    meMouseWheel = 0x04,
-};
-
-// Wheel directions (MouseEventType::wheel).
-enum : uint8_t {
-    mwUp = 0x01,
-    mwDown = 0x02,
-};
+// Mouse buttons, event flags and wheel directions, as the terminal
+// library reports them.
+using namespace term::mouse_codes;
 
 struct MouseEventType {
     TPoint where;          // screen coordinates
@@ -70,13 +55,9 @@ struct MessageEvent {
     uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr)); }
 };
 
-// Text pasted into the terminal: CP437 bytes with '\n' line ends. A paste
-// longer than the input side keeps is cut and marked, so that no view takes
-// part of it for the whole.
-struct TPaste {
-    std::string text;
-    bool truncated = false;
-};
+// Text pasted into the terminal: CP437 bytes with '\n' line ends, cut and
+// marked when too long, so that no view takes part of it for the whole.
+using TPaste = term::Paste;
 
 struct TEvent {
     uint16_t what = evNothing;

@@ -4,44 +4,20 @@
 // here; only a display device turns the grid into terminal output.
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
+#include "term/cell.hpp"
 #include "tv/geometry.hpp"
 
 namespace tv {
 
-struct TScreenCell {
-    uint8_t ch = ' ';
-    uint8_t attr = 0x07;
+// The terminal library's cell, so that its renderer draws the grid as it is.
+using TScreenCell = term::Cell;
 
-    friend constexpr bool operator==(TScreenCell, TScreenCell) = default;
-};
-
-class TScreenBuffer {
+class TScreenBuffer : public term::CellGrid {
 public:
-    TScreenBuffer() = default;
-    TScreenBuffer(int width, int height) { resize(width, height); }
+    using CellGrid::CellGrid;
 
-    void resize(int width, int height) {
-        width_ = width < 1 ? 1 : width;
-        height_ = height < 1 ? 1 : height;
-        cells_.assign(static_cast<size_t>(width_) * height_, TScreenCell{});
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    TPoint size() const { return {width_, height_}; }
-
-    TScreenCell& at(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    const TScreenCell& at(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    std::span<TScreenCell> row(int y) { return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)}; }
-    std::span<const TScreenCell> row(int y) const { return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)}; }
-    std::span<const TScreenCell> cells() const { return cells_; }
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<TScreenCell> cells_;
+    TPoint size() const { return {width(), height()}; }
 };
 
 // Where the hardware cursor is and how it looks.
@@ -50,5 +26,10 @@ struct TCursorState {
     bool visible = false;
     bool insertShape = false;  // block cursor (overwrite mode) when true
 };
+
+// The cursor as the terminal library draws it: blinking, as on a PC.
+inline term::Cursor TerminalCursor(const TCursorState& cursor) {
+    return {{cursor.where.x, cursor.where.y}, cursor.visible, cursor.insertShape};
+}
 
 } // namespace tv

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "support/terminal/virtual_terminal.hpp"
-#include "tv/term/ansi_renderer.hpp"
-#include "tv/term/cp437.hpp"
+#include "term/ansi_renderer.hpp"
+#include "term/cp437.hpp"
 
 namespace e2e {
 namespace {
@@ -19,23 +19,23 @@ using harness::VirtualTerminal;
 constexpr int kColumns = 40;
 constexpr int kRows = 12;
 
-void ExpectShows(const VirtualTerminal& terminal, const tv::TScreenBuffer& grid, int frame) {
+void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, int frame) {
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) {
-            const tv::TScreenCell want = grid.at(x, y);
+            const term::Cell want = grid.at(x, y);
             const Cell got = terminal.cell(x, y);
-            const char32_t glyph = tv::Cp437ToUnicode(want.ch);
+            const char32_t glyph = term::Cp437ToUnicode(want.ch);
             ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(got.foreground.rgb, tv::VgaColor(want.attr & 0x0F)) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(got.background.rgb, tv::VgaColor(want.attr >> 4)) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F)) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.background.rgb, term::VgaColor(want.attr >> 4)) << "frame " << frame << " at " << x << "," << y;
         }
     }
 }
 
 TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly) {
     VirtualTerminal terminal(kColumns, kRows);
-    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
-    tv::TScreenBuffer grid(kColumns, kRows);
+    term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
+    term::CellGrid grid(kColumns, kRows);
     std::mt19937 random(99);
     const std::string text = "mov ax, [bx+si+1234h] ; a comment here";
     auto setLine = [&](int y, const std::string& s) {
@@ -64,8 +64,8 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
 
 TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
     VirtualTerminal terminal(kColumns, kRows);
-    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
-    tv::TScreenBuffer grid(kColumns, kRows);
+    term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
+    term::CellGrid grid(kColumns, kRows);
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> column(0, kColumns - 1);
@@ -85,7 +85,7 @@ TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
             for (int i = 0; i < length; ++i) grid.at(x + i, y) = {static_cast<uint8_t>(byte(random)), a};
         }
         if (frame % 50 == 25) renderer.invalidate();
-        const tv::TCursorState cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
+        const term::Cursor cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
         terminal.write(renderer.render(grid, cursor));
         ExpectShows(terminal, grid, frame);
         if (cursor.visible) {
@@ -100,8 +100,8 @@ TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
 TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {
     VirtualTerminal terminal(kColumns, kRows);
     terminal.write("\x1b[?7l");  // as the terminal back end sets it
-    tv::AnsiRenderer renderer(tv::ColorDepth::TrueColor);
-    tv::TScreenBuffer grid(kColumns, kRows);
+    term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
+    term::CellGrid grid(kColumns, kRows);
     grid.at(0, 0) = {'A', 0x07};
     grid.at(kColumns - 1, kRows - 1) = {'Z', 0x07};
     terminal.write(renderer.render(grid, {}));

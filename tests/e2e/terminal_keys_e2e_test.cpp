@@ -183,8 +183,8 @@ TEST_P(TerminalColorTest, TitleIsYellowOnBlue) {
         EXPECT_EQ(title.foreground.index, 227);
         EXPECT_EQ(title.background.index, 19);
     } else {
-        EXPECT_EQ(title.foreground.rgb, (tv::Rgb{255, 255, 85}));
-        EXPECT_EQ(title.background.rgb, (tv::Rgb{0, 0, 170}));
+        EXPECT_EQ(title.foreground.rgb, (term::Rgb{255, 255, 85}));
+        EXPECT_EQ(title.background.rgb, (term::Rgb{0, 0, 170}));
     }
 }
 

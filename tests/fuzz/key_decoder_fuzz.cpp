@@ -1,11 +1,11 @@
 #include "fuzz_target.hpp"
-#include "tv/term/key_decoder.hpp"
+#include "term/key_decoder.hpp"
 
 namespace {
 
 void FuzzKeyDecoder(std::span<const uint8_t> data) {
     const std::string bytes(data.begin(), data.end());
-    (void)tv::DecodeInput(bytes, {});
+    (void)term::DecodeInput(bytes, {});
 }
 
 fuzz::Registration reg{"key_decoder", FuzzKeyDecoder,

@@ -5,7 +5,7 @@
 namespace kestrel::dos {
 namespace {
 
-// The framework gives these combinations codes of its own; the BIOS gives
+// The terminal library gives these combinations synthetic codes; the BIOS gives
 // the key's own scan code (with the shift state) or its enhanced code.
 uint16_t BiosCodeOf(uint16_t keyCode) {
     switch (keyCode) {
@@ -22,7 +22,7 @@ uint16_t BiosCodeOf(uint16_t keyCode) {
 
 void KeyDecoder::Drain(std::vector<KeyStroke>& keys) {
     while (auto input = decoder_.next()) {
-        if (input->kind != tv::TRawInput::Kind::Key) continue;
+        if (input->kind != term::Input::Kind::Key) continue;
         const uint16_t code = BiosCodeOf(input->key.keyCode);
         KeyStroke key;
         key.scanCode = static_cast<uint8_t>(code >> 8);

@@ -3,14 +3,14 @@
 // gives them. The decoding of escape sequences and UTF-8 is the terminal
 // layer's; this adds what a DOS program needs on top: Ctrl+\ as the
 // terminal's stand-in for Ctrl+Break, and the BIOS's own codes where the
-// framework uses synthetic ones (Shift+Del and the like).
+// terminal library gives synthetic ones (Shift+Del and the like).
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "dos/bios/key_stroke.hpp"
-#include "tv/term/key_decoder.hpp"
+#include "term/key_decoder.hpp"
 
 namespace kestrel::dos {
 
@@ -28,7 +28,7 @@ public:
 private:
     void Drain(std::vector<KeyStroke>& keys);
 
-    tv::KeyDecoder decoder_;
+    term::KeyDecoder decoder_;
 };
 
 } // namespace kestrel::dos

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "dos/console/terminal_note.hpp"
-#include "dos/console/terminal_signals.hpp"
+#include "sys/file_descriptor.hpp"
+#include "term/color_depth.hpp"
+#include "term/session_signals.hpp"
 
 namespace kestrel::dos {
 
@@ -21,11 +23,17 @@ namespace {
 constexpr auto kEscapeTimeout = std::chrono::milliseconds(30);
 constexpr std::size_t kFlushThreshold = 16 * 1024;
 
+// A closed pipe or a full disk: the output is lost, as on DOS.
+void WriteOrLose(int fd, std::string_view bytes)
+{
+    static_cast<void>(WriteAll(fd, bytes));
+}
+
 } // namespace
 
 TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd, int outputFd, int errorFd)
     : codePage_(codePage),
-      renderer_(codePage, depth),
+      renderer_(depth),
       inputFd_(inputFd),
       outputFd_(outputFd),
       errorFd_(errorFd),
@@ -37,9 +45,11 @@ TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int
 
 ColorDepth TerminalConsole::DetectColorDepth()
 {
+    // Only what the terminal announces: a guess from its name could bring
+    // colours other than the PC's.
     const char* colorTerm = std::getenv("COLORTERM");
-    const std::string_view value = colorTerm != nullptr ? colorTerm : "";
-    return value == "truecolor" || value == "24bit" ? ColorDepth::TrueColor : ColorDepth::Basic16;
+    return term::AnnouncesTrueColor(colorTerm != nullptr ? colorTerm : "") ? ColorDepth::TrueColor
+                                                                            : ColorDepth::Color16;
 }
 
 bool TerminalConsole::IsTerminal(StandardStream stream) const
@@ -50,20 +60,6 @@ bool TerminalConsole::IsTerminal(StandardStream stream) const
     case StandardStream::Error: return errorIsTerminal_ && outputIsTerminal_;
     }
     return false;
-}
-
-void TerminalConsole::WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;  // a closed pipe or a full disk: the output is lost, as on DOS
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 bool TerminalConsole::InputReadable(int timeoutMilliseconds) const
@@ -107,7 +103,7 @@ void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (fd == outputFd_ && outputIsTerminal_) NoteTerminalText(text);
-    WriteAll(fd, text);
+    WriteOrLose(fd, text);
 }
 
 void TerminalConsole::NoteTerminalText(std::string_view bytes)
@@ -190,7 +186,7 @@ void TerminalConsole::ShowScreen(const ScreenImage& image)
         return;
     }
     // A note over the picture goes with the next picture, drawn whole.
-    if (RedrawRequested().exchange(false) || note_ == Note::OverPicture) {
+    if (term::RedrawRequested().exchange(false) || note_ == Note::OverPicture) {
         renderer_.Invalidate();
         note_ = Note::None;
     }
@@ -203,13 +199,13 @@ void TerminalConsole::Flush()
 {
     // A resize or a return from suspension needs the whole picture again,
     // even when the program has not changed it.
-    if (lastImage_ && RedrawRequested().exchange(false)) {
+    if (lastImage_ && term::RedrawRequested().exchange(false)) {
         renderer_.Invalidate();
         renderer_.Render(*lastImage_, Size(), pendingOutput_);
     }
     if (!pendingOutput_.empty()) {
         if (outputIsTerminal_) NoteTerminalText(pendingOutput_);
-        WriteAll(outputFd_, pendingOutput_);
+        WriteOrLose(outputFd_, pendingOutput_);
         pendingOutput_.clear();
     }
 }

@@ -37,7 +37,6 @@ public:
 private:
     TerminalSize Size() const;
     bool InputReadable(int timeoutMilliseconds) const;
-    static void WriteAll(int fd, std::string_view bytes);
 
     const CodePage& codePage_;
     KeyDecoder decoder_;

@@ -1,20 +1,19 @@
 #include "dos/console/terminal_note.hpp"
 
+#include "term/terminal_sequences.hpp"
+
 namespace kestrel::dos::terminal_note {
 
 namespace {
-
-constexpr std::string_view kSaveCursor = "\x1b" "7";
-constexpr std::string_view kRestoreCursor = "\x1b" "8";
 
 // The note in reverse video, cut to leave the last column free (writing
 // there would leave the terminal waiting to wrap).
 std::string Highlighted(std::string_view text, int columns)
 {
     const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
-    std::string out = "\x1b[0;7m";
+    std::string out = term::Sgr({0, 7});
     out += text.substr(0, room);
-    out += "\x1b[0m";
+    out += term::kResetPen;
     return out;
 }
 
@@ -24,29 +23,33 @@ std::string ShowBelowCursor(std::string_view text, int columns)
 {
     // IND moves down a line in the same column, scrolling at the bottom, and
     // RI comes back up: the cursor ends where it was, on the same text.
-    std::string out = "\x1b" "D";
-    out += kSaveCursor;
-    out += "\r\x1b[2K";
+    std::string out(term::kIndex);
+    out += term::kSaveCursor;
+    out += '\r';
+    out += term::kEraseLine;
     out += Highlighted(text, columns);
-    out += kRestoreCursor;
-    out += "\x1b" "M";
+    out += term::kRestoreCursor;
+    out += term::kReverseIndex;
     return out;
 }
 
 std::string HideBelowCursor()
 {
-    std::string out(kSaveCursor);
-    out += "\x1b[B\r\x1b[2K";
-    out += kRestoreCursor;
+    std::string out(term::kSaveCursor);
+    out += term::kCursorDown;
+    out += '\r';
+    out += term::kEraseLine;
+    out += term::kRestoreCursor;
     return out;
 }
 
 std::string ShowOnRow(std::string_view text, int row, int columns)
 {
-    std::string out(kSaveCursor);
-    out += "\x1b[" + std::to_string(row + 1) + ";1H\x1b[2K";
+    std::string out(term::kSaveCursor);
+    out += term::MoveCursor(row, 0);
+    out += term::kEraseLine;
     out += Highlighted(text, columns);
-    out += kRestoreCursor;
+    out += term::kRestoreCursor;
     return out;
 }
 

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include "term/signal_ending.hpp"
 #include "tv/app/app_palettes.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
 #include "tv/menus/menu_bar.hpp"
-#include "tv/signal_ending.hpp"
 #include "tv/status/status_line.hpp"
 #include "tv/views/paint_context.hpp"
 #include "tv/views/view_graveyard.hpp"
@@ -119,7 +119,7 @@ void TProgram::GetEvent(TEvent& event) {
 
 void TProgram::StopRequested(int signal) {
     Suspend();
-    RaiseWithDefaultAction(signal);
+    term::RaiseWithDefaultAction(signal);
     ::_exit(128 + signal);
 }
 

@@ -1,6 +1,6 @@
 #include "tv/dialogs/wildcard.hpp"
 
-#include "tv/text/utf8_decoder.hpp"
+#include "term/utf8_decoder.hpp"
 #include "util/letter_case.hpp"
 
 namespace tv {
@@ -12,8 +12,8 @@ namespace {
 // Names are UTF-8: '?' stands for a whole character, and a '*' gives back
 // whole characters, so matching never starts inside one.
 size_t CharLength(std::string_view name, size_t at) {
-    const Utf8Step step = DecodeUtf8(name.substr(at));
-    return step.status == Utf8Step::Status::Complete ? step.length : 1;
+    const term::Utf8Step step = term::DecodeUtf8(name.substr(at));
+    return step.status == term::Utf8Step::Status::Complete ? step.length : 1;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "tv/term/headless_screen.hpp"
 
-#include "tv/term/bios_keys.hpp"
-#include "tv/term/paste_text.hpp"
+#include "term/bios_keys.hpp"
+#include "term/paste_text.hpp"
+#include "term/utf8_decoder.hpp"
 #include "tv/term/raw_input.hpp"
-#include "tv/term/utf8_decoder.hpp"
 
 namespace tv {
 THeadlessScreen::THeadlessScreen(int width, int height, ColorDepth depth)
@@ -21,7 +21,7 @@ void THeadlessScreen::requestRows(bool tall) {
     const int rows = tall ? kTallScreenRows : normalRows_;
     if (rows == size_.y) return;
     size_.y = rows;
-    queue_.push_back(ResizeInput());
+    queue_.push_back(ToRawInput(term::ResizeInput()));
 }
 
 void THeadlessScreen::suspend() {
@@ -45,28 +45,30 @@ std::optional<TRawInput> THeadlessScreen::poll(int) {
 void THeadlessScreen::setSize(int width, int height) {
     size_ = {width, height};
     normalRows_ = height;
-    queue_.push_back(ResizeInput());
+    queue_.push_back(ToRawInput(term::ResizeInput()));
 }
 
 void THeadlessScreen::pushKey(uint16_t keyCode, uint16_t shiftState) {
-    queue_.push_back(KeyInput({keyCode, shiftState}));
+    queue_.push_back(ToRawInput(term::KeyInput({keyCode, shiftState})));
 }
 
 void THeadlessScreen::pushText(std::string_view utf8) {
     while (!utf8.empty()) {
-        const Utf8Step step = DecodeUtf8(utf8);
+        const term::Utf8Step step = term::DecodeUtf8(utf8);
         const size_t length = step.length == 0 ? utf8.size() : step.length;
         char32_t cp = step.codePoint;
         // CR LF is one line end.
         const bool crlf = cp == '\r' && utf8.size() > 1 && utf8[1] == '\n';
         utf8.remove_prefix(crlf ? 2 : length);
-        if (step.status != Utf8Step::Status::Complete) continue;
+        if (step.status != term::Utf8Step::Status::Complete) continue;
         if (cp == '\n') cp = '\r';
-        if (auto key = CodePointKeyEvent(cp, {})) queue_.push_back(KeyInput(*key));
+        if (auto key = term::CodePointKeyEvent(cp, {})) queue_.push_back(ToRawInput(term::KeyInput(*key)));
     }
 }
 
-void THeadlessScreen::pushPaste(std::string_view utf8) { queue_.push_back(PasteInput(PasteFromUtf8(utf8))); }
+void THeadlessScreen::pushPaste(std::string_view utf8) {
+    queue_.push_back(ToRawInput(term::PasteInput(term::PasteFromUtf8(utf8))));
+}
 
 void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftState, uint8_t wheel) {
     MouseEventType mouse;
@@ -75,7 +77,10 @@ void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftSta
     mouse.controlKeyState = shiftState;
     mouse.wheel = wheel;
     if (wheel != 0) mouse.eventFlags = meMouseWheel;
-    queue_.push_back(MouseInput(mouse));
+    TRawInput input;
+    input.kind = TRawInput::Kind::Mouse;
+    input.mouse = mouse;
+    queue_.push_back(input);
 }
 
 TScreenCell THeadlessScreen::cell(int x, int y) const {

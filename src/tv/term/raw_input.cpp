@@ -4,38 +4,25 @@
 
 namespace tv {
 
-TRawInput KeyInput(KeyDownEvent key) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Key;
-    input.key = key;
-    return input;
-}
-
-TRawInput MouseInput(const MouseEventType& mouse) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Mouse;
-    input.mouse = mouse;
-    return input;
-}
-
-TRawInput ResizeInput() {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Resize;
-    return input;
-}
-
-TRawInput StopInput(int signal) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Stop;
-    input.signal = signal;
-    return input;
-}
-
-TRawInput PasteInput(TPaste paste) {
-    TRawInput input;
-    input.kind = TRawInput::Kind::Paste;
-    input.paste = std::move(paste);
-    return input;
+TRawInput ToRawInput(term::Input input) {
+    TRawInput raw;
+    raw.key = {input.key.keyCode, input.key.controlKeyState};
+    const term::MouseReport& mouse = input.mouse;
+    raw.mouse.where = {mouse.where.x, mouse.where.y};
+    raw.mouse.eventFlags = mouse.eventFlags;
+    raw.mouse.controlKeyState = mouse.controlKeyState;
+    raw.mouse.buttons = mouse.buttons;
+    raw.mouse.wheel = mouse.wheel;
+    raw.paste = std::move(input.paste);
+    raw.signal = input.signal;
+    switch (input.kind) {
+    case term::Input::Kind::Key: raw.kind = TRawInput::Kind::Key; break;
+    case term::Input::Kind::Mouse: raw.kind = TRawInput::Kind::Mouse; break;
+    case term::Input::Kind::Resize: raw.kind = TRawInput::Kind::Resize; break;
+    case term::Input::Kind::Paste: raw.kind = TRawInput::Kind::Paste; break;
+    case term::Input::Kind::Stop: raw.kind = TRawInput::Kind::Stop; break;
+    }
+    return raw;
 }
 
 std::optional<uint16_t> ShiftStateOf(const TRawInput& input) {

@@ -11,32 +11,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-#include "tv/term/color_depth.hpp"
+#include "sys/terminal_mode.hpp"
+#include "term/color_depth.hpp"
+#include "term/terminal_restore.hpp"
+#include "term/terminal_sequences.hpp"
 #include "tv/term/raw_input.hpp"
-#include "tv/term/terminal_restore.hpp"
-#include "tv/term/terminal_sequences.hpp"
 
 namespace tv {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
 
-termios RawMode(const termios& normal) {
-    termios raw = normal;
-    // Every key reaches the program: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are editor keys.
-    ::cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    return raw;
-}
-
-KeyDecoderOptions DecoderOptions(const termios& normal) {
-    KeyDecoderOptions options;
+term::KeyDecoderOptions DecoderOptions(const termios& normal) {
+    term::KeyDecoderOptions options;
     const auto erase = static_cast<uint8_t>(normal.c_cc[VERASE]);
     options.backspaceByte = erase == 0x08 ? 0x08 : 0x7F;
     const char* term = std::getenv("TERM");
-    if (term && std::string_view(term) == "linux") options.flavor = KeyboardFlavor::LinuxConsole;
+    if (term && std::string_view(term) == "linux") options.flavor = term::KeyboardFlavor::LinuxConsole;
     options.bracketedPaste = true;  // asked for on entering the full screen
     return options;
 }
@@ -44,25 +37,26 @@ KeyDecoderOptions DecoderOptions(const termios& normal) {
 } // namespace
 
 TerminalOpenResult TTerminalScreen::open(const TerminalOptions& options) {
-    UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!tty) return {nullptr, std::string("cannot open the terminal: ") + std::strerror(errno)};
+    kestrel::FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!tty.valid()) return {nullptr, std::string("cannot open the terminal: ") + std::strerror(errno)};
     termios normal{};
     if (::tcgetattr(tty.get(), &normal) != 0)
         return {nullptr, std::string("cannot read the terminal's mode: ") + std::strerror(errno)};
-    if (options.catchFatalSignals) InstallFatalSignalHandlers();
+    if (options.catchFatalSignals) term::InstallFatalSignalHandlers();
     auto screen = std::make_unique<TTerminalScreen>(Passkey{}, std::move(tty), normal, options);
     if (!screen->signals_.valid())
         return {nullptr, std::string("cannot watch for terminal signals: ") + std::strerror(errno)};
     return {std::move(screen), {}};
 }
 
-TTerminalScreen::TTerminalScreen(Passkey, UniqueFd tty, const termios& normalMode, const TerminalOptions& options)
+TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const termios& normalMode, const TerminalOptions& options)
     : tty_(std::move(tty)),
       normalMode_(normalMode),
-      rawMode_(RawMode(normalMode)),
+      // Every key reaches the program: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are editor keys.
+      rawMode_(kestrel::RawTerminalSettings(normalMode, kestrel::TerminalOutput::Raw)),
       options_(options),
       decoder_(DecoderOptions(normalMode)),
-      renderer_(options.colorDepth.value_or(ChooseColorDepth(ReadTerminalTraits(tty_.get())))) {
+      renderer_(options.colorDepth.value_or(term::ChooseColorDepth(term::ReadTerminalTraits(tty_.get())))) {
     readWindowSize();
     startRows_ = size_.y;
     takeTerminal();
@@ -74,16 +68,16 @@ TTerminalScreen::~TTerminalScreen() {
 
 void TTerminalScreen::takeTerminal() {
     ::tcsetattr(tty_.get(), TCSADRAIN, &rawMode_);
-    writeAll(kEnterFullScreen);
-    ArmTerminalRestore(tty_.get(), normalMode_);
+    writeAll(term::kEnterFullScreen);
+    term::ArmTerminalRestore(tty_.get(), normalMode_);
     renderer_.invalidate();
     active_ = true;
 }
 
 void TTerminalScreen::releaseTerminal() {
     // Someone may have restored it already (RestoreTerminalNow, a stop signal).
-    if (DisarmTerminalRestore()) {
-        writeAll(kLeaveFullScreen);
+    if (term::DisarmTerminalRestore()) {
+        writeAll(term::kLeaveFullScreen);
         ::tcsetattr(tty_.get(), TCSADRAIN, &normalMode_);
     }
     active_ = false;
@@ -115,21 +109,20 @@ void TTerminalScreen::terminalLost() {
     lost_ = true;
     // Nobody can see or answer the program any more, and a SIGHUP may never
     // come (only the session's leader gets one): end as if it had.
-    events_.push_back(StopInput(SIGHUP));
+    events_.push_back(ToRawInput(term::StopInput(SIGHUP)));
 }
 
 void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
     if (!active_) return;
     output_.clear();
-    renderer_.render(grid, cursor, output_);
+    renderer_.render(grid, TerminalCursor(cursor), output_);
     writeAll(output_);
 }
 
 void TTerminalScreen::requestRows(bool tall) {
     const int rows = tall ? kTallScreenRows : startRows_;
     if (!active_ || rows == size_.y) return;
-    // xterm's window manipulation: resize the text area to rows x columns.
-    writeAll("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(size_.x) + "t");
+    writeAll(term::ResizeWindow(rows, size_.x));
 }
 
 void TTerminalScreen::suspend() {
@@ -139,20 +132,20 @@ void TTerminalScreen::suspend() {
 void TTerminalScreen::resume() {
     if (active_) return;
     takeTerminal();
-    if (readWindowSize()) events_.push_back(ResizeInput());
+    if (readWindowSize()) events_.push_back(ToRawInput(term::ResizeInput()));
 }
 
 void TTerminalScreen::handleSignals() {
     const auto pending = signals_.drain();
-    if (pending.stopSignal != 0) events_.push_back(StopInput(pending.stopSignal));
+    if (pending.stopSignal != 0) events_.push_back(ToRawInput(term::StopInput(pending.stopSignal)));
     if (pending.continued && active_) {
         // Back from a stop: the shell had the terminal, take it again and repaint.
-        DisarmTerminalRestore();
+        term::DisarmTerminalRestore();
         takeTerminal();
         readWindowSize();
-        events_.push_back(ResizeInput());
+        events_.push_back(ToRawInput(term::ResizeInput()));
     } else if (pending.resized && readWindowSize()) {
-        events_.push_back(ResizeInput());
+        events_.push_back(ToRawInput(term::ResizeInput()));
     }
 }
 
@@ -173,7 +166,7 @@ std::optional<TRawInput> TTerminalScreen::nextReady() {
         input = events_.front();
         events_.pop_front();
     } else {
-        input = decoder_.next();
+        if (auto decoded = decoder_.next()) input = ToRawInput(std::move(*decoded));
     }
     if (input) shiftState_ = ShiftStateOf(*input).value_or(shiftState_);
     return input;

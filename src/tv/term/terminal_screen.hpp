@@ -3,7 +3,7 @@
 // termios and xterm-style escape sequences (no curses screen handling): the
 // alternate screen, SGR mouse reports, cursor shapes, resizing by SIGWINCH.
 // The terminal is always given back: on destruction, on suspend(), when the
-// process is stopped, and on fatal signals (see terminal_restore.hpp). A
+// process is stopped, and on fatal signals (see term/terminal_restore.hpp). A
 // terminal that is lost (hung up, EIO on a read or a write) ends the program
 // as SIGHUP does, through a stop input.
 
@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "sys/file_descriptor.hpp"
+#include "term/ansi_renderer.hpp"
+#include "term/key_decoder.hpp"
+#include "term/terminal_signals.hpp"
 #include "tv/devices.hpp"
-#include "tv/term/ansi_renderer.hpp"
-#include "tv/term/key_decoder.hpp"
-#include "tv/term/terminal_signals.hpp"
-#include "tv/term/unique_fd.hpp"
 
 namespace tv {
 
@@ -51,7 +51,7 @@ public:
     // Takes the controlling terminal (/dev/tty) into full-screen mode.
     static TerminalOpenResult open(const TerminalOptions& options = {});
 
-    TTerminalScreen(Passkey, UniqueFd tty, const termios& normalMode, const TerminalOptions& options);
+    TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const termios& normalMode, const TerminalOptions& options);
     ~TTerminalScreen() override;
     TTerminalScreen(const TTerminalScreen&) = delete;
     TTerminalScreen& operator=(const TTerminalScreen&) = delete;
@@ -69,7 +69,7 @@ public:
     std::optional<TRawInput> poll(int timeoutMs) override;
     uint16_t shiftState() const override { return shiftState_; }
 
-    const RenderCounters& counters() const { return renderer_.counters(); }
+    const term::RenderCounters& counters() const { return renderer_.counters(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -88,13 +88,13 @@ private:
     // ESC is due; -1 for ever.
     int pollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const;
 
-    UniqueFd tty_;
+    kestrel::FileDescriptor tty_;
     termios normalMode_;
     termios rawMode_;
     TerminalOptions options_;
-    TerminalSignals signals_;
-    KeyDecoder decoder_;
-    AnsiRenderer renderer_;
+    term::TerminalSignals signals_;
+    term::KeyDecoder decoder_;
+    term::AnsiRenderer renderer_;
     std::deque<TRawInput> events_;
     std::string output_;
     TPoint size_{80, 25};

@@ -1,7 +1,7 @@
 #include "tv/text/name_text.hpp"
 
-#include "tv/text/cp437.hpp"
-#include "tv/text/utf8_decoder.hpp"
+#include "term/cp437.hpp"
+#include "term/utf8_decoder.hpp"
 
 namespace tv {
 namespace {
@@ -12,8 +12,8 @@ bool IsPrintableAscii(char32_t cp) { return cp >= 0x20 && cp < 0x7F; }
 // character (look-alikes that keyboards produce do not).
 char GlyphOf(char32_t cp) {
     if (IsPrintableAscii(cp)) return static_cast<char>(cp);
-    const auto byte = UnicodeToCp437(cp);
-    if (!byte || IsPrintableAscii(*byte) || Cp437ToUnicode(*byte) != cp) return kNoGlyph;
+    const auto byte = term::UnicodeToCp437(cp);
+    if (!byte || IsPrintableAscii(*byte) || term::Cp437ToUnicode(*byte) != cp) return kNoGlyph;
     return static_cast<char>(*byte);
 }
 
@@ -23,8 +23,8 @@ std::string ShownName(std::string_view path) {
     std::string shown;
     shown.reserve(path.size());
     while (!path.empty()) {
-        const Utf8Step step = DecodeUtf8(path);
-        if (step.status == Utf8Step::Status::Complete) {
+        const term::Utf8Step step = term::DecodeUtf8(path);
+        if (step.status == term::Utf8Step::Status::Complete) {
             shown += GlyphOf(step.codePoint);
             path.remove_prefix(step.length);
         } else {
@@ -45,7 +45,7 @@ std::string PathOfText(std::string_view text) {
         if (IsPrintableAscii(byte))
             path += c;
         else
-            AppendUtf8(path, Cp437ToUnicode(byte));
+            term::AppendUtf8(path, term::Cp437ToUnicode(byte));
     }
     return path;
 }

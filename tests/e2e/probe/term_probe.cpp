@@ -23,9 +23,9 @@
 #include <string>
 #include <thread>
 
+#include "term/signal_ending.hpp"
+#include "term/terminal_restore.hpp"
 #include "tv/keys.hpp"
-#include "tv/signal_ending.hpp"
-#include "tv/term/terminal_restore.hpp"
 #include "tv/term/terminal_screen.hpp"
 
 namespace {
@@ -127,7 +127,7 @@ private:
     [[noreturn]] void stopBy(int signal) {
         screen_.suspend();
         std::cout << "PROBE STOPPED BY SIGNAL " << signal << std::endl;
-        tv::RaiseWithDefaultAction(signal);
+        term::RaiseWithDefaultAction(signal);
         std::_Exit(128 + signal);
     }
 
@@ -178,7 +178,7 @@ int main() {
         std::fprintf(stderr, "term_probe: %s\n", opened.error.c_str());
         return 2;
     }
-    tv::SetFatalSignalHook(ReportSignal);
+    term::SetFatalSignalHook(ReportSignal);
     const int status = Probe(*opened.screen).run();
     opened.screen.reset();
     std::printf("PROBE BYE\n");

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "tv/term/cp437.hpp"
+#include "term/cp437.hpp"
 
 namespace harness {
 namespace {
@@ -102,7 +102,7 @@ Cell VirtualTerminal::cell(int column, int row) const {
     if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &raw)) return cell;
     cell.codePoint = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
     cell.utf8.clear();
-    tv::AppendUtf8(cell.utf8, cell.codePoint);
+    term::AppendUtf8(cell.utf8, cell.codePoint);
     cell.foreground = convert(&raw.fg, true);
     cell.background = convert(&raw.bg, false);
     cell.bold = raw.attrs.bold != 0;
@@ -127,7 +127,7 @@ std::string VirtualTerminal::rowTrimmed(int row) const {
 std::string VirtualTerminal::rowCp437(int row) const {
     std::string text;
     for (int column = 0; column < columns_; ++column) {
-        const auto glyph = tv::UnicodeToCp437(cell(column, row).codePoint);
+        const auto glyph = term::UnicodeToCp437(cell(column, row).codePoint);
         text += glyph ? static_cast<char>(*glyph) : '?';
     }
     return text;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tv/term/terminal_colors.hpp"
+#include "term/terminal_colors.hpp"
 
 struct VTerm;
 struct VTermScreen;
@@ -17,7 +17,7 @@ namespace harness {
 struct CellColor {
     bool isDefault = false;  // the terminal's default colour (no SGR colour set)
     int index = -1;          // palette index when set as one, else -1
-    tv::Rgb rgb;             // the colour as shown
+    term::Rgb rgb;             // the colour as shown
 };
 
 struct Cell {

@@ -33,7 +33,6 @@ protected:
         return out;
     }
 
-    AsciiCodePage codePage;
     ScreenImage image;
     VirtualTerminal terminal{100, 30};
 };
@@ -44,7 +43,7 @@ TEST_F(ScreenRendererTest, DrawsCharactersInThePcColours)
     Put(2, 79, 'Z', 0x4F);  // white on red, last column
     Put(24, 0, 'B', 0x8A);  // blinking light green on black
     image.cursor = {5, 6};
-    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    ScreenRenderer renderer(ColorDepth::Color16);
     Render(renderer);
 
     EXPECT_EQ(terminal.rowTrimmed(0), "A");
@@ -63,7 +62,7 @@ TEST_F(ScreenRendererTest, BrightBackgroundsWhenBlinkIsOff)
 {
     Put(1, 1, 'x', 0xC0);
     image.blink = false;
-    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    ScreenRenderer renderer(ColorDepth::Color16);
     Render(renderer);
     EXPECT_EQ(terminal.cell(1, 1).background.index, 9);  // light red
     EXPECT_FALSE(terminal.cell(1, 1).blink);
@@ -72,7 +71,7 @@ TEST_F(ScreenRendererTest, BrightBackgroundsWhenBlinkIsOff)
 TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
 {
     Put(0, 0, 'b', 0x06);  // brown, which ANSI yellow would not show
-    ScreenRenderer renderer(codePage, ColorDepth::TrueColor);
+    ScreenRenderer renderer(ColorDepth::TrueColor);
     Render(renderer);
     EXPECT_EQ(terminal.cell(0, 0).foreground.index, -1);
     EXPECT_EQ(terminal.cell(0, 0).foreground.rgb, (tv::Rgb{0xAA, 0x55, 0x00}));
@@ -80,7 +79,7 @@ TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
 
 TEST_F(ScreenRendererTest, RedrawsOnlyWhatChanged)
 {
-    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    ScreenRenderer renderer(ColorDepth::Color16);
     Render(renderer);
     EXPECT_EQ(renderer.CellsWritten(), 2000u);
     Put(10, 40, '*', 0x70);
@@ -95,7 +94,7 @@ TEST_F(ScreenRendererTest, HiddenCursorAndSmallTerminals)
 {
     image.cursorVisible = false;
     Put(24, 79, '#', 0x07);
-    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    ScreenRenderer renderer(ColorDepth::Color16);
     Render(renderer, {20, 60});
     EXPECT_FALSE(terminal.cursorVisible());
     EXPECT_EQ(renderer.CellsWritten(), 20u * 60u);  // nothing beyond the terminal's edge
@@ -105,7 +104,7 @@ TEST_F(ScreenRendererTest, LeavingRestoresColoursAndPlacesTheCursorBelow)
 {
     Put(3, 0, 'q', 0x1F);
     image.cursor = {3, 5};
-    ScreenRenderer renderer(codePage, ColorDepth::Basic16);
+    ScreenRenderer renderer(ColorDepth::Color16);
     Render(renderer);
     std::string out;
     renderer.Leave({25, 80}, out);

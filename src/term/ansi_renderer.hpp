@@ -1,0 +1,80 @@
+#pragma once
+// Turns the cell grid into the bytes an ANSI terminal needs to show it,
+// writing only what changed since the last frame: unchanged cells are
+// skipped, the cursor takes the cheapest way to the next changed cell, the
+// pen colour is set only when it changes. Pure: it returns bytes and never
+// touches a terminal, so tests and benchmarks can read what it writes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "term/cell.hpp"
+#include "term/sgr_encoder.hpp"
+
+namespace term {
+
+struct RenderCounters {
+    uint64_t bytesWritten = 0;
+    uint64_t cellsWritten = 0;  // changed cells, and unchanged ones rewritten as a cheap move
+    uint64_t cellsSkipped = 0;
+    uint64_t flushes = 0;
+    uint64_t fullRedraws = 0;
+};
+
+class AnsiRenderer {
+public:
+    explicit AnsiRenderer(ColorDepth depth = ColorDepth::Color16) : sgr_(depth) {}
+
+    ColorDepth colorDepth() const { return sgr_.depth(); }
+    // A new depth repaints everything in the new colours.
+    void setColorDepth(ColorDepth depth);
+    // Whether attribute bit 7 blinks rather than brightens the background; a
+    // change repaints everything.
+    void setBlink(bool blink);
+    // Inserting or deleting a character moves the rest of the terminal's
+    // row, beyond the grid too: only for a grid as wide as the terminal.
+    void allowRowShifts(bool allow) { rowShifts_ = allow; }
+    // Forgets what the terminal shows, so the next frame redraws it whole.
+    void invalidate();
+
+    // Appends the bytes that take the terminal from the last frame to this one.
+    void render(const CellGrid& grid, const Cursor& cursor, std::string& out);
+    std::string render(const CellGrid& grid, const Cursor& cursor);
+
+    const RenderCounters& counters() const { return counters_; }
+    void resetCounters() { counters_ = {}; }
+    // The cells the last frame wrote.
+    uint64_t cellsLastFrame() const { return cellsThisFrame_; }
+
+private:
+    // What the renderer knows of the terminal; empty or negative: not known.
+    struct TerminalState {
+        int x = -1;  // column the next character goes to (unknown after the last column)
+        int y = -1;
+        std::optional<uint8_t> attr;
+        std::optional<bool> cursorVisible;
+        std::optional<int> cursorStyle;
+    };
+
+    void moveTo(std::string& out, const CellGrid& grid, int x, int y);
+    // When a row's cells moved one column right (a character typed inside a
+    // line) or left (one deleted), lets the terminal move them (insert or
+    // delete a character) instead of writing them all again.
+    void shiftRow(std::string& out, const CellGrid& grid, int y);
+    void writeCell(std::string& out, Cell cell, int width);
+    // Whether writing the cells from the current column up to x takes no
+    // more than budget bytes (and so beats a cursor move of that length).
+    bool gapRewriteFits(const CellGrid& grid, int x, size_t budget) const;
+    void updateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor);
+
+    SgrEncoder sgr_;
+    CellGrid shown_;
+    bool valid_ = false;
+    bool rowShifts_ = true;
+    TerminalState terminal_;
+    uint64_t cellsThisFrame_ = 0;
+    RenderCounters counters_;
+};
+
+} // namespace term

@@ -1,0 +1,92 @@
+#include "term/session_signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "sys/file_descriptor.hpp"
+#include "term/signal_ending.hpp"
+#include "term/terminal_sequences.hpp"
+#include "term/terminal_session.hpp"
+
+namespace term {
+
+namespace {
+
+std::atomic<StopHandler> g_onStop{nullptr};
+std::atomic<bool> g_redraw{false};
+
+// Normal colours and a visible cursor for the shell.
+void ShowCursor()
+{
+    static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kResetPen));
+    static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kShowCursor));
+}
+
+void OnStop(int signal)
+{
+    if (const StopHandler handler = g_onStop.load()) {
+        handler(signal);
+    }
+}
+
+void OnCrash(int signal)
+{
+    TerminalSession::RestoreFromSignal();
+    ShowCursor();
+    raise(signal);  // the handler was reset: the default action follows
+}
+
+void OnResize(int)
+{
+    g_redraw.store(true);
+}
+
+void OnSuspend(int)
+{
+    TerminalSession::RestoreFromSignal();
+    ShowCursor();
+    RaiseWithDefaultAction(SIGTSTP);
+}
+
+void OnContinue(int)
+{
+    struct sigaction action {};
+    action.sa_handler = OnSuspend;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    TerminalSession::ApplyFromSignal();
+    g_redraw.store(true);
+}
+
+void Install(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+std::atomic<bool>& RedrawRequested()
+{
+    return g_redraw;
+}
+
+void InstallSessionSignals(StopHandler onStop)
+{
+    g_onStop.store(onStop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        Install(signal, OnStop, SA_RESTART);
+    }
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        Install(signal, OnCrash, SA_RESETHAND);
+    }
+    Install(SIGWINCH, OnResize, SA_RESTART);
+    Install(SIGTSTP, OnSuspend, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
+    Install(SIGPIPE, SIG_IGN, 0);
+}
+
+} // namespace term

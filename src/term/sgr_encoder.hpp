@@ -1,0 +1,41 @@
+#pragma once
+// Writes the SGR (Select Graphic Rendition) sequence that shows a PC text
+// attribute at a given colour depth. Attribute bit 7 is a bright background,
+// as a full-screen program wants it, or blinking, as a DOS program may.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "term/color_depth.hpp"
+
+namespace term {
+
+class SgrEncoder {
+public:
+    explicit SgrEncoder(ColorDepth depth = ColorDepth::Color16, bool blink = false) : depth_(depth), blink_(blink) {}
+
+    ColorDepth depth() const { return depth_; }
+    // Whether attribute bit 7 blinks (the background then has eight colours).
+    bool blink() const { return blink_; }
+    // Appends what changes the terminal's pen from `current` (nothing: not
+    // known, so everything is set afresh) to `attr`; nothing when they look
+    // the same.
+    void append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const;
+
+private:
+    // `blink`: the SGR parameter that changes blinking, or empty.
+    void appendColors(std::string& out, uint8_t attr, std::optional<uint8_t> current, std::string_view blink) const;
+    void appendColor(std::string& out, uint8_t pcColor, bool background) const;
+    static void appendMonochrome(std::string& out, uint8_t attr, bool blinking);
+
+    ColorDepth depth_;
+    bool blink_;
+};
+
+// The attribute in shades of grey (black, dark grey, light grey, white),
+// keeping text readable where its colours would merge into one grey.
+uint8_t GreyAttribute(uint8_t attr);
+
+} // namespace term

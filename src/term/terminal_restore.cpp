@@ -1,0 +1,68 @@
+#include "term/terminal_restore.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+
+#include "sys/file_descriptor.hpp"
+#include "term/signal_ending.hpp"
+#include "term/terminal_sequences.hpp"
+
+namespace term {
+namespace {
+
+// Only atomics and plain data: the signal handler reads them.
+std::atomic<int> gTerminalFd{-1};
+termios gNormalMode{};
+std::atomic<FatalSignalHook> gHook{nullptr};
+
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
+// Big enough for the restore and a hook that formats a short report.
+constexpr size_t kAlternateStackSize = 64 * 1024;
+alignas(16) char gAlternateStack[kAlternateStackSize];
+
+void FatalSignalHandler(int signal) {
+    RestoreTerminalNow();
+    if (FatalSignalHook hook = gHook.load()) hook(signal);
+    RaiseWithDefaultAction(signal);
+}
+
+} // namespace
+
+void RestoreTerminalNow() {
+    const int savedErrno = errno;
+    const int fd = gTerminalFd.exchange(-1);
+    if (fd >= 0) {
+        static_cast<void>(kestrel::WriteAll(fd, kLeaveFullScreen));
+        ::tcsetattr(fd, TCSADRAIN, &gNormalMode);
+    }
+    errno = savedErrno;
+}
+
+void ArmTerminalRestore(int fd, const termios& normalMode) {
+    gTerminalFd.store(-1);
+    gNormalMode = normalMode;
+    gTerminalFd.store(fd);
+}
+
+bool DisarmTerminalRestore() { return gTerminalFd.exchange(-1) >= 0; }
+
+void SetFatalSignalHook(FatalSignalHook hook) { gHook.store(hook); }
+
+void InstallFatalSignalHandlers() {
+    stack_t stack{};
+    stack.ss_sp = gAlternateStack;
+    stack.ss_size = sizeof gAlternateStack;
+    ::sigaltstack(&stack, nullptr);
+
+    struct sigaction action {};
+    action.sa_handler = FatalSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace term
