@@ -74,7 +74,7 @@ TEST_F(ScreenRendererTest, TrueColourUsesThePcPalette)
     ScreenRenderer renderer(ColorDepth::TrueColor);
     Render(renderer);
     EXPECT_EQ(terminal.cell(0, 0).foreground.index, -1);
-    EXPECT_EQ(terminal.cell(0, 0).foreground.rgb, (tv::Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(terminal.cell(0, 0).foreground.rgb, (term::Rgb{0xAA, 0x55, 0x00}));
 }
 
 TEST_F(ScreenRendererTest, RedrawsOnlyWhatChanged)
