@@ -7,6 +7,8 @@
 #include "tv/keys.hpp"
 
 namespace kestrel {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 
 using namespace tv;
 
@@ -113,4 +115,5 @@ TMenuItem* FindPrimaryFileItem(TMenu* menu) {
     }
 }
 
+// clang-format on
 } // namespace kestrel

@@ -5,6 +5,8 @@
 #include "tv/keys.hpp"
 
 namespace kestrel {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 
 using namespace tv;
 
@@ -31,4 +33,5 @@ std::unique_ptr<TStatusDef> BuildStatusDefinitions() {
            nullptr)));
 }
 
+// clang-format on
 } // namespace kestrel

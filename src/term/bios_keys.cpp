@@ -8,6 +8,8 @@
 #include "term/key_codes.hpp"
 
 namespace term {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 namespace {
 
 struct NamedKeyCodes {
@@ -175,4 +177,5 @@ std::optional<Key> CodePointKeyEvent(char32_t cp, KeyModifiers mods) {
     return CharacterKeyEvent(cp, mods);
 }
 
+// clang-format on
 } // namespace term

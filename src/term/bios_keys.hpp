@@ -9,6 +9,8 @@
 #include "term/input.hpp"
 
 namespace term {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 
 struct KeyModifiers {
     bool shift = false;
@@ -57,4 +59,5 @@ std::optional<Key> CodePointKeyEvent(char32_t cp, KeyModifiers mods);
 // The US-keyboard scan code of an ASCII character, or 0.
 uint8_t AsciiScanCode(char ch);
 
+// clang-format on
 } // namespace term

@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 namespace term {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 namespace {
 
 constexpr std::array<char32_t, 256> kCp437 = {
@@ -92,4 +94,5 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
     return std::nullopt;
 }
 
+// clang-format on
 } // namespace term

@@ -6,6 +6,8 @@
 #include "term/key_codes.hpp"
 
 namespace term {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 namespace {
 
 constexpr int kMaxParameter = 0x10FFFF;
@@ -151,4 +153,5 @@ std::optional<Key> Ss3KeyEvent(const ControlSequence& seq, KeyModifiers extra) {
     return KeypadKey(seq.final, mods);
 }
 
+// clang-format on
 } // namespace term

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 namespace term {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 // Its own namespace, so that a user of the codes can take them all at once.
 inline namespace key_codes {
 
@@ -82,4 +84,5 @@ enum : uint16_t {
 };
 
 } // namespace key_codes
+// clang-format on
 } // namespace term

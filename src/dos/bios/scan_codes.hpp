@@ -8,6 +8,8 @@
 #include "dos/bios/key_stroke.hpp"
 
 namespace kestrel::dos {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 
 // Named keys that have no character of their own.
 enum class NamedKey : uint8_t {
@@ -27,4 +29,5 @@ KeyStroke KeyForNamedKey(NamedKey key, uint8_t shiftState);
 // Alt with a letter or digit: scan code and no character.
 std::optional<KeyStroke> KeyForAltCharacter(uint8_t character);
 
+// clang-format on
 } // namespace kestrel::dos

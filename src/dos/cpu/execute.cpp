@@ -104,6 +104,8 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         repeat_ = Repeat::None;
     nextByte:
         const uint8_t op = Fetch8(cursor);
+        // The opcode table keeps its groups of case labels on shared lines.
+        // clang-format off
         switch (op) {
         // Arithmetic and logic, in the eight forms of each operation.
         case 0x00: AluRmReg<0, uint8_t>(cursor); break;
@@ -220,6 +222,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             }
             break;
         }
+        // clang-format on
         case 0x61: // POPA: the saved SP is skipped
             for (int r = DI; r >= AX; --r) {
                 const uint16_t value = Pop();

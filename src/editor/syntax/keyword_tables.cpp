@@ -7,6 +7,8 @@
 #include "util/letter_case.hpp"
 
 namespace kestrel {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 namespace {
 
 using namespace std::string_view_literals;
@@ -130,4 +132,5 @@ bool IsConditionalForm(std::string_view word) {
     return false;
 }
 
+// clang-format on
 } // namespace kestrel

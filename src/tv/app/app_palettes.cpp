@@ -1,6 +1,8 @@
 #include "tv/app/app_palettes.hpp"
 
 namespace tv {
+// Tables laid out by hand, to be read as tables.
+// clang-format off
 namespace {
 
 constexpr char kColor[] =
@@ -51,4 +53,5 @@ std::string_view AppPaletteEntries(int appPalette) {
     }
 }
 
+// clang-format on
 } // namespace tv

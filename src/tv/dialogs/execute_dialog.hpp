@@ -20,15 +20,17 @@ uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> rec
 // that must tell a refusal from a cancel.
 std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, std::span<std::byte> record = {});
 
-// A record of plain values (a struct of fixed fields) as its bytes.
-template <class Record>
-    requires std::is_trivially_copyable_v<Record>
+// A record of plain values (a struct of fixed fields), which the dialog
+// reads and writes as its bytes.
+template <class T>
+concept TriviallyCopyable = std::is_trivially_copyable_v<T>;
+
+template <TriviallyCopyable Record>
 uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return ExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }
 
-template <class Record>
-    requires std::is_trivially_copyable_v<Record>
+template <TriviallyCopyable Record>
 std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return TryExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }
