@@ -47,7 +47,8 @@ int main() {
     InstallCrashReport();
     IgnoreFileSizeSignal();
 
-    if (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir)) ShowStartupBanner();
+    if (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir))
+        ShowStartupBanner();
 
     auto terminal = tv::TTerminalScreen::open();
     if (!terminal.screen) return FailBeforeTheScreen("Unable to use the terminal: " + terminal.error);

@@ -42,12 +42,11 @@ constexpr std::array<uint8_t, 54> kSieveLoop = {
 //        loop outer / jmp outer
 // work:  mov ax, [si] / imul ax, ax, 3 / shl ax, 2 / mov [si], ax
 //        add si, 2 / and si, 0FFEh / ret
-constexpr std::array<uint8_t, 33> kCallLoop = {
-    0xBE, 0x00, 0x02, 0xE8, 0x09, 0x00, 0x50, 0x53, 0x5B, 0x58, 0x93, 0xE2, 0xF6, 0xEB, 0xF4, 0x8B, 0x04,
-    0x6B, 0xC0, 0x03, 0xC1, 0xE0, 0x02, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0xC3};
+constexpr std::array<uint8_t, 33> kCallLoop = {0xBE, 0x00, 0x02, 0xE8, 0x09, 0x00, 0x50, 0x53, 0x5B, 0x58, 0x93,
+                                               0xE2, 0xF6, 0xEB, 0xF4, 0x8B, 0x04, 0x6B, 0xC0, 0x03, 0xC1, 0xE0,
+                                               0x02, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0xC3};
 
-void RunLoop(benchmark::State& state, std::span<const uint8_t> code)
-{
+void RunLoop(benchmark::State& state, std::span<const uint8_t> code) {
     Memory memory;
     Cpu cpu(memory);
     memory.CopyIn(kCodeSegment, kOrigin, code);
@@ -75,10 +74,7 @@ BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Exposed to the machine benchmark, which runs the same sieve as a program.
-std::span<const uint8_t> SieveProgram()
-{
-    return kSieveLoop;
-}
+std::span<const uint8_t> SieveProgram() { return kSieveLoop; }
 
 } // namespace kestrel::dos
 

@@ -28,10 +28,9 @@ public:
     void ShowScreen(const ScreenImage&) override {}
 };
 
-void BM_MachineSieve(benchmark::State& state)
-{
+void BM_MachineSieve(benchmark::State& state) {
     std::vector<uint8_t> image(SieveProgram().begin(), SieveProgram().end());
-    image[1] = 100;  // passes of the sieve: mov bp, 100
+    image[1] = 100; // passes of the sieve: mov bp, 100
     image[2] = 0;
     NullConsole console;
     uint64_t total = 0;

@@ -21,8 +21,7 @@ namespace {
 // for more input takes its time, as it does on a terminal with nothing typed.
 class BurstConsole final : public HostConsole {
 public:
-    explicit BurstConsole(std::string_view burst)
-    {
+    explicit BurstConsole(std::string_view burst) {
         for (char ch : burst) {
             keys_.push_back(KeyForCharacter(static_cast<uint8_t>(ch)));
         }
@@ -30,8 +29,7 @@ public:
     bool IsTerminal(StandardStream stream) const override { return stream == StandardStream::Input; }
     InputRead ReadInput(std::span<uint8_t>) override { return {0, true}; }
     void WriteStream(StandardStream, std::span<const uint8_t>) override {}
-    void TakeKeys(std::vector<KeyStroke>& keys) override
-    {
+    void TakeKeys(std::vector<KeyStroke>& keys) override {
         keys.insert(keys.end(), keys_.begin(), keys_.end());
         keys_.clear();
     }
@@ -44,15 +42,13 @@ private:
 };
 
 // mov dx, 108h / mov ah, 0Ah / int 21h / ret, then the buffer (60 characters).
-std::vector<uint8_t> LineInputProgram()
-{
+std::vector<uint8_t> LineInputProgram() {
     std::vector<uint8_t> image = {0xBA, 0x08, 0x01, 0xB4, 0x0A, 0xCD, 0x21, 0xC3, 60, 0};
     image.resize(image.size() + 61, 0);
     return image;
 }
 
-void BM_PastedLineAtBufferedInput(benchmark::State& state)
-{
+void BM_PastedLineAtBufferedInput(benchmark::State& state) {
     const std::vector<uint8_t> image = LineInputProgram();
     for (auto _ : state) {
         BurstConsole console("the quick brown fox jumps over a dog\r");

@@ -20,9 +20,9 @@
 
 #include "assemble/assembler_run.hpp"
 #include "assemble/batch_file.hpp"
-#include "shell/error_information.hpp"
 #include "assemble/nasm_log.hpp"
 #include "config/ini_store.hpp"
+#include "shell/error_information.hpp"
 #include "shell/main_app.hpp"
 #include "sys/spawn_kit.hpp"
 #include "tv/term/headless_screen.hpp"
@@ -134,7 +134,8 @@ BENCHMARK(BM_AssembleRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The IDE's own parts, without any child process.
 void BM_AssembleErrorWindowOnly(benchmark::State& state) {
     const Workspace work;
-    std::ofstream(work.ProgramDir() + "NASM.LOG") << work.Source() << ":202: error: symbol `undefined_symbol' not defined\n";
+    std::ofstream(work.ProgramDir() + "NASM.LOG")
+        << work.Source() << ":202: error: symbol `undefined_symbol' not defined\n";
     tv::THeadlessScreen screen(80, 25);
     TMainApp app(screen, screen, work.ProgramDir());
     for (auto _ : state) {

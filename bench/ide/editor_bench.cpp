@@ -55,9 +55,7 @@ public:
 
 class BenchApp : public tv::TApplication {
 public:
-    BenchApp(tv::TDisplayDevice& display, tv::TInputDevice& input) : tv::TApplication(display, input) {
-        InitProgram();
-    }
+    BenchApp(tv::TDisplayDevice& display, tv::TInputDevice& input) : tv::TApplication(display, input) { InitProgram(); }
 };
 
 // NASM source lines with every colour in them, repeated up to the size.

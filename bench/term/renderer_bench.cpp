@@ -20,7 +20,8 @@ void Fill(CellGrid& grid, int x, int y, int width, uint8_t ch, uint8_t attr) {
 }
 
 void Write(CellGrid& grid, int x, int y, std::string_view text, uint8_t attr) {
-    for (size_t i = 0; i < text.size(); ++i) grid.at(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+    for (size_t i = 0; i < text.size(); ++i)
+        grid.at(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
 }
 
 // An IDE-like 80x25 screen: menu bar, desktop, an edit window with a frame
@@ -40,7 +41,7 @@ CellGrid IdeScreen() {
     }
     Fill(grid, 0, 23, 80, 0xCD, 0x1F);
     const std::string_view source[] = {"        org 100h", "start:  mov ah, 9", "        mov dx, msg",
-                                       "        int 21h", "        ret", "msg     db 'Hello$'"};
+                                       "        int 21h",  "        ret",       "msg     db 'Hello$'"};
     int y = 2;
     for (auto line : source) Write(grid, 1, y++, line, 0x1E);
     Fill(grid, 0, 24, 80, ' ', 0x70);

@@ -1,10 +1,10 @@
 #include "assemble/assembler_run.hpp"
 
 #include "assemble/batch_file.hpp"
-#include "core/program_directory.hpp"
 #include "assemble/build_settings.hpp"
-#include "run/spawn_program.hpp"
 #include "core/commands.hpp"
+#include "core/program_directory.hpp"
+#include "run/spawn_program.hpp"
 #include "sys/safe_file_write.hpp"
 #include "tv/app/program.hpp"
 #include "tv/dialogs/message_box.hpp"
@@ -41,8 +41,7 @@ void NoteUnfinishedAssembly(const std::filesystem::path& logPath, const std::str
 }
 
 std::string EndingText(std::uint16_t exitWord) {
-    if ((exitWord >> 8) != 0)
-        return "The assembly was stopped by signal " + std::to_string(exitWord & 0xFF) + ".";
+    if ((exitWord >> 8) != 0) return "The assembly was stopped by signal " + std::to_string(exitWord & 0xFF) + ".";
     return "The assembly ended with exit code " + std::to_string(exitWord & 0xFF) + " and no message.";
 }
 
@@ -76,29 +75,22 @@ void AssembleFile(const std::string& sourcePath) {
             NoteUnfinishedAssembly(logPath, EndingText(exitWord));
     }
 
-    if (tv::TProgram* app = tv::TProgram::Application)
-        tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);
+    if (tv::TProgram* app = tv::TProgram::Application) tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);
 }
 
 void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file) {
     bool mustSave = false;
     if (file.fileName().empty()) {
         const std::string text = "\x03" + std::string{saveMessage};
-        if (tv::MessageBox(text, tv::mfInformation | tv::mfOKButton | tv::mfCancelButton) == tv::cmCancel)
-            return;
+        if (tv::MessageBox(text, tv::mfInformation | tv::mfOKButton | tv::mfCancelButton) == tv::cmCancel) return;
         mustSave = true;
     }
-    if ((mustSave || AutosaveOnAssemble(SettingsPath())) && !file.save())
-        return;
+    if ((mustSave || AutosaveOnAssemble(SettingsPath())) && !file.save()) return;
     AssembleFile(file.fileName());
 }
 
-void AssemblePrimaryFile() {
-    AssembleFile(ReadPrimaryFile(SettingsPath()));
-}
+void AssemblePrimaryFile() { AssembleFile(ReadPrimaryFile(SettingsPath())); }
 
-std::string AssemblyDirectory() {
-    return g_assemblyDirectory.empty() ? CurrentDirectory() : g_assemblyDirectory;
-}
+std::string AssemblyDirectory() { return g_assemblyDirectory.empty() ? CurrentDirectory() : g_assemblyDirectory; }
 
 } // namespace kestrel

@@ -18,16 +18,13 @@ constexpr char kOptionSeparator = ';';
 // The switches as NASMENV options: blanks become the option separator.
 std::string AsOptions(std::string switches) {
     for (char& c : switches) {
-        if (c == ' ')
-            c = kOptionSeparator;
+        if (c == ' ') c = kOptionSeparator;
     }
     return switches;
 }
 
 // A source name that begins with "-" would be taken for an option.
-std::string AsOperand(const std::string& path) {
-    return !path.empty() && path.front() == '-' ? "./" + path : path;
-}
+std::string AsOperand(const std::string& path) { return !path.empty() && path.front() == '-' ? "./" + path : path; }
 
 std::string IncludeOptions(std::string_view includeDir) {
     std::string options(1, kOptionSeparator);

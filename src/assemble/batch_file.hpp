@@ -31,8 +31,8 @@ inline constexpr std::string_view kAssemblerFileName = "nasm";
 inline constexpr std::string_view kCommandInterpreter = "/bin/sh";
 
 struct BatchFileInput {
-    std::string programDir;  // ends in "/"; NASM.LOG goes there
-    std::string assembler;   // a path, or a bare name that the shell looks up
+    std::string programDir; // ends in "/"; NASM.LOG goes there
+    std::string assembler;  // a path, or a bare name that the shell looks up
     std::string sourcePath;
     AssemblySettings settings;
 };

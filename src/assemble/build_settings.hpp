@@ -10,10 +10,10 @@
 namespace kestrel {
 
 struct AssemblySettings {
-    std::uint16_t outputFormat = 0;  // index into the output formats, 0 .. 5
-    std::uint16_t warnings = 3;      // bit value 1: macro parameters, 2: orphan labels
-    std::string outputDir;           // empty: beside the source
-    std::string includeDir;          // pieces separated by ";"
+    std::uint16_t outputFormat = 0; // index into the output formats, 0 .. 5
+    std::uint16_t warnings = 3;     // bit value 1: macro parameters, 2: orphan labels
+    std::string outputDir;          // empty: beside the source
+    std::string includeDir;         // pieces separated by ";"
 };
 
 AssemblySettings ReadAssemblySettings(std::string_view iniPath);

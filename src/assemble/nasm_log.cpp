@@ -19,11 +19,9 @@ public:
 
     bool Full() const { return log_.lines.size() >= kErrorLineLimit; }
 
-    void Feed(std::string_view bytes)
-    {
+    void Feed(std::string_view bytes) {
         for (const char c : bytes) {
-            if (Full())
-                return;
+            if (Full()) return;
             if (c == '\r' || c == '\n')
                 EndLine();
             else
@@ -31,10 +29,8 @@ public:
         }
     }
 
-    void EndLine()
-    {
-        if (!line_.empty())
-            log_.lines.push_back(std::move(line_));
+    void EndLine() {
+        if (!line_.empty()) log_.lines.push_back(std::move(line_));
         line_.clear();
     }
 
@@ -54,9 +50,8 @@ NasmLog SingleLine(std::string_view text) {
 NasmLog ReadNasmLog(const std::string& path) {
     // Non-blocking, so that something other than a file never makes us wait.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return SingleLine(kNoLogLine);
-    struct stat status{};
+    if (fd < 0) return SingleLine(kNoLogLine);
+    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return SingleLine(kNoLogLine);
@@ -72,21 +67,17 @@ NasmLog ReadNasmLog(const std::string& path) {
     bool failed = false;
     while (!collector.Full()) {
         const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-        if (count == 0)
-            break;
+        if (count == 0) break;
         if (count < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             failed = true;
             break;
         }
         collector.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
     }
     ::close(fd);
-    if (failed)
-        return SingleLine(kNoLogLine);
-    if (!collector.Full())
-        collector.EndLine();
+    if (failed) return SingleLine(kNoLogLine);
+    if (!collector.Full()) collector.EndLine();
     log.truncated = collector.Full();
     return log;
 }

@@ -8,8 +8,8 @@
 namespace kestrel {
 
 struct OutputFormat {
-    std::string_view formatSwitch;  // e.g. "-f bin": the option and its value, one blank between
-    std::string_view extension;     // dot included
+    std::string_view formatSwitch; // e.g. "-f bin": the option and its value, one blank between
+    std::string_view extension;    // dot included
 };
 
 // The format for an OUTPUT_FORMAT setting, taken as an unsigned 16-bit

@@ -5,11 +5,9 @@
 namespace kestrel {
 
 std::string OutputDirectory(std::string_view sourcePath, std::string_view outputDir) {
-    if (outputDir.empty())
-        return std::string{DirectoryPart(sourcePath)};
+    if (outputDir.empty()) return std::string{DirectoryPart(sourcePath)};
     std::string directory{outputDir};
-    if (directory.back() != '/')
-        directory += '/';
+    if (directory.back() != '/') directory += '/';
     return directory;
 }
 

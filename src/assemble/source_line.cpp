@@ -1,8 +1,8 @@
 #include "assemble/source_line.hpp"
 
+#include "core/commands.hpp"
 #include "editor/source_editor.hpp"
 #include "editor/source_window.hpp"
-#include "core/commands.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 

@@ -12,28 +12,20 @@ namespace kestrel {
 
 namespace {
 
-bool IsNil(std::string_view text)
-{
-    return UpperCase(text) == "NIL";
-}
+bool IsNil(std::string_view text) { return UpperCase(text) == "NIL"; }
 
 } // namespace
 
 IniFile::IniFile(IniFileReader reader) : reader_(std::move(reader)) {}
 
-const IniLines& IniFile::Lines() const
-{
+const IniLines& IniFile::Lines() const {
     static const IniLines none;
     return lines_ ? *lines_ : none;
 }
 
-void IniFile::HoldPath(std::string_view path)
-{
-    path_ = path;
-}
+void IniFile::HoldPath(std::string_view path) { path_ = path; }
 
-void IniFile::Load()
-{
+void IniFile::Load() {
     lines_.emplace();
     readFailed_ = false;
     writeFailed_ = false;
@@ -41,11 +33,8 @@ void IniFile::Load()
     ownerProcess_ = static_cast<int>(::getpid());
     auto result = reader_(path_);
     switch (result.status) {
-    case FileReadStatus::Read:
-        lines_ = IniLines::Parse(result.bytes);
-        break;
-    case FileReadStatus::Missing:
-        break;
+    case FileReadStatus::Read: lines_ = IniLines::Parse(result.bytes); break;
+    case FileReadStatus::Missing: break;
     case FileReadStatus::Failed:
         // Whatever part was read stays unused: defaults are predictable,
         // half a set of settings is not.
@@ -54,14 +43,12 @@ void IniFile::Load()
     }
 }
 
-IniLines& IniFile::Use(std::string_view path)
-{
+IniLines& IniFile::Use(std::string_view path) {
     if (!lines_) {
         HoldPath(path);
         Load();
     } else if (BaseNamePart(path) != BaseNamePart(path_)) {
-        if (changed_)
-            Flush();
+        if (changed_) Flush();
         HoldPath(path);
         Load();
     } else {
@@ -71,18 +58,15 @@ IniLines& IniFile::Use(std::string_view path)
 }
 
 std::size_t IniFile::ReadString(std::string_view path, std::string_view section, std::string_view key,
-                                std::string& value, std::size_t maxLength, std::string_view defaultValue)
-{
+                                std::string& value, std::size_t maxLength, std::string_view defaultValue) {
     const auto found = Use(path).Find(section, key);
     value = found ? *found : std::string{defaultValue};
-    if (value.size() > maxLength)
-        value.resize(maxLength);
+    if (value.size() > maxLength) value.resize(maxLength);
     return value.size();
 }
 
-void IniFile::ReadInteger(std::string_view path, std::string_view section, std::string_view key,
-                          std::int16_t& value, std::int16_t defaultValue)
-{
+void IniFile::ReadInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t& value,
+                          std::int16_t defaultValue) {
     std::string text;
     ReadString(path, section, key, text, MaxIniLineLength, IntToStr(defaultValue));
     const auto number = StrToLong(text);
@@ -91,13 +75,11 @@ void IniFile::ReadInteger(std::string_view path, std::string_view section, std::
 }
 
 int IniFile::WriteString(std::string_view path, std::string_view section, std::string_view key,
-                         std::string_view value)
-{
+                         std::string_view value) {
     IniLines& lines = Use(path);
     const bool keyIsNil = IsNil(key);
     const bool valueIsNil = IsNil(value);
-    if (IsNil(section) && keyIsNil && valueIsNil)
-        return Flush() ? 0 : 1;
+    if (IsNil(section) && keyIsNil && valueIsNil) return Flush() ? 0 : 1;
     if (keyIsNil && valueIsNil && lines.HasSection(section))
         changed_ = lines.DeleteSection(section) || changed_;
     else if (valueIsNil)
@@ -109,29 +91,22 @@ int IniFile::WriteString(std::string_view path, std::string_view section, std::s
     return 0;
 }
 
-int IniFile::WriteInteger(std::string_view path, std::string_view section, std::string_view key,
-                          std::int16_t value)
-{
+int IniFile::WriteInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t value) {
     return WriteString(path, section, key, IntToStr(value));
 }
 
-bool IniFile::Flush()
-{
-    if (!lines_)
-        return true;
-    if (readFailed_ || path_.empty() || ownerProcess_ != static_cast<int>(::getpid()))
-        return false;
+bool IniFile::Flush() {
+    if (!lines_) return true;
+    if (readFailed_ || path_.empty() || ownerProcess_ != static_cast<int>(::getpid())) return false;
     // The user may keep the settings elsewhere and link them here: the
     // file the link leads to is the one to rewrite, and the link stays.
     writeFailed_ =
         WriteFileSafely(path_, lines_->Format(), {LinkHandling::WriteThrough, {}}) != SafeWriteResult::Written;
-    if (!writeFailed_)
-        changed_ = false;
+    if (!writeFailed_) changed_ = false;
     return !writeFailed_;
 }
 
-void IniFile::Shutdown()
-{
+void IniFile::Shutdown() {
     Flush();
     lines_.reset();
     changed_ = false;

@@ -33,21 +33,19 @@ public:
 
     // Sets value to the default, or to the entry's value when there is one,
     // cut to maxLength characters; returns the value's length.
-    std::size_t ReadString(std::string_view path, std::string_view section, std::string_view key,
-                           std::string& value, std::size_t maxLength, std::string_view defaultValue);
+    std::size_t ReadString(std::string_view path, std::string_view section, std::string_view key, std::string& value,
+                           std::size_t maxLength, std::string_view defaultValue);
 
     // A 16-bit integer, or the default when the entry is missing or no number.
-    void ReadInteger(std::string_view path, std::string_view section, std::string_view key,
-                     std::int16_t& value, std::int16_t defaultValue);
+    void ReadInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t& value,
+                     std::int16_t defaultValue);
 
     // Sets the entry. The text "NIL" (any letter case) is reserved: section,
     // key and value all "NIL" write the file back now (0 when that worked);
     // key and value "NIL" delete an existing section; value "NIL" deletes
     // the key. The result is 0 unless a write-back failed.
-    int WriteString(std::string_view path, std::string_view section, std::string_view key,
-                    std::string_view value);
-    int WriteInteger(std::string_view path, std::string_view section, std::string_view key,
-                     std::int16_t value);
+    int WriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+    int WriteInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t value);
 
     // Writes the lines back to the held file. Refuses (false) when the file
     // was not read completely, when no path is held, and in any process

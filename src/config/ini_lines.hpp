@@ -52,8 +52,8 @@ public:
 
 private:
     struct SectionRange {
-        std::size_t header;  // index of the header line
-        std::size_t end;     // index of the next header, or the line count
+        std::size_t header; // index of the header line
+        std::size_t end;    // index of the next header, or the line count
     };
 
     std::optional<SectionRange> FindSection(std::string_view section) const;

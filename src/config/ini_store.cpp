@@ -7,21 +7,16 @@ namespace kestrel {
 
 namespace {
 
-IniFile& Instance()
-{
+IniFile& Instance() {
     static IniFile store;
     return store;
 }
 
-void RunShutdownHook()
-{
-    IniShutdown();
-}
+void RunShutdownHook() { IniShutdown(); }
 
 } // namespace
 
-void InstallIniShutdownHook()
-{
+void InstallIniShutdownHook() {
     // The store is constructed before the hook is registered, so that it is
     // destroyed only after the hook has run.
     [[maybe_unused]] static const bool installed = [] {
@@ -30,49 +25,33 @@ void InstallIniShutdownHook()
     }();
 }
 
-IniFile& IniStore()
-{
+IniFile& IniStore() {
     InstallIniShutdownHook();
     return Instance();
 }
 
-std::size_t IniReadString(std::string_view path, std::string_view section, std::string_view key,
-                          std::string& value, std::size_t maxLength, std::string_view defaultValue)
-{
+std::size_t IniReadString(std::string_view path, std::string_view section, std::string_view key, std::string& value,
+                          std::size_t maxLength, std::string_view defaultValue) {
     return IniStore().ReadString(path, section, key, value, maxLength, defaultValue);
 }
 
-void IniReadInteger(std::string_view path, std::string_view section, std::string_view key,
-                    std::int16_t& value, std::int16_t defaultValue)
-{
+void IniReadInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t& value,
+                    std::int16_t defaultValue) {
     IniStore().ReadInteger(path, section, key, value, defaultValue);
 }
 
-int IniWriteString(std::string_view path, std::string_view section, std::string_view key,
-                   std::string_view value)
-{
+int IniWriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
     return IniStore().WriteString(path, section, key, value);
 }
 
-int IniWriteInteger(std::string_view path, std::string_view section, std::string_view key,
-                    std::int16_t value)
-{
+int IniWriteInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t value) {
     return IniStore().WriteInteger(path, section, key, value);
 }
 
-bool FlushIniFile()
-{
-    return IniStore().Flush();
-}
+bool FlushIniFile() { return IniStore().Flush(); }
 
-void IniShutdown()
-{
-    Instance().Shutdown();
-}
+void IniShutdown() { Instance().Shutdown(); }
 
-void ResetIniStoreForTests(IniFileReader reader)
-{
-    Instance() = IniFile{std::move(reader)};
-}
+void ResetIniStoreForTests(IniFileReader reader) { Instance() = IniFile{std::move(reader)}; }
 
 } // namespace kestrel

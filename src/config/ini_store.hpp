@@ -14,14 +14,12 @@ namespace kestrel {
 // The process-wide store. Its first use installs the shutdown hook.
 IniFile& IniStore();
 
-std::size_t IniReadString(std::string_view path, std::string_view section, std::string_view key,
-                          std::string& value, std::size_t maxLength, std::string_view defaultValue);
-void IniReadInteger(std::string_view path, std::string_view section, std::string_view key,
-                    std::int16_t& value, std::int16_t defaultValue);
-int IniWriteString(std::string_view path, std::string_view section, std::string_view key,
-                   std::string_view value);
-int IniWriteInteger(std::string_view path, std::string_view section, std::string_view key,
-                    std::int16_t value);
+std::size_t IniReadString(std::string_view path, std::string_view section, std::string_view key, std::string& value,
+                          std::size_t maxLength, std::string_view defaultValue);
+void IniReadInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t& value,
+                    std::int16_t defaultValue);
+int IniWriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+int IniWriteInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t value);
 bool FlushIniFile();
 
 // Registers IniShutdown to run at program end (std::atexit); later calls do

@@ -9,8 +9,7 @@
 
 namespace kestrel {
 
-template <class Link>
-class LinkSlot {
+template <class Link> class LinkSlot {
 public:
     static Link* Current() { return current_; }
 

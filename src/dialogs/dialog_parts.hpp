@@ -16,7 +16,7 @@ struct InputLineParts {
     tv::TRect input;
     int maxLen;
     uint16_t helpCtx;
-    tv::TRect label;        // empty: the input line has no label
+    tv::TRect label; // empty: the input line has no label
     std::string labelText;
     tv::TRect history;
     uint8_t historyId;

@@ -9,12 +9,13 @@
 
 namespace kestrel {
 
-std::string ExecFileDialog(std::string_view wildCard, std::string title, std::string_view inputName,
-                           uint16_t options, uint8_t historyId) {
+std::string ExecFileDialog(std::string_view wildCard, std::string title, std::string_view inputName, uint16_t options,
+                           uint8_t historyId) {
     tv::TDeskTop* desktop = tv::TProgram::DeskTop;
     tv::TProgram* app = tv::TProgram::Application;
     if (desktop == nullptr || app == nullptr) return {};
-    auto dialog = app->ValidView(std::make_unique<TFileDialog>(wildCard, std::move(title), inputName, options, historyId));
+    auto dialog =
+        app->ValidView(std::make_unique<TFileDialog>(wildCard, std::move(title), inputName, options, historyId));
     if (!dialog) return {};
     dialog->HelpCtx = hcFileDialog;
     if (desktop->ExecView(dialog.get()) == tv::cmCancel) return {};

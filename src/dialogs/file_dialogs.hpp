@@ -19,8 +19,8 @@ using TChDirDialog = tv::TChDirDialogOf<THelpDialog>;
 
 // Runs a file dialog (help context hcFileDialog); the chosen file's full
 // path, or empty when cancelled. The letter case is kept as typed.
-std::string ExecFileDialog(std::string_view wildCard, std::string title, std::string_view inputName,
-                           uint16_t options, uint8_t historyId);
+std::string ExecFileDialog(std::string_view wildCard, std::string title, std::string_view inputName, uint16_t options,
+                           uint8_t historyId);
 
 // Runs the change-directory dialog, which changes the process's current
 // directory itself; then, whatever its result, every window on the desktop

@@ -31,7 +31,9 @@ void THelpDialog::HandleEvent(tv::TEvent& event) {
 void THelpDialog::ShowDialogHelp(uint16_t context) {
     const DialogHelpViewer& viewer = Viewer();
     if (!viewer || !viewer(HelpFilePath(), context))
-        tv::MessageBox("\x03" "Could not open help file.", tv::mfError | tv::mfOKButton);
+        tv::MessageBox("\x03"
+                       "Could not open help file.",
+                       tv::mfError | tv::mfOKButton);
 }
 
 } // namespace kestrel

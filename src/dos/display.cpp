@@ -5,32 +5,26 @@
 namespace kestrel::dos {
 
 Display::Display(TextScreen& screen, Memory& memory, HostConsole& console)
-    : screen_(screen), memory_(memory), console_(console)
-{
-}
+    : screen_(screen), memory_(memory), console_(console) {}
 
-void Display::Start()
-{
+void Display::Start() {
     available_ = console_.IsTerminal(StandardStream::Output);
     screenMode_ = false;
     shownValid_ = false;
     TakeShadow();
 }
 
-void Display::TakeShadow()
-{
+void Display::TakeShadow() {
     const uint8_t* page = memory_.Data() + screen_.PageAddress(screen_.ActivePage());
     std::copy_n(page, shadow_.size(), shadow_.begin());
 }
 
-bool Display::PageChangedBehindOurBack() const
-{
+bool Display::PageChangedBehindOurBack() const {
     const uint8_t* page = memory_.Data() + screen_.PageAddress(screen_.ActivePage());
     return !std::equal(shadow_.begin(), shadow_.end(), page);
 }
 
-void Display::WriteText(uint8_t character)
-{
+void Display::WriteText(uint8_t character) {
     if (!screenMode_ && PageChangedBehindOurBack()) {
         EnterScreenMode();
     }
@@ -43,8 +37,7 @@ void Display::WriteText(uint8_t character)
     }
 }
 
-void Display::EnterScreenMode()
-{
+void Display::EnterScreenMode() {
     if (screenMode_) {
         return;
     }
@@ -56,8 +49,7 @@ void Display::EnterScreenMode()
     Refresh();
 }
 
-void Display::Refresh()
-{
+void Display::Refresh() {
     if (!screenMode_) {
         if (PageChangedBehindOurBack()) {
             EnterScreenMode();
@@ -75,8 +67,7 @@ void Display::Refresh()
     }
 }
 
-ScreenImage Display::Image() const
-{
+ScreenImage Display::Image() const {
     ScreenImage image;
     const uint8_t page = screen_.ActivePage();
     const uint8_t* cells = memory_.Data() + screen_.PageAddress(page);
@@ -85,8 +76,8 @@ ScreenImage Display::Image() const
     const uint16_t shape = screen_.CursorShape();
     image.cursorStart = static_cast<uint8_t>((shape >> 8) & 0x1F);
     image.cursorEnd = static_cast<uint8_t>(shape & 0x1F);
-    image.cursorVisible = screen_.CursorVisible() && image.cursor.row < TextScreen::kRows &&
-                          image.cursor.column < TextScreen::kColumns;
+    image.cursorVisible =
+        screen_.CursorVisible() && image.cursor.row < TextScreen::kRows && image.cursor.column < TextScreen::kColumns;
     image.blink = (memory_.Read8(bda::kSegment, bda::kModeControl) & 0x20) != 0;
     return image;
 }

@@ -40,9 +40,9 @@ private:
     TextScreen& screen_;
     Memory& memory_;
     HostConsole& console_;
-    bool available_ = false;   // standard output is the terminal
+    bool available_ = false; // standard output is the terminal
     bool screenMode_ = false;
-    std::array<uint8_t, ScreenImage::kCells * 2> shadow_{};  // the page as the host last left it
+    std::array<uint8_t, ScreenImage::kCells * 2> shadow_{}; // the page as the host last left it
     ScreenImage shown_{};
     bool shownValid_ = false;
 };

@@ -37,11 +37,11 @@ namespace kestrel::dos {
 
 // What a host service asks of the machine after it returns.
 enum class HostCallStatus : uint8_t {
-    Done,     // continue the program
-    Blocked,  // waiting for input or time: run the trap again later
-    Yield,    // more to do: run the trap again once the machine has looked
-              // at its stop requests and devices
-    Exit,     // the program has ended
+    Done,    // continue the program
+    Blocked, // waiting for input or time: run the trap again later
+    Yield,   // more to do: run the trap again once the machine has looked
+             // at its stop requests and devices
+    Exit,    // the program has ended
 };
 
 } // namespace kestrel::dos

@@ -22,18 +22,15 @@ public:
     uint16_t ReturnIp() const { return memory_.Read16(Ss(), Sp()); }
     uint16_t ReturnCs() const { return memory_.Read16(Ss(), static_cast<uint16_t>(Sp() + 2)); }
     uint16_t CallerFlags() const { return memory_.Read16(Ss(), static_cast<uint16_t>(Sp() + 4)); }
-    void SetCallerFlag(uint16_t bit, bool on)
-    {
+    void SetCallerFlag(uint16_t bit, bool on) {
         const uint16_t flags = CallerFlags();
-        memory_.Write16(Ss(), static_cast<uint16_t>(Sp() + 4),
-                        static_cast<uint16_t>(on ? flags | bit : flags & ~bit));
+        memory_.Write16(Ss(), static_cast<uint16_t>(Sp() + 4), static_cast<uint16_t>(on ? flags | bit : flags & ~bit));
     }
     void SetCarry(bool on) { SetCallerFlag(flag::CF, on); }
     void SetZero(bool on) { SetCallerFlag(flag::ZF, on); }
 
     // Leaves the handler as its IRET would, without running the stub.
-    void Unwind()
-    {
+    void Unwind() {
         Registers& regs = cpu_.Regs();
         const uint16_t ip = ReturnIp();
         const uint16_t cs = ReturnCs();

@@ -25,8 +25,7 @@ constexpr auto kStopHintDelay = std::chrono::seconds(1);
 constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.";
 constexpr uint8_t kCtrlC = 0x03;
 
-std::string Hex(unsigned value, int digits)
-{
+std::string Hex(unsigned value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
     for (int i = digits - 1; i >= 0; --i, value >>= 4) {
         text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
@@ -36,8 +35,7 @@ std::string Hex(unsigned value, int digits)
 
 } // namespace
 
-int HostExitStatus(const ProgramExit& exit)
-{
+int HostExitStatus(const ProgramExit& exit) {
     switch (exit.kind) {
     case ExitKind::Normal: return exit.code;
     case ExitKind::Break: return 128 + SIGINT;
@@ -48,25 +46,13 @@ int HostExitStatus(const ProgramExit& exit)
 }
 
 Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
-    : console_(console),
-      input_(console),
-      bda_(memory_),
-      screen_(memory_, bda_),
-      timer_(Clock::now()),
-      ports_(pic_, timer_, screen_, [] { return Clock::now(); }),
-      cpu_(memory_, &ports_),
-      display_(screen_, memory_, console),
-      keyboard_(bda_, console, input_),
-      video_(screen_, display_, console, memory_),
-      time_(bda_),
-      system_(bda_),
-      files_(driveRoot),
-      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_)
-{
-}
+    : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
+      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), cpu_(memory_, &ports_),
+      display_(screen_, memory_, console), keyboard_(bda_, console, input_),
+      video_(screen_, display_, console, memory_), time_(bda_), system_(bda_), files_(driveRoot),
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {}
 
-DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters)
-{
+DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters) {
     // Plain reads with error codes: a directory or an unreadable file is a
     // load failure like any other, not an exception.
     const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
@@ -104,8 +90,7 @@ DosError Machine::LoadFile(const std::filesystem::path& program, std::string_vie
     return LoadImage(image, program.filename().string(), parameters);
 }
 
-DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fileName, std::string_view parameters)
-{
+DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fileName, std::string_view parameters) {
     // DOS would load an image with an "MZ" header as an .EXE program.
     if (image.size() >= 2 && ((image[0] == 'M' && image[1] == 'Z') || (image[0] == 'Z' && image[1] == 'M'))) {
         return DosError::InvalidData;
@@ -127,14 +112,12 @@ DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fil
     return DosError::None;
 }
 
-void Machine::RequestStop(int signal)
-{
+void Machine::RequestStop(int signal) {
     stopSignal_.store(signal, std::memory_order_relaxed);
     cpu_.RequestStop();
 }
 
-void Machine::PollKeyboard(Clock::time_point now)
-{
+void Machine::PollKeyboard(Clock::time_point now) {
     keys_.clear();
     console_.TakeKeys(keys_);
     for (const KeyStroke& key : keys_) {
@@ -150,8 +133,7 @@ void Machine::PollKeyboard(Clock::time_point now)
     }
 }
 
-void Machine::ScheduleInterrupts(Clock::time_point now)
-{
+void Machine::ScheduleInterrupts(Clock::time_point now) {
     pendingTicks_ = std::min(pendingTicks_ + timer_.TakeElapsedTicks(now), kMaxPendingTicks);
     if (pendingTicks_ > 0 && !pic_.Requested(InterruptController::kTimerIrq)) {
         pic_.Request(InterruptController::kTimerIrq);
@@ -170,8 +152,7 @@ void Machine::ScheduleInterrupts(Clock::time_point now)
     }
 }
 
-bool Machine::InterruptsWaiting() const
-{
+bool Machine::InterruptsWaiting() const {
     if (!cpu_.InterruptsEnabled()) {
         return false;
     }
@@ -180,8 +161,7 @@ bool Machine::InterruptsWaiting() const
     return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
 }
 
-void Machine::Wait(Clock::time_point now)
-{
+void Machine::Wait(Clock::time_point now) {
     display_.Refresh();
     console_.Flush();
     Clock::time_point until = std::min(timer_.NextTick(), now + kLongestWait);
@@ -192,15 +172,13 @@ void Machine::Wait(Clock::time_point now)
     console_.WaitForInput(std::max(timeout, std::chrono::milliseconds(0)));
 }
 
-ProgramExit Machine::Finish(ProgramExit exit)
-{
+ProgramExit Machine::Finish(ProgramExit exit) {
     display_.Refresh();
     console_.Flush();
     return exit;
 }
 
-ProgramExit Machine::Run()
-{
+ProgramExit Machine::Run() {
     Clock::time_point lastPoll{};
     Clock::time_point lastRefresh = Clock::now();
     for (;;) {
@@ -261,8 +239,7 @@ ProgramExit Machine::Run()
     }
 }
 
-HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame)
-{
+HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame) {
     std::string message;
     if (vector == host_call::kDivideError) {
         // The 8086 returns after the division; say where it began.
@@ -292,8 +269,7 @@ HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame)
     return HostCallStatus::Exit;
 }
 
-HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now)
-{
+HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
     InterruptFrame frame(cpu_, memory_);
     switch (number) {
     case host_call::kDivideError:

@@ -30,8 +30,7 @@ constexpr int kMachineFailure = 255;
 // Code page 437 from the terminal library's table.
 class Cp437CodePage final : public CodePage {
 public:
-    Cp437CodePage()
-    {
+    Cp437CodePage() {
         for (unsigned i = 0; i < glyphs_.size(); ++i) {
             glyphs_[i] = term::Cp437ToUtf8(static_cast<uint8_t>(i));
         }
@@ -45,15 +44,13 @@ private:
 
 std::atomic<Machine*> g_machine{nullptr};
 
-void StopMachine(int signal)
-{
+void StopMachine(int signal) {
     if (Machine* machine = g_machine.load()) {
         machine->RequestStop(signal);
     }
 }
 
-std::string LoadErrorText(DosError error)
-{
+std::string LoadErrorText(DosError error) {
     switch (error) {
     case DosError::FileNotFound: return "cannot open the program";
     case DosError::AccessDenied: return "cannot read the program (it is a directory or may not be read)";
@@ -65,13 +62,11 @@ std::string LoadErrorText(DosError error)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2 || std::string_view(argv[1]) == "--help") {
-        std::fprintf(stderr,
-                     "usage: kestrel-dos PROGRAM.COM [parameters...]\n"
-                     "Runs a DOS .COM program with drive C: at the program's directory.\n"
-                     "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n");
+        std::fprintf(stderr, "usage: kestrel-dos PROGRAM.COM [parameters...]\n"
+                             "Runs a DOS .COM program with drive C: at the program's directory.\n"
+                             "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n");
         return argc < 2 ? 2 : 0;
     }
     const std::filesystem::path program = argv[1];

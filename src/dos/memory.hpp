@@ -18,8 +18,7 @@ inline constexpr uint32_t kAddressMask = kMemorySize - 1;
 enum class MemoryCell : uint8_t {};
 
 // segment:offset as a physical address.
-constexpr uint32_t PhysicalAddress(uint16_t segment, uint16_t offset)
-{
+constexpr uint32_t PhysicalAddress(uint16_t segment, uint16_t offset) {
     return ((uint32_t{segment} << 4) + offset) & kAddressMask;
 }
 

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/file_dialogs.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/search_dialogs/find_dialog.hpp"
 #include "editor/search_dialogs/goto_line_dialog.hpp"
 #include "editor/search_dialogs/replace_dialog.hpp"
 #include "editor/search_dialogs/search_dialog_records.hpp"
 #include "editor/search_dialogs/tab_settings_dialog.hpp"
-#include "dialogs/file_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 #include "tv/commands.hpp"
@@ -50,9 +50,8 @@ uint16_t AskSaveModified(const void* info) {
 // Somebody else changed the file since it was loaded or saved: only an
 // explicit Yes overwrites their text.
 uint16_t AskOverwriteChanged(const void* info) {
-    return tv::MessageBox(
-        tv::FormatStr("%s has been changed on disk. Overwrite it?", {ShownFileName(info)}),
-        tv::mfWarning | tv::mfYesButton | tv::mfNoButton);
+    return tv::MessageBox(tv::FormatStr("%s has been changed on disk. Overwrite it?", {ShownFileName(info)}),
+                          tv::mfWarning | tv::mfYesButton | tv::mfNoButton);
 }
 
 // Near the top of the desktop, unless the caret is in the top rows: then near

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "core/commands.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
-#include "core/commands.hpp"
 #include "tv/views/group.hpp"
 
 namespace kestrel {
@@ -69,8 +69,7 @@ void TFileTextEditor::HandleEvent(tv::TEvent& event) {
         SaveAs();
         ClearEvent(event);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -83,8 +82,8 @@ void TFileTextEditor::UpdateCommands() {
 bool TFileTextEditor::Valid(uint16_t command) {
     if (command == tv::cmValid) return IsValid;
     if (!Modified) return true;
-    const uint16_t answer = FileName.empty() ? AskEditorDialog(dlgSaveUntitled, &FileName)
-                                             : AskEditorDialog(dlgSaveModified, &FileName);
+    const uint16_t answer =
+        FileName.empty() ? AskEditorDialog(dlgSaveUntitled, &FileName) : AskEditorDialog(dlgSaveModified, &FileName);
     switch (answer) {
     case tv::cmYes: return Save();
     case tv::cmNo: Modified = false; return true;

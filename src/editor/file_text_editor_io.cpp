@@ -68,12 +68,8 @@ bool TFileTextEditor::SaveFile() {
         DiskStamp = StampOf(FileName);
         Update(ufCaret);
         return true;
-    case SafeWriteResult::CreateFailed:
-        AskEditorDialog(dlgCreateError, &FileName);
-        return false;
-    case SafeWriteResult::WriteFailed:
-        AskEditorDialog(dlgWriteError, &FileName);
-        return false;
+    case SafeWriteResult::CreateFailed: AskEditorDialog(dlgCreateError, &FileName); return false;
+    case SafeWriteResult::WriteFailed: AskEditorDialog(dlgWriteError, &FileName); return false;
     }
     return false;
 }

@@ -88,8 +88,8 @@ constexpr std::array<KeyBinding, 1> kCtrlOTable{{{Letter('I'), cmTabSettings}}};
 
 constexpr std::array<KeyBinding, 1> kCtrlJTable{{{Letter('L'), cmGotoLine}}};
 
-constexpr std::array<std::span<const KeyBinding>, kKeyTableCount> kKeyTables{
-    kMainTable, kCtrlQTable, kCtrlKTable, kCtrlOTable, kCtrlJTable};
+constexpr std::array<std::span<const KeyBinding>, kKeyTableCount> kKeyTables{kMainTable, kCtrlQTable, kCtrlKTable,
+                                                                             kCtrlOTable, kCtrlJTable};
 
 } // namespace
 

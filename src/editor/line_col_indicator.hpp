@@ -18,7 +18,7 @@ public:
     // Redraws when any of the three changed.
     void SetValue(tv::TPoint location, bool autoIndent, bool modified);
 
-    tv::TPoint Location;  // column and line of the caret, 0-based
+    tv::TPoint Location; // column and line of the caret, 0-based
     bool Modified = false;
     bool AutoIndent = false;
 };

@@ -12,10 +12,10 @@ inline constexpr const char* kSaveBeforeAssembling = "You must save your file be
 inline constexpr const char* kSaveBeforeRunning = "You must save your file before running!";
 
 enum class SourceEditorAction {
-    None,      // not the editor's: leave the event as it is
-    Print,     // Print
-    Assemble,  // Assemble with kSaveBeforeAssembling
-    Run,       // Run
+    None,     // not the editor's: leave the event as it is
+    Print,    // Print
+    Assemble, // Assemble with kSaveBeforeAssembling
+    Run,      // Run
 };
 
 SourceEditorAction SourceEditorActionFor(std::uint16_t command, bool primaryFileSet);

@@ -1,13 +1,13 @@
 #include "editor/source_window.hpp"
 
-#include "editor/editor_globals.hpp"
-#include "editor/file_text_editor.hpp"
-#include "editor/source_editor.hpp"
-#include "editor/window_title.hpp"
 #include "core/commands.hpp"
 #include "core/file_history_link.hpp"
 #include "core/help_contexts.hpp"
 #include "core/shared_counters.hpp"
+#include "editor/editor_globals.hpp"
+#include "editor/file_text_editor.hpp"
+#include "editor/source_editor.hpp"
+#include "editor/window_title.hpp"
 
 namespace kestrel {
 namespace {
@@ -68,8 +68,7 @@ void TSourceWindow::HandleEvent(tv::TEvent& event) {
             ClearEvent(event);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "editor/text_edit_window.hpp"
 
+#include "core/commands.hpp"
+#include "core/shared_counters.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/line_col_indicator.hpp"
 #include "editor/window_title.hpp"
-#include "core/commands.hpp"
-#include "core/shared_counters.hpp"
 #include "tv/controls/scroll_bar.hpp"
 #include "tv/text/name_text.hpp"
 #include "tv/windows/frame.hpp"
@@ -31,7 +31,8 @@ TTextEditWindow::TTextEditWindow(const tv::TRect& bounds, std::string_view fileN
 
 TTextEditWindow::FrameParts TTextEditWindow::InsertFrameParts() {
     FrameParts parts{};
-    parts.hScrollBar = Insert(std::make_unique<tv::TScrollBar>(tv::TRect{kHScrollBarLeft, Size.y - 1, Size.x - 2, Size.y}));
+    parts.hScrollBar =
+        Insert(std::make_unique<tv::TScrollBar>(tv::TRect{kHScrollBarLeft, Size.y - 1, Size.x - 2, Size.y}));
     // The keyboard stays with the editor.
     parts.vScrollBar = StandardScrollBar(tv::sbVertical);
     parts.indicator =

@@ -40,7 +40,7 @@ protected:
         tv::TScrollBar* hScrollBar;
         tv::TScrollBar* vScrollBar;
         TLineColIndicator* indicator;
-        tv::TRect editorBounds;  // the window inside its frame
+        tv::TRect editorBounds; // the window inside its frame
     };
     // Inserts the scroll bars and the indicator on the frame.
     FrameParts InsertFrameParts();

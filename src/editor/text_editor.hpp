@@ -37,8 +37,8 @@ enum : uint8_t {
 
 // How SetCaret treats the selection.
 enum : uint8_t {
-    selExtend = 1,  // keep the anchor, move the other end
-    selLines = 2,   // widen to whole lines (double click)
+    selExtend = 1, // keep the anchor, move the other end
+    selLines = 2,  // widen to whole lines (double click)
 };
 
 // The largest text an editor holds: offsets and counts are 16-bit.
@@ -92,9 +92,7 @@ public:
     void SetTextLen(uint16_t length);
     std::size_t BufIndex(uint16_t p) const { return p < CaretOfs ? p : static_cast<std::size_t>(p) + GapLen; }
     // The byte at an offset; 0 at or after the end of the text.
-    uint8_t CharAt(uint16_t p) const {
-        return p < TextLen ? static_cast<uint8_t>(TextBuf[BufIndex(p)]) : 0;
-    }
+    uint8_t CharAt(uint16_t p) const { return p < TextLen ? static_cast<uint8_t>(TextBuf[BufIndex(p)]) : 0; }
     // The text from one offset up to another, without the gap.
     std::string TextRange(uint16_t from, uint16_t to) const;
     std::string Text() const { return TextRange(0, TextLen); }

@@ -30,9 +30,7 @@ void TTextEditor::executeCommand(uint16_t command, uint8_t selectMode) {
     case tv::cmUndo: Undo(); break;
     case tv::cmClear: DeleteSelection(); break;
 
-    case cmCaretToViewBottom:
-        SetCaret(MoveLines(CaretOfs, ScrollOfs.y + height - CaretPos.y - 1), selectMode);
-        break;
+    case cmCaretToViewBottom: SetCaret(MoveLines(CaretOfs, ScrollOfs.y + height - CaretPos.y - 1), selectMode); break;
     case cmCaretToViewTop: SetCaret(MoveLines(CaretOfs, ScrollOfs.y - CaretPos.y), selectMode); break;
     case cmToggleAutoIndent:
         AutoIndent = !AutoIndent;
@@ -116,7 +114,7 @@ void TTextEditor::TrimTrailingBlanks(uint8_t selectMode) {
 
 void TTextEditor::TabToStop(uint8_t selectMode) {
     const int rulerLen = static_cast<int>(TabRuler.size());
-    int k = CaretPos.x + 2;  // 1-based ruler position after the caret's column
+    int k = CaretPos.x + 2; // 1-based ruler position after the caret's column
     while (k < rulerLen && TabRuler[static_cast<std::size_t>(k - 1)] == ' ') ++k;
     const auto toNextLineStart = [&] { SetCaret(LineStartOf(MoveLines(CaretOfs, 1)), selectMode); };
     if (!Overwrite) {

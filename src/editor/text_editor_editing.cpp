@@ -26,9 +26,8 @@ bool TTextEditor::InsertBlock(std::string_view block, bool allowUndo, bool selec
     }
 
     const uint32_t newSize = uint32_t{TextLen} + UndoDelLen - selLen + delLen + length;
-    if (block.size() > kMaxTextLen ||
-        (newSize > uint32_t{TextLen} + UndoDelLen &&
-         (newSize > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(newSize))))) {
+    if (block.size() > kMaxTextLen || (newSize > uint32_t{TextLen} + UndoDelLen &&
+                                       (newSize > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(newSize))))) {
         AskEditorDialog(dlgOutOfMemory);
         SelEnd = SelBegin;
         return false;

@@ -39,7 +39,7 @@ void TTextEditor::ConvertEvent(tv::TEvent& event) {
     if (KeyPrefix != 0) key = FoldPrefixedKey(key);
     const uint16_t command = ScanKeyTable(KeyTable(KeyPrefix), key);
     KeyPrefix = 0;
-    if (command == 0) return;  // an unbound key after a prefix is an ordinary key
+    if (command == 0) return; // an unbound key after a prefix is an ordinary key
     if ((command & 0xFF00) == kPrefixCommand) {
         KeyPrefix = command & 0x00FF;
         ClearEvent(event);
@@ -56,8 +56,7 @@ bool TTextEditor::isDispatchedCommand(uint16_t command) {
     case tv::cmCopy:
     case tv::cmPaste:
     case tv::cmUndo:
-    case tv::cmClear:
-        return true;
+    case tv::cmClear: return true;
     default:
         return (command >= cmCaretToViewBottom && command <= cmTab) ||
                (command >= cmMoveCharLeft && command <= cmHideSelection);
@@ -93,9 +92,12 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
     case tv::evCommand: {
         const uint16_t command = event.message.command;
         if (command == cmFind || command == cmReplace || command == cmSearchAgain) {
-            if (command == cmFind) FindCmd();
-            else if (command == cmReplace) ReplaceCmd();
-            else DoSearchReplace();
+            if (command == cmFind)
+                FindCmd();
+            else if (command == cmReplace)
+                ReplaceCmd();
+            else
+                DoSearchReplace();
             ClearEvent(event);
         } else if (isDispatchedCommand(command)) {
             if (command == cmCopyWord) selectMode = selExtend;
@@ -117,8 +119,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
         if (event.paste) InsertPaste(*event.paste, centerCaret);
         ClearEvent(event);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -129,10 +130,14 @@ void TTextEditor::trackMouse(tv::TEvent& event, uint8_t selectMode) {
             // Held still outside the view: scroll towards the mouse.
             const tv::TPoint m = MakeLocal(event.mouse.where);
             tv::TPoint d = ScrollOfs;
-            if (m.x < 0) --d.x;
-            else if (m.x >= Size.x) ++d.x;
-            if (m.y < 0) --d.y;
-            else if (m.y >= Size.y) ++d.y;
+            if (m.x < 0)
+                --d.x;
+            else if (m.x >= Size.x)
+                ++d.x;
+            if (m.y < 0)
+                --d.y;
+            else if (m.y >= Size.y)
+                ++d.y;
             ScrollTo(d.x, d.y);
         }
         SetCaret(MouseOffset(event.mouse.where), selectMode);

@@ -26,7 +26,7 @@ uint16_t TTextEditor::LineEndOf(uint16_t p) const {
         p = CaretOfs;
     }
     if (p >= TextLen) return TextLen;
-    const char* after = TextBuf.data() + GapLen;  // after[q] is the byte at offset q >= CaretOfs
+    const char* after = TextBuf.data() + GapLen; // after[q] is the byte at offset q >= CaretOfs
     const void* cr = std::memchr(after + p, kCR, TextLen - p);
     return cr != nullptr ? static_cast<uint16_t>(static_cast<const char*>(cr) - after) : TextLen;
 }

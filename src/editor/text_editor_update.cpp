@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/commands.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/line_col_indicator.hpp"
 #include "editor/text_editor.hpp"
-#include "core/commands.hpp"
 #include "tv/controls/scroll_bar.hpp"
 
 namespace kestrel {

@@ -13,7 +13,7 @@ TextFileReader::TextFileReader(const std::string& path) {
     if (path.empty()) return;
     // Never waits on a pipe or device that happens to carry the name.
     FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat status{};
+    struct stat status {};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
     size_ = static_cast<std::uint64_t>(status.st_size);
     stamp_ = StampOf(status);

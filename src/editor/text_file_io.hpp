@@ -50,7 +50,6 @@ std::string BackupFileName(std::string_view path);
 // through to the file it leads to. With makeBackup, the old contents become
 // the ".BAK" file (replacing an older one). On any failure the old file and
 // an existing backup stay as they were.
-SafeWriteResult SaveTextFile(const std::string& path, std::string_view before, std::string_view after,
-                             bool makeBackup);
+SafeWriteResult SaveTextFile(const std::string& path, std::string_view before, std::string_view after, bool makeBackup);
 
 } // namespace kestrel

@@ -24,8 +24,7 @@ TAssemblerOptionsDialog::TAssemblerOptionsDialog() : THelpDialog(tv::TRect(21, 3
     Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 16, 3), "Output format", format));
 
     auto* warnings = Insert(std::make_unique<tv::TCheckBoxes>(
-        tv::TRect(3, 11, 34, 13),
-        std::vector<std::string>{"~T~oo few macro parameters", "~M~issing colon for label"}));
+        tv::TRect(3, 11, 34, 13), std::vector<std::string>{"~T~oo few macro parameters", "~M~issing colon for label"}));
     warnings->HelpCtx = hcWarnings;
     Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 10, 11, 11), "Warnings", warnings));
 

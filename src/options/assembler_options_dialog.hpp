@@ -10,8 +10,8 @@
 namespace kestrel {
 
 struct TAssemblerOptionsData {
-    uint16_t OutputFormat;  // 0..5, the radio button selected
-    uint16_t Warnings;      // bit 0: too few macro parameters, bit 1: missing colon
+    uint16_t OutputFormat; // 0..5, the radio button selected
+    uint16_t Warnings;     // bit 0: too few macro parameters, bit 1: missing colon
 };
 
 class TAssemblerOptionsDialog : public THelpDialog {

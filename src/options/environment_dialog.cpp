@@ -16,8 +16,8 @@ TEnvironmentDialog::TEnvironmentDialog() : THelpDialog(tv::TRect(21, 3, 59, 20),
     Options |= tv::ofCentered;
     HelpCtx = hcEnvironmentDialog;
 
-    auto* screen = Insert(std::make_unique<tv::TRadioButtons>(
-        tv::TRect(3, 3, 35, 5), std::vector<std::string>{"~2~5 lines", "~4~3/50 lines"}));
+    auto* screen = Insert(std::make_unique<tv::TRadioButtons>(tv::TRect(3, 3, 35, 5),
+                                                              std::vector<std::string>{"~2~5 lines", "~4~3/50 lines"}));
     screen->HelpCtx = hcScreenSize;
     Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 2, 14, 3), "Screen size", screen));
 
@@ -26,8 +26,8 @@ TEnvironmentDialog::TEnvironmentDialog() : THelpDialog(tv::TRect(21, 3, 59, 20),
     editor->HelpCtx = hcEditorOptions;
     Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 6, 9, 7), "Editor", editor));
 
-    auto* startup = Insert(std::make_unique<tv::TCheckBoxes>(tv::TRect(3, 11, 35, 12),
-                                                             std::vector<std::string>{"~D~isplay logo screen"}));
+    auto* startup = Insert(
+        std::make_unique<tv::TCheckBoxes>(tv::TRect(3, 11, 35, 12), std::vector<std::string>{"~D~isplay logo screen"}));
     startup->HelpCtx = hcStartupOptions;
     Insert(std::make_unique<tv::TLabel>(tv::TRect(2, 10, 10, 11), "Startup", startup));
 

@@ -29,16 +29,10 @@ ChildRunner* g_currentRunner = &g_terminalRunner;
 
 } // namespace
 
-ChildRunner& CurrentChildRunner() {
-    return *g_currentRunner;
-}
+ChildRunner& CurrentChildRunner() { return *g_currentRunner; }
 
-ScopedChildRunner::ScopedChildRunner(ChildRunner& runner) : previous_(g_currentRunner) {
-    g_currentRunner = &runner;
-}
+ScopedChildRunner::ScopedChildRunner(ChildRunner& runner) : previous_(g_currentRunner) { g_currentRunner = &runner; }
 
-ScopedChildRunner::~ScopedChildRunner() {
-    g_currentRunner = previous_;
-}
+ScopedChildRunner::~ScopedChildRunner() { g_currentRunner = previous_; }
 
 } // namespace kestrel

@@ -19,8 +19,7 @@ void RunDosShell(tv::TApplication& app) {
     std::fflush(stdout);
     const SpawnResult result = runner.Spawn(argv);
     app.Resume();
-    if (result.result != 0)
-        ReportSpawnError(result.result, result.kitError);
+    if (result.result != 0) ReportSpawnError(result.result, result.kitError);
 }
 
 } // namespace kestrel

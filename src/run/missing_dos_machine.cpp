@@ -21,8 +21,8 @@ constexpr tv::TPoint kScreenWithoutDesktop{80, 23};
 int RowsOf(std::string_view text, int width) {
     const int most = static_cast<int>(text.size()) + 1;
     const auto lines = tv::LayoutStaticText(text, {width, most});
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [](const tv::TTextLine& line) { return !line.text.empty(); }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [](const tv::TTextLine& line) { return !line.text.empty(); }));
 }
 
 // As wide as the longest line allows within the desktop and as tall as the

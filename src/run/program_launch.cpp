@@ -8,9 +8,7 @@ namespace kestrel {
 
 namespace {
 
-bool IsDosProgram(const std::string& path) {
-    return UpperCase(std::string{ExtensionPart(path)}) == ".COM";
-}
+bool IsDosProgram(const std::string& path) { return UpperCase(std::string{ExtensionPart(path)}) == ".COM"; }
 
 } // namespace
 

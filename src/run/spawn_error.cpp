@@ -22,8 +22,7 @@ std::optional<std::string> SpawnErrorText(std::int16_t code, std::int16_t kitCod
 }
 
 void ReportSpawnError(std::int16_t code, std::int16_t kitCode) {
-    if (const auto text = SpawnErrorText(code, kitCode))
-        tv::MessageBox("\x03" + *text, tv::mfError | tv::mfOKButton);
+    if (const auto text = SpawnErrorText(code, kitCode)) tv::MessageBox("\x03" + *text, tv::mfError | tv::mfOKButton);
 }
 
 } // namespace kestrel

@@ -11,8 +11,8 @@
 
 namespace kestrel {
 
-std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
-                           bool waitForKey, const std::string& waitMessage) {
+std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments, bool waitForKey,
+                           const std::string& waitMessage) {
     const LaunchPlan plan = PlanLaunch(programPath, arguments, ProgramDirectory());
     if (!plan.missingDosMachine.empty()) {
         // Nothing runs, so the screen stays and no key is waited for; the
@@ -23,8 +23,7 @@ std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std
     ChildRunner& runner = CurrentChildRunner();
     tv::TProgram* const app = tv::TProgram::Application;
 
-    if (app != nullptr)
-        app->Suspend();
+    if (app != nullptr) app->Suspend();
     runner.ClearScreen();
     std::fflush(stdout);
     const SpawnResult result = runner.Spawn(plan.argv);
@@ -35,11 +34,9 @@ std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std
         std::fflush(stdout);
         runner.WaitForKey();
     }
-    if (app != nullptr)
-        app->Resume();
+    if (app != nullptr) app->Resume();
 
-    if (result.result != 0)
-        ReportSpawnError(result.result, result.kitError);
+    if (result.result != 0) ReportSpawnError(result.result, result.kitError);
     return result.exitWord;
 }
 

@@ -17,7 +17,7 @@ inline constexpr const char* kPressAnyKeyMessage = "Press any key to continue...
 // Answers the child's exit word as DOS reports it: how it ended in the high
 // byte, its exit code in the low byte (0 when it could not be started).
 // arguments take the place of DOS's command tail, one word each, untouched.
-std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments,
-                           bool waitForKey, const std::string& waitMessage);
+std::uint16_t SpawnProgram(const std::string& programPath, const std::vector<std::string>& arguments, bool waitForKey,
+                           const std::string& waitMessage);
 
 } // namespace kestrel

@@ -1,7 +1,7 @@
 #include "shell/about_box.hpp"
 
-#include "shell/color_text.hpp"
 #include "core/help_contexts.hpp"
+#include "shell/color_text.hpp"
 #include "shell/logo_text.hpp"
 #include "shell/version.hpp"
 #include "tv/controls/button.hpp"
@@ -30,12 +30,11 @@ TAboutBox::TAboutBox() : THelpDialog(tv::TRect(12, 4, 68, 18), "About") {
     Insert(std::make_unique<TColorText>(TRect(3, 5, 53, 6), std::string(kCentre) + "The KESTREL Web Site", kBlue));
     Insert(std::make_unique<tv::TStaticText>(TRect(3, 6, 53, 7), std::string(kCentre) + kProductWebAddress));
     // The second line of this text lies below its one-row view and is not seen.
-    Insert(std::make_unique<TColorText>(
-        TRect(3, 8, 53, 9), std::string(kCentre) + "The NetWide Assembler Project\r" + kCentre, kBlue));
+    Insert(std::make_unique<TColorText>(TRect(3, 8, 53, 9),
+                                        std::string(kCentre) + "The NetWide Assembler Project\r" + kCentre, kBlue));
     Insert(std::make_unique<tv::TStaticText>(TRect(3, 9, 53, 10), std::string(kCentre) + kAssemblerWebAddress));
     Insert(std::make_unique<TColorText>(TRect(23, 3, 44, 4), kCreditLine, kWhite));
-    Insert(std::make_unique<tv::TButton>(TRect(23, 11, 33, 13), "O~K~", tv::cmOK, tv::bfDefault))->HelpCtx =
-        hcOKButton;
+    Insert(std::make_unique<tv::TButton>(TRect(23, 11, 33, 13), "O~K~", tv::cmOK, tv::bfDefault))->HelpCtx = hcOKButton;
     SelectNext(false);
 }
 

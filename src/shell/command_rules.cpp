@@ -11,8 +11,10 @@ using tv::TView;
 namespace {
 
 void SetState(TCommandSet& set, const TCommandSet& commands, bool enable) {
-    if (enable) set.enableCmd(commands);
-    else set.disableCmd(commands);
+    if (enable)
+        set.enableCmd(commands);
+    else
+        set.disableCmd(commands);
 }
 
 } // namespace

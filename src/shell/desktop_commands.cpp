@@ -2,17 +2,17 @@
 
 #include "assemble/assembler_run.hpp"
 #include "assemble/build_settings.hpp"
-#include "core/settings.hpp"
-#include "shell/error_information.hpp"
 #include "assemble/run_program.hpp"
 #include "config/ini_store.hpp"
+#include "core/commands.hpp"
+#include "core/settings.hpp"
+#include "dialogs/file_dialogs.hpp"
 #include "options/assembler_options_dialog.hpp"
 #include "options/directories_dialog.hpp"
 #include "options/environment_dialog.hpp"
 #include "options/parameters_dialog.hpp"
 #include "shell/about_box.hpp"
-#include "core/commands.hpp"
-#include "dialogs/file_dialogs.hpp"
+#include "shell/error_information.hpp"
 #include "shell/main_app.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/dialogs/file_dialog.hpp"
@@ -35,8 +35,7 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
             HelpWindowOpen = false;
             ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -72,15 +71,14 @@ bool TMainApp::handleCommand(uint16_t command) {
     case cmHelpContents:
     case cmUsingHelp:
     case cmIntegerOpcodes:
-    case cmFloatOpcodes:
-        return true;
-    default:
-        return false;
+    case cmFloatOpcodes: return true;
+    default: return false;
     }
 }
 
 void TMainApp::openFile() {
-    const std::string path = ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
+    const std::string path =
+        ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
     OpenEditor(path);
 }
@@ -95,7 +93,8 @@ void TMainApp::reopenFile(int k) {
 }
 
 void TMainApp::choosePrimaryFile() {
-    const std::string path = ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
+    const std::string path =
+        ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
     SetPrimaryFile(path);
     WriteSetting(IniPath(), settings::kPrimaryFile, path);

@@ -36,7 +36,8 @@ std::unique_ptr<tv::TMenuItem> BuildReopenItems(const FileHistory& history) {
     std::unique_ptr<tv::TMenuItem> items;
     // Built back to front, since each item owns its successor.
     for (int k = n; k >= 1; --k) {
-        const std::string text = "~" + IntToStr(k) + "~. " + tv::LiteralCStr(ShortenPath(tv::ShownName(history[static_cast<size_t>(k - 1)])));
+        const std::string text = "~" + IntToStr(k) + "~. " +
+                                 tv::LiteralCStr(ShortenPath(tv::ShownName(history[static_cast<size_t>(k - 1)])));
         items = tv::NewItem(text, "", tv::kbNoKey, static_cast<uint16_t>(cmReopenFile1 + k - 1), hcReopen,
                             std::move(items));
     }
@@ -52,7 +53,7 @@ bool UpdateFileHistory(FileHistory& history, const std::string& path) {
     int p = -1;
     for (int k = 0; k < kFileHistorySize; ++k) {
         if (!history[static_cast<size_t>(k)].empty()) ++n;
-        if (history[static_cast<size_t>(k)] == path) p = k;  // the last equal entry counts
+        if (history[static_cast<size_t>(k)] == path) p = k; // the last equal entry counts
     }
     if (p == 0) return false;
     if (p > 0) {

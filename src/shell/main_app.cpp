@@ -4,31 +4,31 @@
 
 #include <cstdio>
 
+#include "config/ini_store.hpp"
+#include "core/commands.hpp"
+#include "core/help_contexts.hpp"
 #include "core/program_files.hpp"
 #include "core/settings.hpp"
-#include "run/dos_shell.hpp"
-#include "run/spawn_program.hpp"
-#include "config/ini_store.hpp"
-#include "options/option_histories.hpp"
+#include "core/shared_counters.hpp"
 #include "editor/editor_dialog.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/source_window.hpp"
 #include "editor/text_editor.hpp"
+#include "options/option_histories.hpp"
+#include "run/dos_shell.hpp"
+#include "run/spawn_program.hpp"
 #include "shell/app_palette.hpp"
 #include "shell/clock_view.hpp"
 #include "shell/command_rules.hpp"
-#include "core/commands.hpp"
 #include "shell/file_history.hpp"
-#include "core/help_contexts.hpp"
 #include "shell/hint_status_line.hpp"
 #include "shell/logo_text.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/memory_gauge.hpp"
 #include "shell/program_resources.hpp"
 #include "shell/screen_capture.hpp"
-#include "core/shared_counters.hpp"
 #include "shell/status_definitions.hpp"
 #include "shell/stream_error.hpp"
 #include "sys/heap_budget.hpp"
@@ -135,7 +135,8 @@ void TMainApp::Idle() {
     CommandRuleInputs in;
     in.desktopHasCurrent = DeskTop != nullptr && DeskTop->Current != nullptr;
     in.clipboardEditorExists = Editors().ClipboardEditor != nullptr;
-    in.clipWindowIsCurrent = ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
+    in.clipWindowIsCurrent =
+        ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
     in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
     ApplyCommandRules(in, Counters());
 }

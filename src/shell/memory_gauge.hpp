@@ -17,9 +17,9 @@ public:
     // Refreshes the text when the free heap changed; called every idle cycle.
     void Update();
 
-    uint8_t GaugeMode = 0;       // 0 bytes free, 1 percent free, 2 percent used
-    static constexpr int32_t kNotShown = -1;  // no free-memory figure is negative
-    int32_t LastMemAvail = kNotShown;         // the value shown last
+    uint8_t GaugeMode = 0;                   // 0 bytes free, 1 percent free, 2 percent used
+    static constexpr int32_t kNotShown = -1; // no free-memory figure is negative
+    int32_t LastMemAvail = kNotShown;        // the value shown last
     std::string GaugeText;
 
     // The text for a free-heap value in a mode, for a view of this width.

@@ -4,17 +4,15 @@
 
 namespace kestrel {
 
-bool BudgetBuffer::Resize(std::size_t size)
-{
+bool BudgetBuffer::Resize(std::size_t size) {
     const std::size_t oldSize = bytes_.size();
     if (size > oldSize) {
         // The budget is asked first: it is the limit the user sees.
-        if (!reservation_.Resize(size))
-            return false;
+        if (!reservation_.Resize(size)) return false;
         try {
             bytes_.resize(size);
         } catch (const std::bad_alloc&) {
-            (void)reservation_.Resize(oldSize);  // a shrink, which cannot fail
+            (void)reservation_.Resize(oldSize); // a shrink, which cannot fail
             return false;
         }
     } else if (size < oldSize) {
@@ -30,8 +28,7 @@ bool BudgetBuffer::Resize(std::size_t size)
     return true;
 }
 
-void BudgetBuffer::Clear()
-{
+void BudgetBuffer::Clear() {
     std::vector<char>{}.swap(bytes_);
     (void)reservation_.Resize(0);
 }

@@ -9,9 +9,9 @@ namespace kestrel {
 class ChildWatch {
 public:
     enum class Wake {
-        ChildChanged,   // it may have ended or stopped: look with waitpid
-        EndRequested,   // the end-request descriptor became readable
-        TerminalLost,   // the terminal hung up
+        ChildChanged, // it may have ended or stopped: look with waitpid
+        EndRequested, // the end-request descriptor became readable
+        TerminalLost, // the terminal hung up
         TimedOut,
     };
 

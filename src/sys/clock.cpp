@@ -14,8 +14,7 @@ struct LocalNow {
     long nanoseconds = 0;
 };
 
-LocalNow ReadLocalNow()
-{
+LocalNow ReadLocalNow() {
     LocalNow now;
     timespec stamp{};
     clock_gettime(CLOCK_REALTIME, &stamp);
@@ -26,40 +25,24 @@ LocalNow ReadLocalNow()
 
 } // namespace
 
-TimeOfDay SystemClock::Time() const
-{
+TimeOfDay SystemClock::Time() const {
     const auto now = ReadLocalNow();
     // A leap second (tm_sec 60) is shown as the last second of its minute.
     const int second = now.fields.tm_sec > 59 ? 59 : now.fields.tm_sec;
-    return {now.fields.tm_hour, now.fields.tm_min, second,
-            static_cast<int>(now.nanoseconds / 10'000'000)};
+    return {now.fields.tm_hour, now.fields.tm_min, second, static_cast<int>(now.nanoseconds / 10'000'000)};
 }
 
-CalendarDate SystemClock::Date() const
-{
+CalendarDate SystemClock::Date() const {
     const auto now = ReadLocalNow();
-    return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday,
-            now.fields.tm_wday};
+    return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday, now.fields.tm_wday};
 }
 
-ScopedClockSource::ScopedClockSource(const ClockSource& source) : previous_(currentSource)
-{
-    currentSource = &source;
-}
+ScopedClockSource::ScopedClockSource(const ClockSource& source) : previous_(currentSource) { currentSource = &source; }
 
-ScopedClockSource::~ScopedClockSource()
-{
-    currentSource = previous_;
-}
+ScopedClockSource::~ScopedClockSource() { currentSource = previous_; }
 
-TimeOfDay GetTime()
-{
-    return currentSource->Time();
-}
+TimeOfDay GetTime() { return currentSource->Time(); }
 
-CalendarDate GetDate()
-{
-    return currentSource->Date();
-}
+CalendarDate GetDate() { return currentSource->Date(); }
 
 } // namespace kestrel

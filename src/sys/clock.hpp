@@ -5,19 +5,19 @@
 namespace kestrel {
 
 struct TimeOfDay {
-    int hour = 0;        // 0..23
-    int minute = 0;      // 0..59
-    int second = 0;      // 0..59
-    int hundredths = 0;  // 0..99
+    int hour = 0;       // 0..23
+    int minute = 0;     // 0..59
+    int second = 0;     // 0..59
+    int hundredths = 0; // 0..99
 
     friend constexpr bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
 struct CalendarDate {
     int year = 1980;
-    int month = 1;      // 1..12
-    int day = 1;        // 1..31
-    int dayOfWeek = 2;  // 0 = Sunday .. 6 = Saturday
+    int month = 1;     // 1..12
+    int day = 1;       // 1..31
+    int dayOfWeek = 2; // 0 = Sunday .. 6 = Saturday
 
     friend constexpr bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };

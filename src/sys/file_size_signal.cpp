@@ -4,9 +4,8 @@
 
 namespace kestrel {
 
-void IgnoreFileSizeSignal()
-{
-    struct sigaction ignore{};
+void IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);

@@ -23,21 +23,17 @@ struct Budget {
 // destruction still find it intact.
 constinit Budget budget;
 
-std::size_t LimitFromEnvironment()
-{
+std::size_t LimitFromEnvironment() {
     const char* text = std::getenv("KESTREL_HEAP_LIMIT");
-    if (text == nullptr)
-        return DefaultHeapLimit;
+    if (text == nullptr) return DefaultHeapLimit;
     const std::string_view digits{text};
     std::size_t bytes = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bytes);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
-        return DefaultHeapLimit;
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return DefaultHeapLimit;
     return bytes;
 }
 
-Budget& CurrentBudget()
-{
+Budget& CurrentBudget() {
     if (!budget.limitKnown) {
         budget.limit = std::min(LimitFromEnvironment(), LargestLimit);
         budget.limitKnown = true;
@@ -47,65 +43,37 @@ Budget& CurrentBudget()
 
 } // namespace
 
-std::int32_t HeapLimit()
-{
-    return static_cast<std::int32_t>(CurrentBudget().limit);
-}
+std::int32_t HeapLimit() { return static_cast<std::int32_t>(CurrentBudget().limit); }
 
-std::int32_t MemAvail()
-{
+std::int32_t MemAvail() {
     const auto& current = CurrentBudget();
-    return current.used >= current.limit
-               ? 0
-               : static_cast<std::int32_t>(current.limit - current.used);
+    return current.used >= current.limit ? 0 : static_cast<std::int32_t>(current.limit - current.used);
 }
 
-std::int32_t SafetyPoolSize()
-{
-    return HeapLimit() / 32;
-}
+std::int32_t SafetyPoolSize() { return HeapLimit() / 32; }
 
-bool LowMemory()
-{
-    return MemAvail() < SafetyPoolSize();
-}
+bool LowMemory() { return MemAvail() < SafetyPoolSize(); }
 
-bool TryReserve(std::size_t bytes)
-{
-    if (bytes > static_cast<std::size_t>(MemAvail()))
-        return false;
+bool TryReserve(std::size_t bytes) {
+    if (bytes > static_cast<std::size_t>(MemAvail())) return false;
     budget.used += bytes;
     return true;
 }
 
-void Release(std::size_t bytes)
-{
-    budget.used -= std::min(bytes, budget.used);
-}
+void Release(std::size_t bytes) { budget.used -= std::min(bytes, budget.used); }
 
-void SetHeapLimitForTests(std::size_t bytes)
-{
+void SetHeapLimitForTests(std::size_t bytes) {
     budget.limit = std::min(bytes, LargestLimit);
     budget.limitKnown = true;
 }
 
-void ResetHeapLimit()
-{
-    budget.limitKnown = false;
-}
+void ResetHeapLimit() { budget.limitKnown = false; }
 
-BudgetReservation::~BudgetReservation()
-{
-    Release(bytes_);
-}
+BudgetReservation::~BudgetReservation() { Release(bytes_); }
 
-BudgetReservation::BudgetReservation(BudgetReservation&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, 0))
-{
-}
+BudgetReservation::BudgetReservation(BudgetReservation&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
 
-BudgetReservation& BudgetReservation::operator=(BudgetReservation&& other) noexcept
-{
+BudgetReservation& BudgetReservation::operator=(BudgetReservation&& other) noexcept {
     if (this != &other) {
         Release(bytes_);
         bytes_ = std::exchange(other.bytes_, 0);
@@ -113,11 +81,9 @@ BudgetReservation& BudgetReservation::operator=(BudgetReservation&& other) noexc
     return *this;
 }
 
-bool BudgetReservation::Resize(std::size_t bytes)
-{
+bool BudgetReservation::Resize(std::size_t bytes) {
     if (bytes > bytes_) {
-        if (!TryReserve(bytes - bytes_))
-            return false;
+        if (!TryReserve(bytes - bytes_)) return false;
     } else {
         Release(bytes_ - bytes);
     }

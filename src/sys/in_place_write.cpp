@@ -13,14 +13,11 @@ namespace {
 
 // Writes the contents from the start of the file, cuts what an older,
 // longer text left after them, and forces it all to disk.
-bool WriteFromStart(int fd, std::span<const std::string_view> pieces)
-{
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return false;
+bool WriteFromStart(int fd, std::span<const std::string_view> pieces) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     off_t size = 0;
     for (const std::string_view piece : pieces) {
-        if (!WriteAll(fd, piece))
-            return false;
+        if (!WriteAll(fd, piece)) return false;
         size += static_cast<off_t>(piece.size());
     }
     return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
@@ -29,26 +26,22 @@ bool WriteFromStart(int fd, std::span<const std::string_view> pieces)
 } // namespace
 
 SafeWriteResult RewriteInPlace(const std::string& target, const struct stat& old,
-                               std::span<const std::string_view> pieces, const std::string& backupName)
-{
+                               std::span<const std::string_view> pieces, const std::string& backupName) {
     const auto oldBytes = ReadSameFile(target, old);
-    if (!oldBytes)
-        return SafeWriteResult::CreateFailed;
+    if (!oldBytes) return SafeWriteResult::CreateFailed;
     std::string safetyCopy = CopyBeside(target, old, *oldBytes);
-    if (safetyCopy.empty())
-        return SafeWriteResult::CreateFailed;
+    if (safetyCopy.empty()) return SafeWriteResult::CreateFailed;
     // Asked for a backup, the safety copy becomes it before the file is touched.
     if (!backupName.empty() && ::rename(safetyCopy.c_str(), backupName.c_str()) == 0) {
         safetyCopy.clear();
         SyncDirectoryOf(backupName);
     }
     const auto dropSafetyCopy = [&safetyCopy] {
-        if (!safetyCopy.empty())
-            ::unlink(safetyCopy.c_str());
+        if (!safetyCopy.empty()) ::unlink(safetyCopy.c_str());
     };
 
     FileDescriptor fd{::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    struct stat now{};
+    struct stat now {};
     if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !IsSameFile(now, old)) {
         dropSafetyCopy();
         return SafeWriteResult::CreateFailed;
@@ -60,8 +53,7 @@ SafeWriteResult RewriteInPlace(const std::string& target, const struct stat& old
     const std::string_view oldContents[] = {*oldBytes};
     // Should even that fail, the safety copy stays: it is the only whole
     // copy of the old contents left.
-    if (fd.valid() && WriteFromStart(fd.get(), oldContents))
-        dropSafetyCopy();
+    if (fd.valid() && WriteFromStart(fd.get(), oldContents)) dropSafetyCopy();
     return SafeWriteResult::WriteFailed;
 }
 

@@ -13,51 +13,40 @@ namespace {
 // within this time after the last byte still belongs to the same key.
 constexpr int kSequenceGapMs = 30;
 
-bool ReadSome(int fd)
-{
+bool ReadSome(int fd) {
     std::array<char, 64> bytes{};
     for (;;) {
         const ssize_t count = ::read(fd, bytes.data(), bytes.size());
-        if (count >= 0)
-            return count > 0;
-        if (errno != EINTR)
-            return false;
+        if (count >= 0) return count > 0;
+        if (errno != EINTR) return false;
     }
 }
 
 // Waits until the terminal has a byte (or has hung up); false when the time
 // ran out or the cancel descriptor became readable first.
-bool KeyArrives(int fd, int timeoutMs, int cancelFd)
-{
+bool KeyArrives(int fd, int timeoutMs, int cancelFd) {
     for (;;) {
         pollfd ready[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
         const int count = ::poll(ready, 2, timeoutMs);
         if (count < 0) {
-            if (errno == EINTR && timeoutMs < 0)
-                continue;
-            return errno != EINTR;  // an error: the read will tell
+            if (errno == EINTR && timeoutMs < 0) continue;
+            return errno != EINTR; // an error: the read will tell
         }
-        if (count == 0 || (ready[1].revents & POLLIN))
-            return false;
-        if (ready[0].revents != 0)
-            return true;
+        if (count == 0 || (ready[1].revents & POLLIN)) return false;
+        if (ready[0].revents != 0) return true;
     }
 }
 
-bool MoreArrives(int fd)
-{
+bool MoreArrives(int fd) {
     pollfd ready{fd, POLLIN, 0};
     return ::poll(&ready, 1, kSequenceGapMs) > 0 && (ready.revents & POLLIN) != 0;
 }
 
 } // namespace
 
-bool ReadKeyPress(int fd, int timeoutMs, int cancelFd)
-{
-    if (!KeyArrives(fd, timeoutMs, cancelFd) || !ReadSome(fd))
-        return false;
-    while (MoreArrives(fd) && ReadSome(fd)) {
-    }
+bool ReadKeyPress(int fd, int timeoutMs, int cancelFd) {
+    if (!KeyArrives(fd, timeoutMs, cancelFd) || !ReadSome(fd)) return false;
+    while (MoreArrives(fd) && ReadSome(fd)) {}
     return true;
 }
 

@@ -8,15 +8,12 @@
 
 namespace kestrel {
 
-void WaitForKeyPress(int endRequestFd)
-{
+void WaitForKeyPress(int endRequestFd) {
     const FileDescriptor terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!terminal.valid())
-        return;
+    if (!terminal.valid()) return;
     // Ctrl+C is a key like any other here, not a signal to the waiting program.
     const RawTerminalMode raw(terminal.get());
-    if (raw.active())
-        ReadKeyPress(terminal.get(), -1, endRequestFd);
+    if (raw.active()) ReadKeyPress(terminal.get(), -1, endRequestFd);
 }
 
 } // namespace kestrel

@@ -10,24 +10,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WithTrailingSlash(std::string directory)
-{
-    if (directory.empty() || directory.back() != '/')
-        directory += '/';
+std::string WithTrailingSlash(std::string directory) {
+    if (directory.empty() || directory.back() != '/') directory += '/';
     return directory;
 }
 
-std::string AbsoluteDirectory(const fs::path& directory)
-{
+std::string AbsoluteDirectory(const fs::path& directory) {
     std::error_code error;
     const auto absolute = fs::absolute(directory, error);
-    if (error)
-        return WithTrailingSlash(directory.string());
+    if (error) return WithTrailingSlash(directory.string());
     return WithTrailingSlash(absolute.lexically_normal().string());
 }
 
-std::string ExecutableDirectory()
-{
+std::string ExecutableDirectory() {
     std::error_code error;
     const auto executable = fs::canonical("/proc/self/exe", error);
     if (error) {
@@ -39,11 +34,9 @@ std::string ExecutableDirectory()
 
 } // namespace
 
-std::string GetProgramDir()
-{
+std::string GetProgramDir() {
     const char* home = std::getenv("KESTREL_HOME");
-    if (home != nullptr && *home != '\0')
-        return AbsoluteDirectory(home);
+    if (home != nullptr && *home != '\0') return AbsoluteDirectory(home);
     return ExecutableDirectory();
 }
 

@@ -27,8 +27,8 @@ enum class LinkHandling {
 
 enum class SafeWriteResult {
     Written,
-    CreateFailed,  // no new file could be made or put in place, or the target may not be replaced
-    WriteFailed,   // the contents could not be written completely
+    CreateFailed, // no new file could be made or put in place, or the target may not be replaced
+    WriteFailed,  // the contents could not be written completely
 };
 
 struct SafeWriteOptions {

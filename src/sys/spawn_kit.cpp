@@ -25,8 +25,7 @@ namespace {
 // Blocks one signal for the length of a scope (or until Restore).
 class BlockedSignal {
 public:
-    explicit BlockedSignal(int signal)
-    {
+    explicit BlockedSignal(int signal) {
         sigset_t set;
         sigemptyset(&set);
         sigaddset(&set, signal);
@@ -36,10 +35,8 @@ public:
     BlockedSignal(const BlockedSignal&) = delete;
     BlockedSignal& operator=(const BlockedSignal&) = delete;
 
-    void Restore()
-    {
-        if (restored_)
-            return;
+    void Restore() {
+        if (restored_) return;
         ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
         restored_ = true;
     }
@@ -56,16 +53,14 @@ private:
 // handling: a SIGINT then can only come from a kill.
 class IgnoredInterrupts {
 public:
-    IgnoredInterrupts()
-    {
-        struct sigaction ignore{};
+    IgnoredInterrupts() {
+        struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGINT, &ignore, &previousInt_);
         ::sigaction(SIGQUIT, &ignore, &previousQuit_);
     }
-    ~IgnoredInterrupts()
-    {
+    ~IgnoredInterrupts() {
         ::sigaction(SIGINT, &previousInt_, nullptr);
         ::sigaction(SIGQUIT, &previousQuit_, nullptr);
     }
@@ -73,46 +68,38 @@ public:
     IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
 
 private:
-    struct sigaction previousInt_{};
-    struct sigaction previousQuit_{};
+    struct sigaction previousInt_ {};
+    struct sigaction previousQuit_ {};
 };
 
 // The controlling terminal, handed to the child's process group when this
 // process has it in the foreground, and taken back with the mode it had.
 class TerminalHandover {
 public:
-    TerminalHandover() : tty_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))
-    {
-        if (!tty_.valid())
-            return;
+    TerminalHandover() : tty_(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        if (!tty_.valid()) return;
         jobControl_ = ::tcgetpgrp(tty_.get()) == ::getpgrp();
         hasMode_ = jobControl_ && ::tcgetattr(tty_.get(), &mode_) == 0;
     }
-    ~TerminalHandover()
-    {
-        if (!jobControl_)
-            return;
+    ~TerminalHandover() {
+        if (!jobControl_) return;
         SetForeground(::getpgrp());
         // A child that died in raw mode (or with echo off) leaves nothing behind.
-        if (hasMode_)
-            ::tcsetattr(tty_.get(), TCSADRAIN, &mode_);
+        if (hasMode_) ::tcsetattr(tty_.get(), TCSADRAIN, &mode_);
     }
     TerminalHandover(const TerminalHandover&) = delete;
     TerminalHandover& operator=(const TerminalHandover&) = delete;
 
     bool JobControl() const { return jobControl_; }
     int Fd() const { return tty_.get(); }
-    void GiveTo(pid_t group) const
-    {
-        if (jobControl_)
-            SetForeground(group);
+    void GiveTo(pid_t group) const {
+        if (jobControl_) SetForeground(group);
     }
 
 private:
     // Changing the foreground group from outside it raises SIGTTOU unless
     // that signal is blocked.
-    void SetForeground(pid_t group) const
-    {
+    void SetForeground(pid_t group) const {
         const BlockedSignal ttou(SIGTTOU);
         ::tcsetpgrp(tty_.get(), group);
     }
@@ -128,18 +115,16 @@ private:
 constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGXFSZ};
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal)
-{
+[[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal) {
     if (terminal.JobControl()) {
         // SIGTTOU is still blocked, inherited from the parent.
         ::setpgid(0, 0);
         ::tcsetpgrp(terminal.Fd(), ::getpid());
     }
-    struct sigaction standard{};
+    struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
-    for (const int signal : kDefaultSignals)
-        ::sigaction(signal, &standard, nullptr);
+    for (const int signal : kDefaultSignals) ::sigaction(signal, &standard, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -154,22 +139,17 @@ constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU,
 
 // Answers the errno of a failed exec, or 0 once the exec succeeded (the
 // close-on-exec pipe then closes without a word).
-int ReadStartError(int readFd)
-{
+int ReadStartError(int readFd) {
     int error = 0;
     ssize_t count;
-    do
-        count = ::read(readFd, &error, sizeof error);
+    do count = ::read(readFd, &error, sizeof error);
     while (count < 0 && errno == EINTR);
     return count == sizeof error ? error : 0;
 }
 
-std::uint16_t ExitWordOf(int status)
-{
-    if (WIFEXITED(status))
-        return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
-    if (WIFSIGNALED(status))
-        return static_cast<std::uint16_t>(0x0100 | (WTERMSIG(status) & 0xFF));
+std::uint16_t ExitWordOf(int status) {
+    if (WIFEXITED(status)) return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
+    if (WIFSIGNALED(status)) return static_cast<std::uint16_t>(0x0100 | (WTERMSIG(status) & 0xFF));
     return 0;
 }
 
@@ -179,8 +159,7 @@ constexpr auto kEndGrace = std::chrono::seconds(2);
 // A stopped child is given the terminal again and continued, except when it
 // stopped for touching a terminal that this process cannot hand over: that
 // would only stop it again.
-void ContinueStopped(pid_t pid, int stop, const TerminalHandover& terminal)
-{
+void ContinueStopped(pid_t pid, int stop, const TerminalHandover& terminal) {
     if (terminal.JobControl()) {
         terminal.GiveTo(pid);
         ::kill(-pid, SIGCONT);
@@ -193,15 +172,13 @@ void ContinueStopped(pid_t pid, int stop, const TerminalHandover& terminal)
 // shell obeys where it ignores SIGTERM; SIGTERM for a program that ignores
 // hang-ups; SIGCONT so that a stopped one sees them. With job control the
 // whole process group gets them, as from the terminal.
-void AskToEnd(pid_t target)
-{
+void AskToEnd(pid_t target) {
     ::kill(target, SIGHUP);
     ::kill(target, SIGTERM);
     ::kill(target, SIGCONT);
 }
 
-int MillisecondsUntil(std::chrono::steady_clock::time_point when)
-{
+int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
@@ -210,21 +187,18 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point when)
 // child first (and sets cutShort). Answers the exit word, 0 when the end
 // could not be learned.
 std::uint16_t WaitForEnd(pid_t pid, const TerminalHandover& terminal, ChildWatch& watch, int endRequestFd,
-                         bool& cutShort)
-{
+                         bool& cutShort) {
     const pid_t target = terminal.JobControl() ? -pid : pid;
     std::optional<std::chrono::steady_clock::time_point> killAt;
     for (;;) {
         int status = 0;
         const pid_t changed = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
         if (changed < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return 0;
         }
         if (changed == pid) {
-            if (!WIFSTOPPED(status))
-                return ExitWordOf(status);
+            if (!WIFSTOPPED(status)) return ExitWordOf(status);
             ContinueStopped(pid, WSTOPSIG(status), terminal);
             continue;
         }
@@ -243,51 +217,37 @@ std::uint16_t WaitForEnd(pid_t pid, const TerminalHandover& terminal, ChildWatch
     }
 }
 
-bool DirectoryExists(std::string_view directory)
-{
-    if (directory.empty())
-        return true;
-    struct stat status{};
+bool DirectoryExists(std::string_view directory) {
+    if (directory.empty()) return true;
+    struct stat status {};
     return ::stat(std::string{directory}.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::int16_t DosErrorOf(int error, std::string_view program)
-{
+std::int16_t DosErrorOf(int error, std::string_view program) {
     switch (error) {
-    case ENOENT:
-        return DirectoryExists(DirectoryPart(program)) ? kDosFileNotFound : kDosPathNotFound;
-    case ENOTDIR:
-        return kDosPathNotFound;
+    case ENOENT: return DirectoryExists(DirectoryPart(program)) ? kDosFileNotFound : kDosPathNotFound;
+    case ENOTDIR: return kDosPathNotFound;
     case EACCES:
-    case EPERM:
-        return kDosAccessDenied;
-    case ENOMEM:
-        return kDosInsufficientMemory;
-    case ENOEXEC:
-        return kDosInvalidFormat;
+    case EPERM: return kDosAccessDenied;
+    case ENOMEM: return kDosInsufficientMemory;
+    case ENOEXEC: return kDosInvalidFormat;
     case EMFILE:
-    case ENFILE:
-        return kDosTooManyOpenFiles;
-    default:
-        return kSpawnKitFailure;
+    case ENFILE: return kDosTooManyOpenFiles;
+    default: return kSpawnKitFailure;
     }
 }
 
 } // namespace
 
-SpawnResult StartFailure(int error, std::string_view program)
-{
+SpawnResult StartFailure(int error, std::string_view program) {
     SpawnResult failure;
     failure.result = DosErrorOf(error, program);
-    if (failure.result == kSpawnKitFailure)
-        failure.kitError = static_cast<std::int16_t>(error);
+    if (failure.result == kSpawnKitFailure) failure.kitError = static_cast<std::int16_t>(error);
     return failure;
 }
 
-SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd)
-{
-    if (argv.empty())
-        return StartFailure(ENOENT, {});
+SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd) {
+    if (argv.empty()) return StartFailure(ENOENT, {});
     if (ReadableNow(endRequestFd)) {
         // Nobody is left to see the program run.
         SpawnResult skipped;
@@ -296,27 +256,22 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd)
     }
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
-    for (const std::string& argument : argv)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
 
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return StartFailure(errno, argv[0]);
+    if (::pipe2(fds, O_CLOEXEC) != 0) return StartFailure(errno, argv[0]);
     FileDescriptor readEnd(fds[0]);
     FileDescriptor writeEnd(fds[1]);
 
     const TerminalHandover terminal;
     std::optional<IgnoredInterrupts> interrupts;
-    if (!terminal.JobControl())
-        interrupts.emplace();
+    if (!terminal.JobControl()) interrupts.emplace();
     ChildWatch watch;
     BlockedSignal ttou(SIGTTOU);
     const pid_t pid = ::fork();
-    if (pid < 0)
-        return StartFailure(errno, argv[0]);
-    if (pid == 0)
-        BecomeChild(arguments, writeEnd.get(), terminal);
+    if (pid < 0) return StartFailure(errno, argv[0]);
+    if (pid == 0) BecomeChild(arguments, writeEnd.get(), terminal);
     ttou.Restore();
     writeEnd.Close();
     if (terminal.JobControl()) {
@@ -328,8 +283,7 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd)
     const int startError = ReadStartError(readEnd.get());
     bool cutShort = false;
     const std::uint16_t exitWord = WaitForEnd(pid, terminal, watch, endRequestFd, cutShort);
-    if (startError != 0)
-        return StartFailure(startError, argv[0]);
+    if (startError != 0) return StartFailure(startError, argv[0]);
     SpawnResult ran;
     ran.exitWord = exitWord;
     ran.cutShort = cutShort;

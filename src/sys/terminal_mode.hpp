@@ -9,8 +9,8 @@
 namespace kestrel {
 
 enum class TerminalOutput {
-    Processed,  // output as the shell had it (a line feed still returns the carriage)
-    Raw,        // output passed through untouched
+    Processed, // output as the shell had it (a line feed still returns the carriage)
+    Raw,       // output passed through untouched
 };
 
 // The raw settings made from the settings found.

@@ -13,8 +13,8 @@
 namespace kestrel {
 
 struct UniqueFile {
-    FileDescriptor fd;  // open for reading and writing; invalid on failure
-    std::string name;   // empty on failure
+    FileDescriptor fd; // open for reading and writing; invalid on failure
+    std::string name;  // empty on failure
 };
 
 // A hidden file beside `beside`: "." + its name + tag + six random

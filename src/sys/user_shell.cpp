@@ -4,8 +4,7 @@
 
 namespace kestrel {
 
-std::string UserShell()
-{
+std::string UserShell() {
     const char* shell = std::getenv("SHELL");
     return shell != nullptr && *shell != '\0' ? std::string{shell} : std::string{"/bin/sh"};
 }

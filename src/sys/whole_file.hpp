@@ -7,14 +7,14 @@
 namespace kestrel {
 
 enum class FileReadStatus {
-    Read,     // the bytes are the file's complete contents
-    Missing,  // no file of that name (or an empty name)
-    Failed,   // something is there but could not be read completely
+    Read,    // the bytes are the file's complete contents
+    Missing, // no file of that name (or an empty name)
+    Failed,  // something is there but could not be read completely
 };
 
 struct FileReadResult {
     FileReadStatus status = FileReadStatus::Missing;
-    std::string bytes;  // empty unless status is Read
+    std::string bytes; // empty unless status is Read
 };
 
 // Reads a regular file completely. Directories and special files (devices,

@@ -125,8 +125,8 @@ void AnsiRenderer::shiftRow(std::string& out, const CellGrid& grid, int y) {
         }
         return changed;
     };
-    const int inserted = saved(0, 1);  // cells that moved one column right
-    const int deleted = saved(1, 0);   // cells that moved one column left
+    const int inserted = saved(0, 1); // cells that moved one column right
+    const int deleted = saved(1, 0);  // cells that moved one column left
     if (std::max(inserted, deleted) < kMinShiftedRun) return;
 
     moveTo(out, grid, a, y);
@@ -196,8 +196,8 @@ void AnsiRenderer::moveTo(std::string& out, const CellGrid& grid, int x, int y) 
 }
 
 void AnsiRenderer::updateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor) {
-    const bool inside = cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.width() &&
-                        cursor.where.y < grid.height();
+    const bool inside =
+        cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.width() && cursor.where.y < grid.height();
     const bool visible = cursor.visible && inside;
     if (!visible) {
         if (terminal_.cursorVisible != false) out += kHideCursor;

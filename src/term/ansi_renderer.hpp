@@ -16,7 +16,7 @@ namespace term {
 
 struct RenderCounters {
     uint64_t bytesWritten = 0;
-    uint64_t cellsWritten = 0;  // changed cells, and unchanged ones rewritten as a cheap move
+    uint64_t cellsWritten = 0; // changed cells, and unchanged ones rewritten as a cheap move
     uint64_t cellsSkipped = 0;
     uint64_t flushes = 0;
     uint64_t fullRedraws = 0;
@@ -50,7 +50,7 @@ public:
 private:
     // What the renderer knows of the terminal; empty or negative: not known.
     struct TerminalState {
-        int x = -1;  // column the next character goes to (unknown after the last column)
+        int x = -1; // column the next character goes to (unknown after the last column)
         int y = -1;
         std::optional<uint8_t> attr;
         std::optional<bool> cursorVisible;

@@ -38,7 +38,9 @@ public:
 
     Cell& at(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }
     const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    std::span<Cell> row(int y) { return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)}; }
+    std::span<Cell> row(int y) {
+        return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)};
+    }
     std::span<const Cell> row(int y) const {
         return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)};
     }
@@ -54,8 +56,8 @@ private:
 struct Cursor {
     Point where;
     bool visible = false;
-    bool block = false;   // a block (overwrite mode), otherwise an underline
-    bool steady = false;  // not blinking
+    bool block = false;  // a block (overwrite mode), otherwise an underline
+    bool steady = false; // not blinking
 };
 
 } // namespace term

@@ -24,8 +24,8 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 // Terminal families that show at least eight colours, for when terminfo has
 // no entry for the exact name.
 bool IsColorFamily(std::string_view term) {
-    constexpr std::array<std::string_view, 12> kFamilies = {
-        "xterm", "screen", "tmux", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty", "kitty", "foot", "st-"};
+    constexpr std::array<std::string_view, 12> kFamilies = {"xterm", "screen",  "tmux",      "rxvt",  "linux", "vte",
+                                                            "gnome", "konsole", "alacritty", "kitty", "foot",  "st-"};
     for (auto family : kFamilies)
         if (StartsWith(term, family)) return true;
     return false;
@@ -41,10 +41,8 @@ ColorDepth ChooseColorDepth(const TerminalTraits& traits) {
         return ColorDepth::Monochrome;
     // The user asked for no colour: shades of grey keep the screen readable.
     if (traits.noColor) return ColorDepth::BlackWhite;
-    if (AnnouncesTrueColor(traits.colorTerm) || traits.terminfoColors >= kDirectColors)
-        return ColorDepth::TrueColor;
-    if (term.find("256color") != std::string_view::npos || traits.terminfoColors >= 256)
-        return ColorDepth::Color256;
+    if (AnnouncesTrueColor(traits.colorTerm) || traits.terminfoColors >= kDirectColors) return ColorDepth::TrueColor;
+    if (term.find("256color") != std::string_view::npos || traits.terminfoColors >= 256) return ColorDepth::Color256;
     if (traits.terminfoColors >= 8) return ColorDepth::Color16;
     if (traits.terminfoColors < 0 && IsColorFamily(term)) return ColorDepth::Color16;
     return ColorDepth::Monochrome;

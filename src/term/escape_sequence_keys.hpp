@@ -13,8 +13,8 @@ namespace term {
 
 // Terminals disagree on which shifted function keys ESC [25~ .. ESC [34~ are.
 enum class KeyboardFlavor {
-    Xterm,         // rxvt's F13..F20 = Shift+F3..F10 (xterm itself sends modifiers)
-    LinuxConsole,  // the kernel keymap's F13..F20 = Shift+F1..F8
+    Xterm,        // rxvt's F13..F20 = Shift+F3..F10 (xterm itself sends modifiers)
+    LinuxConsole, // the kernel keymap's F13..F20 = Shift+F1..F8
 };
 
 // A parsed control sequence: an optional private prefix ('<', '?', '>', '='),
@@ -36,8 +36,7 @@ ControlSequence ParseControlSequence(std::string_view body, char final);
 // The key of a CSI sequence, or nothing for sequences that are no key.
 // `extra` adds modifiers the sequence itself does not carry (rxvt sends Alt as
 // an ESC before the sequence).
-std::optional<Key> CsiKeyEvent(const ControlSequence& seq, KeyboardFlavor flavor,
-                                        KeyModifiers extra = {});
+std::optional<Key> CsiKeyEvent(const ControlSequence& seq, KeyboardFlavor flavor, KeyModifiers extra = {});
 // The key of an SS3 sequence (cursor keys in application mode, F1..F4, the
 // keypad in application mode), or nothing.
 std::optional<Key> Ss3KeyEvent(const ControlSequence& seq, KeyModifiers extra = {});

@@ -35,14 +35,14 @@ enum : uint8_t {
 } // namespace mouse_codes
 
 struct Key {
-    uint16_t keyCode = 0;  // scan code << 8 | character
+    uint16_t keyCode = 0; // scan code << 8 | character
     uint16_t controlKeyState = 0;
 };
 
 // Where the pointer is and which buttons are held now; down, up, move and
 // double clicks are for the reader to work out.
 struct MouseReport {
-    Point where;  // cells from the top left
+    Point where; // cells from the top left
     uint8_t eventFlags = 0;
     uint16_t controlKeyState = 0;
     uint8_t buttons = 0;

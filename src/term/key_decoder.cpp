@@ -86,8 +86,7 @@ KeyDecoder::Token KeyDecoder::parse(std::string_view bytes, bool atEnd) {
     return parseCharacter(bytes, 0, {}, atEnd);
 }
 
-KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods,
-                                             bool atEnd) {
+KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd) {
     const auto lead = static_cast<uint8_t>(bytes[offset]);
     if (lead < 0x80) {
         auto key = byteKey(lead, mods);
@@ -95,12 +94,9 @@ KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offs
     }
     const Utf8Step step = DecodeUtf8(bytes.substr(offset));
     switch (step.status) {
-    case Utf8Step::Status::Incomplete:
-        return {atEnd ? bytes.size() : 0, std::nullopt};
-    case Utf8Step::Status::Invalid:
-        return {offset + 1, std::nullopt};
-    case Utf8Step::Status::Complete:
-        break;
+    case Utf8Step::Status::Incomplete: return {atEnd ? bytes.size() : 0, std::nullopt};
+    case Utf8Step::Status::Invalid: return {offset + 1, std::nullopt};
+    case Utf8Step::Status::Complete: break;
     }
     auto key = CharacterKeyEvent(step.codePoint, mods);
     return {offset + step.length, key ? std::optional(KeyInput(*key)) : std::nullopt};
@@ -138,8 +134,7 @@ KeyDecoder::Token KeyDecoder::parseEscape(std::string_view bytes, bool atEnd) {
         if (inner.length == 0) return inner;
         return {inner.length + 1, inner.input};
     }
-    default:
-        return parseCharacter(bytes, 1, WithAlt({}), atEnd);
+    default: return parseCharacter(bytes, 1, WithAlt({}), atEnd);
     }
 }
 

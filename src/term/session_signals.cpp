@@ -16,40 +16,32 @@ std::atomic<StopHandler> g_onStop{nullptr};
 std::atomic<bool> g_redraw{false};
 
 // Normal colours and a visible cursor for the shell.
-void ShowCursor()
-{
+void ShowCursor() {
     static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kResetPen));
     static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kShowCursor));
 }
 
-void OnStop(int signal)
-{
+void OnStop(int signal) {
     if (const StopHandler handler = g_onStop.load()) {
         handler(signal);
     }
 }
 
-void OnCrash(int signal)
-{
+void OnCrash(int signal) {
     TerminalSession::RestoreFromSignal();
     ShowCursor();
-    raise(signal);  // the handler was reset: the default action follows
+    raise(signal); // the handler was reset: the default action follows
 }
 
-void OnResize(int)
-{
-    g_redraw.store(true);
-}
+void OnResize(int) { g_redraw.store(true); }
 
-void OnSuspend(int)
-{
+void OnSuspend(int) {
     TerminalSession::RestoreFromSignal();
     ShowCursor();
     RaiseWithDefaultAction(SIGTSTP);
 }
 
-void OnContinue(int)
-{
+void OnContinue(int) {
     struct sigaction action {};
     action.sa_handler = OnSuspend;
     sigemptyset(&action.sa_mask);
@@ -58,8 +50,7 @@ void OnContinue(int)
     g_redraw.store(true);
 }
 
-void Install(int signal, void (*handler)(int), int flags)
-{
+void Install(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
@@ -69,13 +60,9 @@ void Install(int signal, void (*handler)(int), int flags)
 
 } // namespace
 
-std::atomic<bool>& RedrawRequested()
-{
-    return g_redraw;
-}
+std::atomic<bool>& RedrawRequested() { return g_redraw; }
 
-void InstallSessionSignals(StopHandler onStop)
-{
+void InstallSessionSignals(StopHandler onStop) {
     g_onStop.store(onStop);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         Install(signal, OnStop, SA_RESTART);

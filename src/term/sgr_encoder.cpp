@@ -12,10 +12,10 @@ uint8_t Background(uint8_t attr) { return static_cast<uint8_t>(attr >> 4); }
 
 uint8_t GreyOf(uint8_t pcColor) {
     const int luminance = Luminance(pcColor);
-    if (luminance < 43) return 0x0;   // black
-    if (luminance < 128) return 0x8;  // dark grey
-    if (luminance < 213) return 0x7;  // light grey
-    return 0xF;                       // white
+    if (luminance < 43) return 0x0;  // black
+    if (luminance < 128) return 0x8; // dark grey
+    if (luminance < 213) return 0x7; // light grey
+    return 0xF;                      // white
 }
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }

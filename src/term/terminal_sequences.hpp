@@ -42,12 +42,16 @@ inline constexpr std::string_view kDeleteCharacter = "\x1b[P";
 inline constexpr std::string_view kEraseLine = "\x1b[2K";
 inline constexpr std::string_view kCursorDown = "\x1b[B";
 // The cursor (with the pen) kept and brought back (DECSC, DECRC).
-inline constexpr std::string_view kSaveCursor = "\x1b" "7";
-inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
+inline constexpr std::string_view kSaveCursor = "\x1b"
+                                                "7";
+inline constexpr std::string_view kRestoreCursor = "\x1b"
+                                                   "8";
 // A line down in the same column, scrolling up at the bottom (IND), and a
 // line up, scrolling down at the top (RI).
-inline constexpr std::string_view kIndex = "\x1b" "D";
-inline constexpr std::string_view kReverseIndex = "\x1b" "M";
+inline constexpr std::string_view kIndex = "\x1b"
+                                           "D";
+inline constexpr std::string_view kReverseIndex = "\x1b"
+                                                  "M";
 
 // The cursor to a cell, from 0, both numbers written out.
 std::string MoveCursor(int row, int column);

@@ -19,18 +19,16 @@ struct SavedTerminal {
 };
 
 SavedTerminal g_input;
-SavedTerminal g_output;  // used when the output is another terminal than the input
+SavedTerminal g_output; // used when the output is another terminal than the input
 std::atomic<bool> g_active{false};
 
-void SetAttributes(const SavedTerminal& terminal, bool programSettings)
-{
+void SetAttributes(const SavedTerminal& terminal, bool programSettings) {
     if (terminal.fd >= 0) {
         tcsetattr(terminal.fd, TCSADRAIN, programSettings ? &terminal.program : &terminal.original);
     }
 }
 
-bool SameDevice(int a, int b)
-{
+bool SameDevice(int a, int b) {
     struct stat first {};
     struct stat second {};
     return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
@@ -39,8 +37,7 @@ bool SameDevice(int a, int b)
 } // namespace
 
 TerminalSession::TerminalSession(int inputFd, int outputFd)
-    : inputIsTerminal_(isatty(inputFd) == 1), outputIsTerminal_(isatty(outputFd) == 1)
-{
+    : inputIsTerminal_(isatty(inputFd) == 1), outputIsTerminal_(isatty(outputFd) == 1) {
     g_input = {};
     g_output = {};
     if (inputIsTerminal_ && tcgetattr(inputFd, &g_input.original) == 0) {
@@ -59,34 +56,25 @@ TerminalSession::TerminalSession(int inputFd, int outputFd)
     Apply();
 }
 
-TerminalSession::~TerminalSession()
-{
+TerminalSession::~TerminalSession() {
     Restore();
     g_active.store(false);
     g_input = {};
     g_output = {};
 }
 
-void TerminalSession::Restore()
-{
-    RestoreFromSignal();
-}
+void TerminalSession::Restore() { RestoreFromSignal(); }
 
-void TerminalSession::Apply()
-{
-    ApplyFromSignal();
-}
+void TerminalSession::Apply() { ApplyFromSignal(); }
 
-void TerminalSession::RestoreFromSignal()
-{
+void TerminalSession::RestoreFromSignal() {
     if (g_active.load()) {
         SetAttributes(g_input, false);
         SetAttributes(g_output, false);
     }
 }
 
-void TerminalSession::ApplyFromSignal()
-{
+void TerminalSession::ApplyFromSignal() {
     if (g_active.load()) {
         SetAttributes(g_input, true);
         SetAttributes(g_output, true);

@@ -65,10 +65,10 @@ struct Handling {
 };
 
 const std::array kHandled = {
-    Handling{SIGWINCH, OnWindowChange},         Handling{SIGCONT, OnContinue},
-    Handling{SIGTSTP, OnTerminalStop},          Handling{SIGTERM, nullptr, OnStopRequest},
-    Handling{SIGHUP, nullptr, OnStopRequest},   Handling{SIGINT, nullptr, OnStopRequest},
-    Handling{SIGQUIT, nullptr, OnStopRequest},  Handling{SIGUSR1, nullptr, OnStopRequest},
+    Handling{SIGWINCH, OnWindowChange},        Handling{SIGCONT, OnContinue},
+    Handling{SIGTSTP, OnTerminalStop},         Handling{SIGTERM, nullptr, OnStopRequest},
+    Handling{SIGHUP, nullptr, OnStopRequest},  Handling{SIGINT, nullptr, OnStopRequest},
+    Handling{SIGQUIT, nullptr, OnStopRequest}, Handling{SIGUSR1, nullptr, OnStopRequest},
     Handling{SIGUSR2, nullptr, OnStopRequest},
 };
 

@@ -21,7 +21,7 @@ public:
     struct Pending {
         bool resized = false;
         bool continued = false;
-        int stopSignal = 0;  // the signal that asked to end, 0 if none
+        int stopSignal = 0; // the signal that asked to end, 0 if none
     };
 
     // Installs the handlers; the previous ones come back on destruction.
@@ -43,7 +43,7 @@ private:
     kestrel::FileDescriptor endReadEnd_;
     kestrel::FileDescriptor endWriteEnd_;
     // The handlers in place before, in the order of the installed signals.
-    std::array<struct sigaction, 9> previous_ {};
+    std::array<struct sigaction, 9> previous_{};
 };
 
 // Readable from the first request to end on, and for good: for the waits

@@ -49,8 +49,7 @@ std::string LiteralCStr(std::string_view text);
 
 // Calls visit(c, marker) for each character of a '~'-marked string:
 // marker is true for a '~' that toggles the highlight.
-template <class Visit>
-void ForEachCStrChar(std::string_view str, Visit visit) {
+template <class Visit> void ForEachCStrChar(std::string_view str, Visit visit) {
     for (size_t i = 0; i < str.size(); ++i) {
         if (str[i] == '~' && i + 1 < str.size() && str[i + 1] == '~') {
             visit('~', false);

@@ -18,8 +18,8 @@ enum : uint16_t {
     evMouseMove = 0x0004,
     evMouseAuto = 0x0008,
     evKeyDown = 0x0010,
-    evMouseWheel = 0x0020,  // kept out of evMouse: only views that scroll ask for it
-    evPaste = 0x0040,       // text pasted into the terminal, given to the focused view
+    evMouseWheel = 0x0020, // kept out of evMouse: only views that scroll ask for it
+    evPaste = 0x0040,      // text pasted into the terminal, given to the focused view
     evCommand = 0x0100,
     evBroadcast = 0x0200,
 
@@ -33,7 +33,7 @@ enum : uint16_t {
 using namespace term::mouse_codes;
 
 struct MouseEventType {
-    TPoint where;          // screen coordinates
+    TPoint where; // screen coordinates
     uint8_t eventFlags = 0;
     uint16_t controlKeyState = 0;
     uint8_t buttons = 0;
@@ -41,7 +41,7 @@ struct MouseEventType {
 };
 
 struct KeyDownEvent {
-    uint16_t keyCode = 0;  // scan code << 8 | character
+    uint16_t keyCode = 0; // scan code << 8 | character
     uint16_t controlKeyState = 0;
 
     uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
@@ -64,19 +64,31 @@ struct TEvent {
     MouseEventType mouse;
     KeyDownEvent keyDown;
     MessageEvent message;
-    std::shared_ptr<const TPaste> paste;  // evPaste only
+    std::shared_ptr<const TPaste> paste; // evPaste only
 
     static TEvent command(uint16_t cmd, void* info = nullptr) {
-        TEvent e; e.what = evCommand; e.message = {cmd, info}; return e;
+        TEvent e;
+        e.what = evCommand;
+        e.message = {cmd, info};
+        return e;
     }
     static TEvent broadcast(uint16_t cmd, void* info = nullptr) {
-        TEvent e; e.what = evBroadcast; e.message = {cmd, info}; return e;
+        TEvent e;
+        e.what = evBroadcast;
+        e.message = {cmd, info};
+        return e;
     }
     static TEvent key(uint16_t code, uint16_t shiftState = 0) {
-        TEvent e; e.what = evKeyDown; e.keyDown = {code, shiftState}; return e;
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown = {code, shiftState};
+        return e;
     }
     static TEvent pasted(TPaste text) {
-        TEvent e; e.what = evPaste; e.paste = std::make_shared<const TPaste>(std::move(text)); return e;
+        TEvent e;
+        e.what = evPaste;
+        e.paste = std::make_shared<const TPaste>(std::move(text));
+        return e;
     }
 };
 

@@ -11,8 +11,16 @@ struct TPoint {
     int y = 0;
 
     friend constexpr bool operator==(TPoint, TPoint) = default;
-    constexpr TPoint& operator+=(TPoint o) { x += o.x; y += o.y; return *this; }
-    constexpr TPoint& operator-=(TPoint o) { x -= o.x; y -= o.y; return *this; }
+    constexpr TPoint& operator+=(TPoint o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr TPoint& operator-=(TPoint o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     friend constexpr TPoint operator+(TPoint a, TPoint b) { return a += b; }
     friend constexpr TPoint operator-(TPoint a, TPoint b) { return a -= b; }
 };
@@ -27,16 +35,32 @@ struct TRect {
 
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 
-    constexpr TRect& move(int dx, int dy) { a.x += dx; a.y += dy; b.x += dx; b.y += dy; return *this; }
-    constexpr TRect& grow(int dx, int dy) { a.x -= dx; a.y -= dy; b.x += dx; b.y += dy; return *this; }
+    constexpr TRect& move(int dx, int dy) {
+        a.x += dx;
+        a.y += dy;
+        b.x += dx;
+        b.y += dy;
+        return *this;
+    }
+    constexpr TRect& grow(int dx, int dy) {
+        a.x -= dx;
+        a.y -= dy;
+        b.x += dx;
+        b.y += dy;
+        return *this;
+    }
     constexpr TRect& intersect(const TRect& r) {
-        a.x = std::max(a.x, r.a.x); a.y = std::max(a.y, r.a.y);
-        b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
+        a.x = std::max(a.x, r.a.x);
+        a.y = std::max(a.y, r.a.y);
+        b.x = std::min(b.x, r.b.x);
+        b.y = std::min(b.y, r.b.y);
         return *this;
     }
     constexpr TRect& Union(const TRect& r) {
-        a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
-        b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
+        a.x = std::min(a.x, r.a.x);
+        a.y = std::min(a.y, r.a.y);
+        b.x = std::max(b.x, r.b.x);
+        b.y = std::max(b.y, r.b.y);
         return *this;
     }
     constexpr bool contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }

@@ -24,7 +24,7 @@ public:
 struct TCursorState {
     TPoint where;
     bool visible = false;
-    bool insertShape = false;  // block cursor (overwrite mode) when true
+    bool insertShape = false; // block cursor (overwrite mode) when true
 };
 
 // The cursor as the terminal library draws it: blinking, as on a PC.

@@ -4,8 +4,7 @@
 
 namespace kestrel {
 
-std::int32_t SecondsOfDay()
-{
+std::int32_t SecondsOfDay() {
     const auto now = GetTime();
     return now.hour * 3600 + now.minute * 60 + now.second;
 }

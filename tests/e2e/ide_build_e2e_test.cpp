@@ -40,7 +40,7 @@ TEST_F(IdeBuildE2eTest, F9WithAPrimaryFileListsNasmsErrors) {
     options.iniText = PrimaryIni(source);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20~");  // F9
+    ide.Term().send("\x1b[20~"); // F9
     ASSERT_TRUE(ide.Term().waitForText("Error information"));
     EXPECT_TRUE(ide.Term().waitForText("broken.asm:3: error:"));
     EXPECT_EQ(ide.Quit(), 0);
@@ -67,7 +67,7 @@ TEST_F(IdeBuildE2eTest, AFileIncludedFromBesideTheSourceIsFoundFromAnotherDirect
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     ASSERT_NE(ide.WorkDir(), sources_);
-    ide.Term().send("\x1b[20~");  // F9
+    ide.Term().send("\x1b[20~"); // F9
     ASSERT_TRUE(ide.Term().waitForText("Error information"));
     EXPECT_TRUE(ide.Term().waitForText("No errors occurred.")) << ide.Term().screenText();
     EXPECT_TRUE(std::filesystem::exists(sources_ / "main.COM"));
@@ -96,7 +96,7 @@ TEST_F(IdeBuildE2eTest, RunWithTheSysFormatIsRefused) {
     options.iniText = PrimaryIni(source, 1);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+    ide.Term().send("\x1b[20;5~"); // Ctrl+F9
     EXPECT_TRUE(ide.Term().waitForText("You can only run a .COM file"));
     ide.Term().send("\r");
     EXPECT_EQ(ide.Quit(), 0);
@@ -109,7 +109,7 @@ TEST_F(IdeBuildE2eTest, RunWithoutTheDosMachineNamesItsPathAndWaitsForNoKey) {
     options.dosMachine = false;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+    ide.Term().send("\x1b[20;5~"); // Ctrl+F9
     ASSERT_TRUE(ide.Term().waitForText("The DOS machine that runs .COM programs was not found:"));
     EXPECT_TRUE(ide.Term().waitForText((ide.ProgramDir() / "kestrel-dos").string())) << ide.Term().screenText();
     EXPECT_EQ(ide.Term().screenText().find("Press any key"), std::string::npos);
@@ -136,7 +136,8 @@ TEST_F(IdeBuildE2eTest, AMissingAssemblerShowsTheShellsMessage) {
 TEST_F(IdeBuildE2eTest, DosShellShowsTheBannerAndComesBack) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b" "f");
+    ide.Term().send("\x1b"
+                    "f");
     ASSERT_TRUE(ide.Term().waitForText("DOS shell"));
     ide.Term().send("d");
     ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type exit to return."));

@@ -15,15 +15,16 @@ std::string MouseClick(int column, int row) {
 TEST(IdeDialogsE2eTest, AssemblerOptionsEditedAndConfirmedByKeys) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1bo");  // Alt+O
+    ide.Term().send("\x1bo"); // Alt+O
     ASSERT_TRUE(ide.Term().waitForText("Environment..."));
     ide.Term().send("a");
     ASSERT_TRUE(ide.Term().waitForText("Assembler Options"));
-    ide.Term().send("\x1bs");  // Alt+S: the SYS format
+    ide.Term().send("\x1bs"); // Alt+S: the SYS format
     ide.Term().send("\t");
-    ide.Term().send(" ");      // clears "Too few macro parameters"
+    ide.Term().send(" "); // clears "Too few macro parameters"
     ide.Term().send("\r");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Assembler Options") == std::string::npos; }));
+    ASSERT_TRUE(
+        ide.Term().waitFor([&] { return ide.Term().screenText().find("Assembler Options") == std::string::npos; }));
     EXPECT_EQ(ide.Quit(), 0);
     const std::string ini = ide.ReadFile(ide.ProgramDir() / "KESTREL.INI");
     EXPECT_NE(ini.find("OUTPUT_FORMAT=1\r\n"), std::string::npos) << ini;
@@ -33,13 +34,13 @@ TEST(IdeDialogsE2eTest, AssemblerOptionsEditedAndConfirmedByKeys) {
 TEST(IdeDialogsE2eTest, EnvironmentOptionsEditedAndConfirmedByMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send(MouseClick(32, 0));  // "Options" on the menu bar
+    ide.Term().send(MouseClick(32, 0)); // "Options" on the menu bar
     ASSERT_TRUE(ide.Term().waitForText("Environment..."));
-    ide.Term().send(MouseClick(35, 4));  // its third item
+    ide.Term().send(MouseClick(35, 4)); // its third item
     ASSERT_TRUE(ide.Term().waitForText("43/50 lines"));
-    ide.Term().send(MouseClick(30, 8));   // "43/50 lines"
-    ide.Term().send(MouseClick(30, 11));  // "Create backup files" off
-    ide.Term().send(MouseClick(27, 18));  // OK
+    ide.Term().send(MouseClick(30, 8));  // "43/50 lines"
+    ide.Term().send(MouseClick(30, 11)); // "Create backup files" off
+    ide.Term().send(MouseClick(27, 18)); // OK
     ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("43/50 lines") == std::string::npos; }));
     EXPECT_EQ(ide.Quit(), 0);
     const std::string ini = ide.ReadFile(ide.ProgramDir() / "KESTREL.INI");
@@ -54,10 +55,11 @@ TEST(IdeDialogsE2eTest, HelpInADialogSaysTheHelpFileIsMissingAndReturns) {
     ASSERT_TRUE(ide.Term().waitForText("Directories..."));
     ide.Term().send("d");
     ASSERT_TRUE(ide.Term().waitForText("Directories"));
-    ide.Term().send("\x1bOP");  // F1
+    ide.Term().send("\x1bOP"); // F1
     ASSERT_TRUE(ide.Term().waitForText("Could not open help file."));
     ide.Term().send("\r");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Could not open help file.") == std::string::npos; }));
+    ASSERT_TRUE(ide.Term().waitFor(
+        [&] { return ide.Term().screenText().find("Could not open help file.") == std::string::npos; }));
     ide.Term().send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
 }

@@ -18,16 +18,16 @@ namespace {
 enum class Away { Idle, ProgramRuns, KeyWait, DosShell };
 
 enum class Ending {
-    Kill,             // a signal from outside
-    HangUp,           // the terminal window closed: nothing is sent to the program
-    LeaderHangUp,     // the terminal closed while the program leads its session: a SIGHUP
+    Kill,         // a signal from outside
+    HangUp,       // the terminal window closed: nothing is sent to the program
+    LeaderHangUp, // the terminal closed while the program leads its session: a SIGHUP
 };
 
 struct AwayCase {
     const char* name;
     Away away;
     Ending ending;
-    int signal = SIGHUP;  // the one sent (Kill), and the one the program ends by
+    int signal = SIGHUP; // the one sent (Kill), and the one the program ends by
 
     friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -54,7 +54,7 @@ protected:
     // from the ones it started with.
     static void ChangeTheFileHistory(IdeSession& ide) {
         Open(ide, "kept.asm", "ret\n");
-        ide.Term().send("\x1b[1;3R");  // Alt+F3
+        ide.Term().send("\x1b[1;3R"); // Alt+F3
         ASSERT_TRUE(ide.Term().waitFor([&] { return !ide.Term().screen().contains(" kept.asm "); }));
     }
 
@@ -63,7 +63,7 @@ protected:
         case Away::Idle: break;
         case Away::ProgramRuns:
             Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'loo', 'ping$'\n");
-            ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+            ide.Term().send("\x1b[20;5~"); // Ctrl+F9
             ASSERT_TRUE(ide.Term().waitForText("looping"));
             break;
         case Away::KeyWait:
@@ -72,7 +72,8 @@ protected:
             ASSERT_TRUE(ide.Term().waitForText("Press any key to continue..."));
             break;
         case Away::DosShell:
-            ide.Term().send("\x1b" "f");  // Alt+F, DOS shell
+            ide.Term().send("\x1b"
+                            "f"); // Alt+F, DOS shell
             ASSERT_TRUE(ide.Term().waitForText("Reopen"));
             ide.Term().send("d");
             ASSERT_TRUE(ide.Term().waitForText("DOS Shell."));
@@ -110,16 +111,17 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
     for (const pid_t child : children) EXPECT_FALSE(ProcessAlive(child)) << "child " << child;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IdeEndWhileAwayE2eTest, ::testing::Values(
-    AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
-    AwayCase{"SigtermInTheKeyWait", Away::KeyWait, Ending::Kill, SIGTERM},
-    AwayCase{"SigtermInTheDosShell", Away::DosShell, Ending::Kill, SIGTERM},
-    AwayCase{"SigintWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGINT},
-    AwayCase{"HangUpWhileIdle", Away::Idle, Ending::HangUp},
-    AwayCase{"HangUpWhileAProgramRuns", Away::ProgramRuns, Ending::HangUp},
-    AwayCase{"HangUpInTheKeyWait", Away::KeyWait, Ending::HangUp},
-    AwayCase{"HangUpInTheDosShell", Away::DosShell, Ending::HangUp},
-    AwayCase{"LeaderHangUpWhileAProgramRuns", Away::ProgramRuns, Ending::LeaderHangUp}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdeEndWhileAwayE2eTest,
+    ::testing::Values(AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
+                      AwayCase{"SigtermInTheKeyWait", Away::KeyWait, Ending::Kill, SIGTERM},
+                      AwayCase{"SigtermInTheDosShell", Away::DosShell, Ending::Kill, SIGTERM},
+                      AwayCase{"SigintWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGINT},
+                      AwayCase{"HangUpWhileIdle", Away::Idle, Ending::HangUp},
+                      AwayCase{"HangUpWhileAProgramRuns", Away::ProgramRuns, Ending::HangUp},
+                      AwayCase{"HangUpInTheKeyWait", Away::KeyWait, Ending::HangUp},
+                      AwayCase{"HangUpInTheDosShell", Away::DosShell, Ending::HangUp},
+                      AwayCase{"LeaderHangUpWhileAProgramRuns", Away::ProgramRuns, Ending::LeaderHangUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

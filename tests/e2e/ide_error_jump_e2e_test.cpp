@@ -19,12 +19,12 @@ TEST(IdeErrorJumpE2eTest, AltF9ListsTheErrorAndEnterGoesToItsLine) {
     ASSERT_TRUE(ide.Term().waitForText("Open file"));
     ide.Term().send("bad.asm\r");
     ASSERT_TRUE(ide.Term().waitForText(" bad.asm "));
-    ide.Term().send("\x1b[20;3~");  // Alt+F9
+    ide.Term().send("\x1b[20;3~"); // Alt+F9
     ASSERT_TRUE(ide.Term().waitForText("Error information"));
     ASSERT_TRUE(ide.Term().waitForText("bad.asm:3: error:"));
     // The source window keeps the focus; F6 goes to the error window.
     ide.Term().send("\x1b[17~");
-    ide.Term().send("\x1b[5;5~");   // Ctrl+PgUp: the first line
+    ide.Term().send("\x1b[5;5~"); // Ctrl+PgUp: the first line
     ide.Term().send("\r");
     // The source window comes forward with the caret on line 3, column 1.
     ASSERT_TRUE(ide.Term().waitForText("3:1"));

@@ -20,18 +20,18 @@ TEST(IdeFileSizeLimitE2eTest, ASavePastTheLimitIsReportedAndTheSessionGoesOn) {
         std::ofstream big(ide.WorkDir() / "big.asm", std::ios::binary);
         for (int line = 0; line < 1000; ++line) big << "    nop                 ; filler\n";
     }
-    ide.Term().send("\x1bOR");  // F3
+    ide.Term().send("\x1bOR"); // F3
     ASSERT_TRUE(ide.Term().waitForText("Open file"));
     ide.Term().send("big.asm\r");
     ASSERT_TRUE(ide.Term().waitForText(" big.asm "));
     ide.Term().send("x");
-    ide.Term().send("\x1bOQ");  // F2
+    ide.Term().send("\x1bOQ"); // F2
     ASSERT_TRUE(ide.Term().waitForText("Error writing file")) << ide.Term().screenText();
     EXPECT_TRUE(ide.Term().running());
 
     ide.Term().send("\r");
     ASSERT_TRUE(ide.Term().waitFor([&] { return !ide.Term().screen().contains("Error writing file"); }));
-    ide.Term().send("\x1bx");  // Alt+X
+    ide.Term().send("\x1bx"); // Alt+X
     ASSERT_TRUE(ide.Term().waitForText("has been modified. Save?"));
     ide.Term().send("n");
     const auto status = ide.Term().waitForExit();

@@ -39,9 +39,9 @@ TEST_F(IdeRunE2eTest, CtrlF9RunsTheProgramThenWaitsForAKey) {
          "next: jcxz done\nmov dl, [si]\nmov ah, 2\nint 21h\ninc si\ndec cx\njmp next\n"
          "done: mov ax, 4C00h\nint 21h\n"
          "msg db 'Hello from DOS', 13, 10, '$'\n");
-    ide.Term().send("\x1b[20;5~");  // Ctrl+F9
+    ide.Term().send("\x1b[20;5~"); // Ctrl+F9
     ASSERT_TRUE(ide.Term().waitForText("Hello from DOS"));
-    EXPECT_TRUE(ide.Term().waitForText(" one  two"));  // the command tail
+    EXPECT_TRUE(ide.Term().waitForText(" one  two")); // the command tail
     ASSERT_TRUE(ide.Term().waitForText("Press any key to continue..."));
     EXPECT_TRUE(ide.Term().terminalRestored());
     ide.Term().send(" ");

@@ -30,11 +30,12 @@ TEST(IdeStartupE2eTest, BannerThenDesktopThenAltXRestoresTheTerminal) {
 }
 
 TEST(IdeStartupE2eTest, KeyAtTheBannerIsNotPassedOn) {
-    IdeSession ide;  // presses a blank at the banner
+    IdeSession ide; // presses a blank at the banner
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     // Had the key reached the desktop nothing would show either; what matters
     // is that the next key works normally.
-    ide.Term().send("\x1b" "f");
+    ide.Term().send("\x1b"
+                    "f");
     EXPECT_TRUE(ide.Term().waitForText("Open..."));
     ide.Term().send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
@@ -56,15 +57,15 @@ TEST(IdeStartupE2eTest, CtrlCAtTheBannerIsAKeyLikeAnyOther) {
 TEST(IdeStartupE2eTest, MenusOpenByF10AltLetterAndMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[21~");  // F10
-    ide.Term().send("\x1b[B");    // Down opens File
+    ide.Term().send("\x1b[21~"); // F10
+    ide.Term().send("\x1b[B");   // Down opens File
     EXPECT_TRUE(ide.Term().waitForText("Change dir..."));
     ide.Term().send("\x1b");
     ide.Term().send("\x1b");
     ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Change dir") == std::string::npos; }));
-    ide.Term().send("\x1bo");  // Alt+O
+    ide.Term().send("\x1bo"); // Alt+O
     EXPECT_TRUE(ide.Term().waitForText("Directories..."));
-    EXPECT_TRUE(ide.Term().waitForText("output format"));  // the hint of the highlighted item
+    EXPECT_TRUE(ide.Term().waitForText("output format")); // the hint of the highlighted item
     ide.Term().send("\x1b");
     // A click on "Window" in the menu bar (SGR mouse, 1-based).
     ide.Term().send("\x1b[<0;42;1M\x1b[<0;42;1m");
@@ -78,14 +79,15 @@ TEST(IdeStartupE2eTest, AltF10WritesTheScreenFromTheDesktopAndFromAMenu) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     const auto capture = ide.ProgramDir() / "SCREEN.TXT";
-    ide.Term().send("\x1b[21;3~");  // Alt+F10
+    ide.Term().send("\x1b[21;3~"); // Alt+F10
     ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
     std::string text = ide.ReadFile(capture);
     ASSERT_EQ(text.size(), 2050u);
     EXPECT_EQ(text.substr(24 * 82, 80), ide.Term().rowCp437(24));
     std::filesystem::remove(capture);
 
-    ide.Term().send("\x1b" "e");  // Alt+E
+    ide.Term().send("\x1b"
+                    "e"); // Alt+E
     ASSERT_TRUE(ide.Term().waitForText("Show clipboard"));
     ide.Term().send("\x1b[21;3~");
     ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
@@ -98,8 +100,7 @@ TEST(IdeStartupE2eTest, AltF10WritesTheScreenFromTheDesktopAndFromAMenu) {
 
 TEST(IdeStartupE2eTest, HandEditedSettingsKeepTheirCommentsAndUnknownLines) {
     IdeSession::Options options;
-    options.iniText =
-        "; my settings\n[environment]\nscreen_mode=0\nodd line\n\n\n[MINE]\nkey = value\n; tail\n\x1a";
+    options.iniText = "; my settings\n[environment]\nscreen_mode=0\nodd line\n\n\n[MINE]\nkey = value\n; tail\n\x1a";
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     EXPECT_EQ(ide.Quit(), 0);
@@ -157,8 +158,7 @@ TEST(IdeStartupE2eTest, CrashReportOnARestoredTerminal) {
     EXPECT_TRUE(WIFSIGNALED(*status));
     ide.Term().pump();
     EXPECT_TRUE(ide.Term().terminalRestored());
-    EXPECT_NE(ide.Term().screenText().find("Critical error code : 139"), std::string::npos)
-        << ide.Term().screenText();
+    EXPECT_NE(ide.Term().screenText().find("Critical error code : 139"), std::string::npos) << ide.Term().screenText();
     EXPECT_NE(ide.Term().screenText().find("Please quote the critical error code."), std::string::npos);
 }
 
@@ -172,11 +172,11 @@ TEST_P(IdeStopSignalE2eTest, KeepsTheSettingsAndGivesTheTerminalBack) {
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     // A file opened and closed: the file history changes in this run.
     std::ofstream(ide.WorkDir() / "kept.asm") << "ret\n";
-    ide.Term().send("\x1bOR");  // F3
+    ide.Term().send("\x1bOR"); // F3
     ASSERT_TRUE(ide.Term().waitForText("Open file"));
     ide.Term().send("kept.asm\r");
     ASSERT_TRUE(ide.Term().waitForText(" kept.asm "));
-    ide.Term().send("\x1b[1;3R");  // Alt+F3
+    ide.Term().send("\x1b[1;3R"); // Alt+F3
     ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" kept.asm ") == std::string::npos; }));
 
     ide.Term().signal(sig);
@@ -192,7 +192,9 @@ TEST_P(IdeStopSignalE2eTest, KeepsTheSettingsAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, IdeStopSignalE2eTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 } // namespace
 } // namespace e2e

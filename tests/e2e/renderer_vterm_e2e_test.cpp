@@ -26,8 +26,10 @@ void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, in
             const Cell got = terminal.cell(x, y);
             const char32_t glyph = term::Cp437ToUnicode(want.ch);
             ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F)) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(got.background.rgb, term::VgaColor(want.attr >> 4)) << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F))
+                << "frame " << frame << " at " << x << "," << y;
+            ASSERT_EQ(got.background.rgb, term::VgaColor(want.attr >> 4))
+                << "frame " << frame << " at " << x << "," << y;
         }
     }
 }
@@ -41,7 +43,10 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
     auto setLine = [&](int y, const std::string& s) {
         for (int x = 0; x < kColumns; ++x) {
             const bool frame = x == 0 || x == kColumns - 1;
-            const uint8_t ch = frame ? 0xBA : (x - 1 < static_cast<int>(s.size()) ? static_cast<uint8_t>(s[static_cast<size_t>(x - 1)]) : ' ');
+            const uint8_t ch =
+                frame
+                    ? 0xBA
+                    : (x - 1 < static_cast<int>(s.size()) ? static_cast<uint8_t>(s[static_cast<size_t>(x - 1)]) : ' ');
             grid.at(x, y) = {ch, static_cast<uint8_t>(frame ? 0x1F : (x % 3 ? 0x1E : 0x1B))};
         }
     };
@@ -99,7 +104,7 @@ TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
 
 TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {
     VirtualTerminal terminal(kColumns, kRows);
-    terminal.write("\x1b[?7l");  // as the terminal back end sets it
+    terminal.write("\x1b[?7l"); // as the terminal back end sets it
     term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
     term::CellGrid grid(kColumns, kRows);
     grid.at(0, 0) = {'A', 0x07};

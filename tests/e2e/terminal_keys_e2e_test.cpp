@@ -38,11 +38,16 @@ constexpr uint16_t kCtrl = tv::kbCtrlShift;
 constexpr uint16_t kAlt = tv::kbAltShift;
 
 const TypedKey kXtermKeys[] = {
-    {"F1", "\x1bOP", tv::kbF1, 0},          {"F2", "\x1bOQ", tv::kbF2, 0},
-    {"F3", "\x1bOR", tv::kbF3, 0},          {"F4", "\x1bOS", tv::kbF4, 0},
-    {"F5", "\x1b[15~", tv::kbF5, 0},        {"F6", "\x1b[17~", tv::kbF6, 0},
-    {"F7", "\x1b[18~", tv::kbF7, 0},        {"F8", "\x1b[19~", tv::kbF8, 0},
-    {"F9", "\x1b[20~", tv::kbF9, 0},        {"F10", "\x1b[21~", tv::kbF10, 0},
+    {"F1", "\x1bOP", tv::kbF1, 0},
+    {"F2", "\x1bOQ", tv::kbF2, 0},
+    {"F3", "\x1bOR", tv::kbF3, 0},
+    {"F4", "\x1bOS", tv::kbF4, 0},
+    {"F5", "\x1b[15~", tv::kbF5, 0},
+    {"F6", "\x1b[17~", tv::kbF6, 0},
+    {"F7", "\x1b[18~", tv::kbF7, 0},
+    {"F8", "\x1b[19~", tv::kbF8, 0},
+    {"F9", "\x1b[20~", tv::kbF9, 0},
+    {"F10", "\x1b[21~", tv::kbF10, 0},
     {"ShiftF1", "\x1b[1;2P", tv::kbShiftF1, kShift},
     {"ShiftF6", "\x1b[17;2~", tv::kbShiftF6, kShift},
     {"AltF3", "\x1b[1;3R", tv::kbAltF3, kAlt},
@@ -50,24 +55,42 @@ const TypedKey kXtermKeys[] = {
     {"AltF10", "\x1b[21;3~", tv::kbAltF10, kAlt},
     {"CtrlF5", "\x1b[15;5~", tv::kbCtrlF5, kCtrl},
     {"CtrlF9", "\x1b[20;5~", tv::kbCtrlF9, kCtrl},
-    {"AltX", "\x1bx", tv::kbAltX, kAlt},    {"AltH", "\x1bh", tv::kbAltH, kAlt},
-    {"AltF", "\x1b" "f", tv::kbAltF, kAlt}, {"AltE", "\x1b" "e", tv::kbAltE, kAlt},
-    {"AltS", "\x1bs", tv::kbAltS, kAlt},    {"AltW", "\x1bw", tv::kbAltW, kAlt},
-    {"Alt3", "\x1b" "3", tv::kbAlt3, kAlt},
+    {"AltX", "\x1bx", tv::kbAltX, kAlt},
+    {"AltH", "\x1bh", tv::kbAltH, kAlt},
+    {"AltF",
+     "\x1b"
+     "f",
+     tv::kbAltF, kAlt},
+    {"AltE",
+     "\x1b"
+     "e",
+     tv::kbAltE, kAlt},
+    {"AltS", "\x1bs", tv::kbAltS, kAlt},
+    {"AltW", "\x1bw", tv::kbAltW, kAlt},
+    {"Alt3",
+     "\x1b"
+     "3",
+     tv::kbAlt3, kAlt},
     {"CtrlIns", "\x1b[2;5~", tv::kbCtrlIns, kCtrl},
     {"ShiftIns", "\x1b[2;2~", tv::kbShiftIns, kShift},
     {"ShiftDel", "\x1b[3;2~", tv::kbShiftDel, kShift},
     {"CtrlDel", "\x1b[3;5~", tv::kbCtrlDel, kCtrl},
     {"AltBackspace", "\x1b\x7f", tv::kbAltBack, kAlt},
-    {"CtrlH", "\x08", 0x2308, kCtrl},        {"CtrlJ", "\n", 0x240A, kCtrl},
+    {"CtrlH", "\x08", 0x2308, kCtrl},
+    {"CtrlJ", "\n", 0x240A, kCtrl},
     {"Backspace", "\x7f", tv::kbBack, 0},
     // Raw mode: the keys a cooked terminal would turn into signals or flow control.
-    {"CtrlC", "\x03", 0x2E03, kCtrl},       {"CtrlS", "\x13", 0x1F13, kCtrl},
-    {"CtrlQ", "\x11", 0x1011, kCtrl},       {"CtrlZ", "\x1a", 0x2C1A, kCtrl},
+    {"CtrlC", "\x03", 0x2E03, kCtrl},
+    {"CtrlS", "\x13", 0x1F13, kCtrl},
+    {"CtrlQ", "\x11", 0x1011, kCtrl},
+    {"CtrlZ", "\x1a", 0x2C1A, kCtrl},
     {"CtrlBackslash", "\x1c", 0x2B1C, kCtrl},
-    {"CtrlY", "\x19", 0x1519, kCtrl},       {"CtrlK", "\x0b", 0x250B, kCtrl},
-    {"Up", "\x1b[A", tv::kbUp, 0},          {"Down", "\x1b[B", tv::kbDown, 0},
-    {"Left", "\x1b[D", tv::kbLeft, 0},      {"Right", "\x1b[C", tv::kbRight, 0},
+    {"CtrlY", "\x19", 0x1519, kCtrl},
+    {"CtrlK", "\x0b", 0x250B, kCtrl},
+    {"Up", "\x1b[A", tv::kbUp, 0},
+    {"Down", "\x1b[B", tv::kbDown, 0},
+    {"Left", "\x1b[D", tv::kbLeft, 0},
+    {"Right", "\x1b[C", tv::kbRight, 0},
     {"ShiftUp", "\x1b[1;2A", tv::kbUp, kShift},
     {"ShiftRight", "\x1b[1;2C", tv::kbRight, kShift},
     {"CtrlLeft", "\x1b[1;5D", tv::kbCtrlLeft, kCtrl},
@@ -77,12 +100,17 @@ const TypedKey kXtermKeys[] = {
     {"CtrlPgDn", "\x1b[6;5~", tv::kbCtrlPgDn, kCtrl},
     {"CtrlHome", "\x1b[1;5H", tv::kbCtrlHome, kCtrl},
     {"CtrlEnd", "\x1b[1;5F", tv::kbCtrlEnd, kCtrl},
-    {"Home", "\x1b[H", tv::kbHome, 0},      {"End", "\x1b[F", tv::kbEnd, 0},
-    {"PgUp", "\x1b[5~", tv::kbPgUp, 0},     {"PgDn", "\x1b[6~", tv::kbPgDn, 0},
+    {"Home", "\x1b[H", tv::kbHome, 0},
+    {"End", "\x1b[F", tv::kbEnd, 0},
+    {"PgUp", "\x1b[5~", tv::kbPgUp, 0},
+    {"PgDn", "\x1b[6~", tv::kbPgDn, 0},
     {"Del", "\x1b[3~", tv::kbDel, 0},
-    {"Tab", "\t", tv::kbTab, 0},            {"ShiftTab", "\x1b[Z", tv::kbShiftTab, kShift},
-    {"Enter", "\r", tv::kbEnter, 0},        {"Esc", "\x1b", tv::kbEsc, 0},
-    {"LetterA", "a", 0x1E61, 0},            {"BoxCorner", "\xe2\x95\x94", 0x00C9, 0},
+    {"Tab", "\t", tv::kbTab, 0},
+    {"ShiftTab", "\x1b[Z", tv::kbShiftTab, kShift},
+    {"Enter", "\r", tv::kbEnter, 0},
+    {"Esc", "\x1b", tv::kbEsc, 0},
+    {"LetterA", "a", 0x1E61, 0},
+    {"BoxCorner", "\xe2\x95\x94", 0x00C9, 0},
 };
 
 class XtermKeyTest : public ::testing::TestWithParam<TypedKey> {
@@ -129,12 +157,12 @@ TEST(TerminalInputTest, EscAndALetterInOneBurstIsAltLetter) {
 TEST(TerminalInputTest, MouseClicksDragsAndWheel) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    EXPECT_EQ(probe->terminal().screen().mouseMode(), 2);  // drags reported
+    EXPECT_EQ(probe->terminal().screen().mouseMode(), 2); // drags reported
     EXPECT_EQ(probe->send("\x1b[<0;5;3M"), "M 4 2 1 0 0000");
     EXPECT_EQ(probe->send("\x1b[<32;7;3M"), "M 6 2 1 0 0000");
     EXPECT_EQ(probe->send("\x1b[<0;7;3m"), "M 6 2 0 0 0000");
     EXPECT_EQ(probe->send("\x1b[<65;1;1M"), "M 0 0 0 2 0000");
-    EXPECT_EQ(probe->send("\x1b[<18;2;2M"), "M 1 1 2 0 0004");  // Ctrl+right click
+    EXPECT_EQ(probe->send("\x1b[<18;2;2M"), "M 1 1 2 0 0004"); // Ctrl+right click
 }
 
 TEST(TerminalInputTest, ResizeIsReportedAndFollowed) {
@@ -177,8 +205,8 @@ TEST_P(TerminalColorTest, TitleIsYellowOnBlue) {
     EXPECT_EQ(title.utf8, "T");
     const std::string depth = GetParam().depth;
     if (depth == "16") {
-        EXPECT_EQ(title.foreground.index, 11);  // bright yellow
-        EXPECT_EQ(title.background.index, 4);   // blue
+        EXPECT_EQ(title.foreground.index, 11); // bright yellow
+        EXPECT_EQ(title.background.index, 4);  // blue
     } else if (depth == "256") {
         EXPECT_EQ(title.foreground.index, 227);
         EXPECT_EQ(title.background.index, 19);

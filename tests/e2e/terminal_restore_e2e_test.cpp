@@ -35,7 +35,7 @@ TEST(TerminalRestoreTest, AfterNormalExit) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
-    terminal.send("\x1d");  // Ctrl+]
+    terminal.send("\x1d"); // Ctrl+]
     const auto status = terminal.waitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
@@ -49,7 +49,7 @@ TEST(TerminalRestoreTest, WhileSuspendedAndAfterResume) {
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
     const int before = probe->eventCount();
-    terminal.send("\x1b[23;3~");  // Alt+F11: suspend until a line is typed
+    terminal.send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
     ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
     EXPECT_TRUE(terminal.terminalRestored());
 
@@ -69,15 +69,15 @@ TEST(TerminalRestoreTest, WhileSuspendedTheInterruptKeysAreLeftToWhoeverReads) {
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
     const int before = probe->eventCount();
-    terminal.send("\x1b[23;3~");  // Alt+F11: suspend until a line is typed
+    terminal.send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
     ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
-    terminal.send("\x03");  // Ctrl+C: SIGINT
-    terminal.send("\x1c");  // Ctrl+\: SIGQUIT
+    terminal.send("\x03"); // Ctrl+C: SIGINT
+    terminal.send("\x1c"); // Ctrl+\: SIGQUIT
     terminal.send("\r");
     ASSERT_TRUE(probe->waitForEventCount(before + 2));
     EXPECT_EQ(probe->lastEvent(), "RESUMED");
     EXPECT_TRUE(terminal.running());
-    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");  // a plain key again
+    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004"); // a plain key again
 }
 
 // Every signal that asks the program to end from outside: the terminal's
@@ -104,7 +104,9 @@ TEST_P(TerminalRestoreAfterStopSignal, EndsInItsOwnTimeByThatSignal) {
 
 INSTANTIATE_TEST_SUITE_P(StopSignals, TerminalRestoreAfterStopSignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST(TerminalRestoreTest, ASecondSigtermEndsAProgramThatTakesNoEvents) {
     auto probe = StartProbe();
@@ -126,7 +128,7 @@ TEST(TerminalRestoreTest, AfterAbort) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
     auto& terminal = probe->terminal();
-    terminal.send("\x1b[24;5~");  // Ctrl+F12: abort()
+    terminal.send("\x1b[24;5~"); // Ctrl+F12: abort()
     const auto status = terminal.waitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status));

@@ -14,7 +14,7 @@ namespace e2e {
 namespace {
 
 struct TmuxKey {
-    const char* name;  // tmux's key name
+    const char* name; // tmux's key name
     uint16_t code;
     uint16_t state;
 };
@@ -71,7 +71,7 @@ TEST_P(TmuxKeysTest, KeysArriveThroughTmux) {
         const std::string expected = KeyText(number, key.code, key.state);
         if (!session->waitForText(expected)) {
             failures.push_back(std::string(key.name) + ": wanted \"" + expected + "\", screen:\n" + session->capture());
-            break;  // the numbering is off from here on
+            break; // the numbering is off from here on
         }
     }
     for (const auto& failure : failures) ADD_FAILURE() << failure;

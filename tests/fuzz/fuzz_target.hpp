@@ -17,7 +17,7 @@ using Target = void (*)(std::span<const uint8_t> data);
 struct Registered {
     std::string name;
     Target target;
-    std::vector<std::string> seeds;  // well-formed inputs to mutate from
+    std::vector<std::string> seeds; // well-formed inputs to mutate from
 };
 
 std::vector<Registered>& Registry();

@@ -21,7 +21,8 @@ std::vector<uint8_t> Mutate(std::string seed, std::mt19937& rng) {
             if (n) bytes[rng() % n] = static_cast<uint8_t>(rng());
             break;
         case 1:
-            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(n ? rng() % (n + 1) : 0), static_cast<uint8_t>(rng()));
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(n ? rng() % (n + 1) : 0),
+                         static_cast<uint8_t>(rng()));
             break;
         case 2:
             if (n) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(rng() % n));

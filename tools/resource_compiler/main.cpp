@@ -38,13 +38,9 @@ struct Arguments {
     std::vector<ListSource> sources;
 };
 
-void Usage()
-{
-    std::cerr << "usage: " << kProgram << " -o OUTPUT.RES NAME=SOURCE.txt [NAME=SOURCE.txt ...]\n";
-}
+void Usage() { std::cerr << "usage: " << kProgram << " -o OUTPUT.RES NAME=SOURCE.txt [NAME=SOURCE.txt ...]\n"; }
 
-std::optional<Arguments> ParseArguments(int argc, char** argv)
-{
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
     Arguments args;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -53,17 +49,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv)
             continue;
         }
         const auto equals = arg.find('=');
-        if (equals == std::string_view::npos || equals == 0 || equals + 1 == arg.size())
-            return std::nullopt;
+        if (equals == std::string_view::npos || equals == 0 || equals + 1 == arg.size()) return std::nullopt;
         args.sources.push_back({std::string(arg.substr(0, equals)), std::string(arg.substr(equals + 1)), {}});
     }
-    if (args.output.empty() || args.sources.empty())
-        return std::nullopt;
+    if (args.output.empty() || args.sources.empty()) return std::nullopt;
     return args;
 }
 
-std::optional<std::string> ReadText(const std::string& path)
-{
+std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << kProgram << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
@@ -79,11 +72,9 @@ std::optional<std::string> ReadText(const std::string& path)
 }
 
 // Compiles the source into source.list; false after reporting its errors.
-bool Compile(ListSource& source)
-{
+bool Compile(ListSource& source) {
     const auto text = ReadText(source.path);
-    if (!text)
-        return false;
+    if (!text) return false;
     auto result = tv::CompileStringList(*text);
     for (const auto& error : result.errors)
         std::cerr << source.path << ':' << error.line << ": error: " << error.message << '\n';
@@ -91,8 +82,7 @@ bool Compile(ListSource& source)
     return result.Ok();
 }
 
-bool Write(const Arguments& args)
-{
+bool Write(const Arguments& args) {
     tv::TResourceWriter writer;
     for (const auto& source : args.sources) {
         if (!writer.Put(source.name, source.list)) {
@@ -108,14 +98,13 @@ bool Write(const Arguments& args)
     return true;
 }
 
-bool Verify(const Arguments& args)
-{
+bool Verify(const Arguments& args) {
     tv::TResourceFile file(args.output);
     for (const auto& source : args.sources) {
         const auto list = file.GetStringList(source.name);
         if (!list || *list != source.list) {
-            std::cerr << kProgram << ": " << args.output << " does not read back " << source.name
-                      << " (status " << file.Status() << ")\n";
+            std::cerr << kProgram << ": " << args.output << " does not read back " << source.name << " (status "
+                      << file.Status() << ")\n";
             return false;
         }
     }
@@ -124,17 +113,14 @@ bool Verify(const Arguments& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     auto args = ParseArguments(argc, argv);
     if (!args) {
         Usage();
         return 2;
     }
     bool clean = true;
-    for (auto& source : args->sources)
-        clean = Compile(source) && clean;
-    if (!clean)
-        return 1;
+    for (auto& source : args->sources) clean = Compile(source) && clean;
+    if (!clean) return 1;
     return Write(*args) && Verify(*args) ? 0 : 1;
 }

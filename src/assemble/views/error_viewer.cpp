@@ -72,9 +72,8 @@ void TErrorViewer::Draw() {
 
 void TErrorViewer::GoToError(std::int32_t n) {
     const std::string directory = AssemblyDirectory();
-    const auto location = ParseErrorLocation(GetText(n), [&](const std::string& name) {
-        return FileExists(ResolveLogFileName(name, directory));
-    });
+    const auto location = ParseErrorLocation(
+        GetText(n), [&](const std::string& name) { return FileExists(ResolveLogFileName(name, directory)); });
     if (location) ShowSourceLine(ResolveLogFileName(location->fileName, directory), location->line);
 }
 

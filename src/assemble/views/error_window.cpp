@@ -1,7 +1,7 @@
 #include "assemble/views/error_window.hpp"
 
-#include "assemble/views/error_viewer.hpp"
 #include "assemble/nasm_log.hpp"
+#include "assemble/views/error_viewer.hpp"
 #include "core/commands.hpp"
 #include "core/help_contexts.hpp"
 #include "core/shared_counters.hpp"
@@ -17,8 +17,7 @@ constexpr tv::TPoint kMinErrorWindowSize{30, 6};
 
 std::unique_ptr<TErrorLineCollection> ReadLines(const std::string& logFileName) {
     NasmLog log = ReadNasmLog(logFileName);
-    if (log.truncated)
-        tv::MessageBox("\x03" + TruncationMessage(log.lines.size()), tv::mfInformation | tv::mfOKButton);
+    if (log.truncated) tv::MessageBox("\x03" + TruncationMessage(log.lines.size()), tv::mfInformation | tv::mfOKButton);
     return std::make_unique<TErrorLineCollection>(std::move(log.lines));
 }
 
@@ -31,10 +30,10 @@ TErrorWindow::TErrorWindow(const tv::TRect& bounds, const std::string& logFileNa
 
     tv::TRect interior = GetExtent();
     interior.grow(-1, -1);
-    auto hScrollBar = std::make_unique<tv::TScrollBar>(
-        tv::TRect(interior.a.x, interior.b.y, interior.b.x, interior.b.y + 1));
-    auto vScrollBar = std::make_unique<tv::TScrollBar>(
-        tv::TRect(interior.b.x, interior.a.y, interior.b.x + 1, interior.b.y));
+    auto hScrollBar =
+        std::make_unique<tv::TScrollBar>(tv::TRect(interior.a.x, interior.b.y, interior.b.x, interior.b.y + 1));
+    auto vScrollBar =
+        std::make_unique<tv::TScrollBar>(tv::TRect(interior.b.x, interior.a.y, interior.b.x + 1, interior.b.y));
     auto viewer = std::make_unique<TErrorViewer>(interior, hScrollBar.get(), vScrollBar.get());
     viewer->GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
 

@@ -2,12 +2,11 @@
 
 namespace kestrel::dos {
 
-void BiosDataArea::Initialize()
-{
+void BiosDataArea::Initialize() {
     for (uint16_t offset = 0; offset < 0x100; ++offset) {
         SetByte(offset, 0);
     }
-    SetWord(bda::kEquipment, 0x0021);  // a floppy drive, 80x25 colour display
+    SetWord(bda::kEquipment, 0x0021); // a floppy drive, 80x25 colour display
     SetWord(bda::kMemoryKilobytes, 640);
     SetWord(bda::kKeyboardHead, bda::kKeyboardBufferStart);
     SetWord(bda::kKeyboardTail, bda::kKeyboardBufferStart);
@@ -27,7 +26,7 @@ void BiosDataArea::Initialize()
     SetByte(bda::kVideoControl, 0x60);
     SetByte(bda::kVideoSwitches, 0x09);
     SetByte(bda::kVideoModeOptions, 0x11);
-    SetByte(bda::kKeyboardStatus3, 0x10);  // an enhanced keyboard
+    SetByte(bda::kKeyboardStatus3, 0x10); // an enhanced keyboard
 }
 
 } // namespace kestrel::dos

@@ -24,8 +24,8 @@ inline constexpr uint16_t kVideoMode = 0x49;
 inline constexpr uint16_t kColumns = 0x4A;
 inline constexpr uint16_t kPageSize = 0x4C;
 inline constexpr uint16_t kPageOffset = 0x4E;
-inline constexpr uint16_t kCursorPositions = 0x50;  // eight pages, column then row
-inline constexpr uint16_t kCursorShape = 0x60;      // end line, then start line
+inline constexpr uint16_t kCursorPositions = 0x50; // eight pages, column then row
+inline constexpr uint16_t kCursorShape = 0x60;     // end line, then start line
 inline constexpr uint16_t kActivePage = 0x62;
 inline constexpr uint16_t kCrtcPort = 0x63;
 inline constexpr uint16_t kModeControl = 0x65;
@@ -53,12 +53,10 @@ public:
     void SetByte(uint16_t offset, uint8_t value) { memory_.Write8(bda::kSegment, offset, value); }
     uint16_t Word(uint16_t offset) const { return memory_.Read16(bda::kSegment, offset); }
     void SetWord(uint16_t offset, uint16_t value) { memory_.Write16(bda::kSegment, offset, value); }
-    uint32_t DoubleWord(uint16_t offset) const
-    {
+    uint32_t DoubleWord(uint16_t offset) const {
         return Word(offset) | (uint32_t{Word(static_cast<uint16_t>(offset + 2))} << 16);
     }
-    void SetDoubleWord(uint16_t offset, uint32_t value)
-    {
+    void SetDoubleWord(uint16_t offset, uint32_t value) {
         SetWord(offset, static_cast<uint16_t>(value));
         SetWord(static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16));
     }

@@ -21,8 +21,7 @@ class RomWriter {
 public:
     explicit RomWriter(Memory& memory) : memory_(memory) {}
 
-    uint16_t Emit(std::initializer_list<uint8_t> code)
-    {
+    uint16_t Emit(std::initializer_list<uint8_t> code) {
         const uint16_t start = next_;
         for (uint8_t byte : code) {
             memory_.Write8(BiosRom::kSegment, next_++, byte);
@@ -35,16 +34,14 @@ private:
     uint16_t next_ = kStubArea;
 };
 
-void SetVector(Memory& memory, uint8_t vector, uint16_t segment, uint16_t offset)
-{
+void SetVector(Memory& memory, uint8_t vector, uint16_t segment, uint16_t offset) {
     memory.Write16(0, static_cast<uint16_t>(vector * 4), offset);
     memory.Write16(0, static_cast<uint16_t>(vector * 4 + 2), segment);
 }
 
 } // namespace
 
-void BiosRom::Install(Memory& memory)
-{
+void BiosRom::Install(Memory& memory) {
     RomWriter rom(memory);
     const uint16_t iret = rom.Emit({kIret});
     for (unsigned vector = 0; vector < 256; ++vector) {
@@ -83,8 +80,8 @@ void BiosRom::Install(Memory& memory)
     set(0x21, rom.Emit({kSti, kTrap, host_call::kDos, kIret}));
     set(0x22, rom.Emit({kTrap, host_call::kTerminateAddress}));
     set(0x23, rom.Emit({kTrap, host_call::kCtrlC, kIret}));
-    set(0x24, rom.Emit({0xB0, 0x03, kIret}));                    // critical error: fail the call
-    const uint16_t absoluteDisk = rom.Emit({0xB8, 0x02, 0x80, 0xF9, 0xCB});  // AX=8002h, CF, RETF
+    set(0x24, rom.Emit({0xB0, 0x03, kIret}));                               // critical error: fail the call
+    const uint16_t absoluteDisk = rom.Emit({0xB8, 0x02, 0x80, 0xF9, 0xCB}); // AX=8002h, CF, RETF
     set(0x25, absoluteDisk);
     set(0x26, absoluteDisk);
     set(0x27, rom.Emit({kTrap, host_call::kTerminateResident}));
@@ -101,7 +98,7 @@ void BiosRom::Install(Memory& memory)
     memory.Write16(kSegment, resetOffset + 3, kSegment);
     constexpr std::string_view kDate = "01/01/92";
     memory.WriteString(kSegment, 0xFFF5, kDate, true);
-    memory.Write8(kSegment, 0xFFFE, 0xFC);  // an AT-class machine
+    memory.Write8(kSegment, 0xFFFE, 0xFC); // an AT-class machine
 }
 
 } // namespace kestrel::dos

@@ -8,20 +8,18 @@ namespace kestrel::dos {
 
 namespace {
 
-constexpr uint8_t kBreakScanCode = 0x46;  // Ctrl+Break comes as the Pause/Scroll Lock key
+constexpr uint8_t kBreakScanCode = 0x46; // Ctrl+Break comes as the Pause/Scroll Lock key
 constexpr uint8_t kReleased = 0x80;
 
 } // namespace
 
-void KeyboardBios::KeyPressed(const KeyStroke& key)
-{
+void KeyboardBios::KeyPressed(const KeyStroke& key) {
     const uint8_t scan = key.ctrlBreak ? kBreakScanCode : key.scanCode;
     pending_.push_back({scan, key});
     pending_.push_back({static_cast<uint8_t>(scan | kReleased), std::nullopt});
 }
 
-uint8_t KeyboardBios::LatchNextScanCode()
-{
+uint8_t KeyboardBios::LatchNextScanCode() {
     if (!pending_.empty()) {
         latched_ = pending_.front();
         pending_.pop_front();
@@ -29,10 +27,9 @@ uint8_t KeyboardBios::LatchNextScanCode()
     return latched_.scanCode;
 }
 
-bool KeyboardBios::ServiceHardwareInterrupt()
-{
+bool KeyboardBios::ServiceHardwareInterrupt() {
     if (!latched_.key) {
-        return false;  // a release: the shift state stays as the key left it
+        return false; // a release: the shift state stays as the key left it
     }
     const KeyStroke key = *latched_.key;
     latched_.key.reset();
@@ -47,8 +44,7 @@ bool KeyboardBios::ServiceHardwareInterrupt()
     return false;
 }
 
-void KeyboardBios::TypeFromInput()
-{
+void KeyboardBios::TypeFromInput() {
     if (inputEnded_ || console_.IsTerminal(StandardStream::Input) || !buffer_.Empty()) {
         return;
     }
@@ -76,20 +72,17 @@ void KeyboardBios::TypeFromInput()
     }
 }
 
-std::optional<uint16_t> KeyboardBios::Peek()
-{
+std::optional<uint16_t> KeyboardBios::Peek() {
     TypeFromInput();
     return buffer_.Peek();
 }
 
-std::optional<uint16_t> KeyboardBios::Take()
-{
+std::optional<uint16_t> KeyboardBios::Take() {
     TypeFromInput();
     return buffer_.Pop();
 }
 
-HostCallStatus KeyboardBios::ServiceInterrupt(InterruptFrame& frame)
-{
+HostCallStatus KeyboardBios::ServiceInterrupt(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t function = regs.Byte(AH);
     switch (function) {

@@ -19,9 +19,7 @@ namespace kestrel::dos {
 class KeyboardBios {
 public:
     KeyboardBios(BiosDataArea& bda, HostConsole& console, StandardInput& input)
-        : bda_(bda), buffer_(bda), console_(console), input_(input)
-    {
-    }
+        : bda_(bda), buffer_(bda), console_(console), input_(input) {}
 
     // The terminal side: a key was pressed (and released).
     void KeyPressed(const KeyStroke& key);
@@ -46,7 +44,7 @@ public:
 private:
     struct ScanEvent {
         uint8_t scanCode = 0;
-        std::optional<KeyStroke> key;  // set on the make code only
+        std::optional<KeyStroke> key; // set on the make code only
     };
 
     // Types the next byte of redirected standard input, if the buffer is empty.

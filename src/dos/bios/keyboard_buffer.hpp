@@ -14,7 +14,7 @@ class KeyboardBuffer {
 public:
     explicit KeyboardBuffer(BiosDataArea& bda) : bda_(bda) {}
 
-    bool Push(uint16_t code);  // false when full (the key is lost, as on a PC)
+    bool Push(uint16_t code); // false when full (the key is lost, as on a PC)
     std::optional<uint16_t> Peek() const;
     std::optional<uint16_t> Pop();
     bool Empty() const { return !Peek(); }

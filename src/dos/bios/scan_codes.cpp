@@ -42,15 +42,11 @@ constexpr std::array<NamedCodes, 22> kNamed = {{
     {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
 }};
 
-uint8_t LetterScan(uint8_t lower)
-{
-    return kPrintable[lower - 0x20].scan;
-}
+uint8_t LetterScan(uint8_t lower) { return kPrintable[lower - 0x20].scan; }
 
 } // namespace
 
-KeyStroke KeyForCharacter(uint8_t character)
-{
+KeyStroke KeyForCharacter(uint8_t character) {
     KeyStroke key;
     key.character = character;
     if (character >= 0x20 && character <= 0x7E) {
@@ -61,16 +57,37 @@ KeyStroke KeyForCharacter(uint8_t character)
     }
     switch (character) {
     case 0x08: key.scanCode = 0x0E; return key;
-    case 0x7F: key.scanCode = 0x0E; key.character = 0x08; return key;  // the terminal's Backspace
+    case 0x7F:
+        key.scanCode = 0x0E;
+        key.character = 0x08;
+        return key; // the terminal's Backspace
     case 0x09: key.scanCode = 0x0F; return key;
     case 0x0D: key.scanCode = 0x1C; return key;
-    case 0x0A: key.scanCode = 0x1C; key.shiftState = shift::kCtrl; return key;
+    case 0x0A:
+        key.scanCode = 0x1C;
+        key.shiftState = shift::kCtrl;
+        return key;
     case 0x1B: key.scanCode = 0x01; return key;
-    case 0x00: key.scanCode = 0x03; key.shiftState = shift::kCtrl; return key;
-    case 0x1C: key.scanCode = 0x2B; key.shiftState = shift::kCtrl; return key;
-    case 0x1D: key.scanCode = 0x1B; key.shiftState = shift::kCtrl; return key;
-    case 0x1E: key.scanCode = 0x07; key.shiftState = shift::kCtrl; return key;
-    case 0x1F: key.scanCode = 0x0C; key.shiftState = shift::kCtrl; return key;
+    case 0x00:
+        key.scanCode = 0x03;
+        key.shiftState = shift::kCtrl;
+        return key;
+    case 0x1C:
+        key.scanCode = 0x2B;
+        key.shiftState = shift::kCtrl;
+        return key;
+    case 0x1D:
+        key.scanCode = 0x1B;
+        key.shiftState = shift::kCtrl;
+        return key;
+    case 0x1E:
+        key.scanCode = 0x07;
+        key.shiftState = shift::kCtrl;
+        return key;
+    case 0x1F:
+        key.scanCode = 0x0C;
+        key.shiftState = shift::kCtrl;
+        return key;
     default: break;
     }
     if (character >= 0x01 && character <= 0x1A) {
@@ -81,8 +98,7 @@ KeyStroke KeyForCharacter(uint8_t character)
     return key;
 }
 
-KeyStroke KeyForNamedKey(NamedKey named, uint8_t shiftState)
-{
+KeyStroke KeyForNamedKey(NamedKey named, uint8_t shiftState) {
     const NamedCodes codes = kNamed[static_cast<std::size_t>(named)];
     KeyStroke key;
     key.shiftState = shiftState;
@@ -98,8 +114,7 @@ KeyStroke KeyForNamedKey(NamedKey named, uint8_t shiftState)
     return key;
 }
 
-std::optional<KeyStroke> KeyForAltCharacter(uint8_t character)
-{
+std::optional<KeyStroke> KeyForAltCharacter(uint8_t character) {
     if (character >= 'A' && character <= 'Z') {
         character = static_cast<uint8_t>(character + 0x20);
     }

@@ -4,8 +4,7 @@
 
 namespace kestrel::dos {
 
-HostCallStatus SystemBios::ServiceInterrupt(uint8_t vector, InterruptFrame& frame, Clock::time_point now)
-{
+HostCallStatus SystemBios::ServiceInterrupt(uint8_t vector, InterruptFrame& frame, Clock::time_point now) {
     Registers& regs = frame.Regs();
     switch (vector) {
     case host_call::kEquipment: regs.word[AX] = bda_.Word(bda::kEquipment); break;
@@ -26,8 +25,7 @@ HostCallStatus SystemBios::ServiceInterrupt(uint8_t vector, InterruptFrame& fram
     return HostCallStatus::Done;
 }
 
-HostCallStatus SystemBios::System(InterruptFrame& frame, Clock::time_point now)
-{
+HostCallStatus SystemBios::System(InterruptFrame& frame, Clock::time_point now) {
     Registers& regs = frame.Regs();
     switch (regs.Byte(AH)) {
     case 0x86: {
@@ -43,11 +41,11 @@ HostCallStatus SystemBios::System(InterruptFrame& frame, Clock::time_point now)
         return HostCallStatus::Done;
     }
     case 0x88:
-        regs.word[AX] = 0;  // no extended memory
+        regs.word[AX] = 0; // no extended memory
         frame.SetCarry(false);
         return HostCallStatus::Done;
     default:
-        regs.SetByte(AH, 0x86);  // function not supported
+        regs.SetByte(AH, 0x86); // function not supported
         frame.SetCarry(true);
         return HostCallStatus::Done;
     }

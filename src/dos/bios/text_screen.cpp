@@ -4,8 +4,7 @@
 
 namespace kestrel::dos {
 
-void TextScreen::SetMode(uint8_t mode, bool clear)
-{
+void TextScreen::SetMode(uint8_t mode, bool clear) {
     bda_.SetByte(bda::kVideoMode, mode);
     bda_.SetWord(bda::kColumns, kColumns);
     bda_.SetWord(bda::kPageSize, kPageBytes);
@@ -24,43 +23,36 @@ void TextScreen::SetMode(uint8_t mode, bool clear)
     }
 }
 
-void TextScreen::SetActivePage(uint8_t page)
-{
+void TextScreen::SetActivePage(uint8_t page) {
     page &= kPages - 1;
     bda_.SetByte(bda::kActivePage, page);
     bda_.SetWord(bda::kPageOffset, static_cast<uint16_t>(page * kPageBytes));
 }
 
-CursorPosition TextScreen::Cursor(uint8_t page) const
-{
+CursorPosition TextScreen::Cursor(uint8_t page) const {
     const uint16_t offset = static_cast<uint16_t>(bda::kCursorPositions + (page & (kPages - 1)) * 2);
     return {bda_.Byte(static_cast<uint16_t>(offset + 1)), bda_.Byte(offset)};
 }
 
-void TextScreen::SetCursor(uint8_t page, CursorPosition position)
-{
+void TextScreen::SetCursor(uint8_t page, CursorPosition position) {
     const uint16_t offset = static_cast<uint16_t>(bda::kCursorPositions + (page & (kPages - 1)) * 2);
     bda_.SetByte(offset, position.column);
     bda_.SetByte(static_cast<uint16_t>(offset + 1), position.row);
 }
 
-void TextScreen::SetCursorShape(uint8_t start, uint8_t end)
-{
+void TextScreen::SetCursorShape(uint8_t start, uint8_t end) {
     bda_.SetWord(bda::kCursorShape, static_cast<uint16_t>((start << 8) | end));
 }
 
-uint8_t TextScreen::Character(uint8_t page, uint8_t row, uint8_t column) const
-{
+uint8_t TextScreen::Character(uint8_t page, uint8_t row, uint8_t column) const {
     return memory_.Read8(kSegment, CellOffset(page, row, column));
 }
 
-uint8_t TextScreen::Attribute(uint8_t page, uint8_t row, uint8_t column) const
-{
+uint8_t TextScreen::Attribute(uint8_t page, uint8_t row, uint8_t column) const {
     return memory_.Read8(kSegment, static_cast<uint16_t>(CellOffset(page, row, column) + 1));
 }
 
-void TextScreen::Put(uint8_t page, uint8_t row, uint8_t column, uint8_t character, std::optional<uint8_t> attribute)
-{
+void TextScreen::Put(uint8_t page, uint8_t row, uint8_t column, uint8_t character, std::optional<uint8_t> attribute) {
     const uint16_t offset = CellOffset(page, row, column);
     memory_.Write8(kSegment, offset, character);
     if (attribute) {
@@ -68,24 +60,22 @@ void TextScreen::Put(uint8_t page, uint8_t row, uint8_t column, uint8_t characte
     }
 }
 
-void TextScreen::WriteRepeated(uint8_t page, uint8_t character, std::optional<uint8_t> attribute, uint16_t count)
-{
+void TextScreen::WriteRepeated(uint8_t page, uint8_t character, std::optional<uint8_t> attribute, uint16_t count) {
     const CursorPosition cursor = Cursor(page);
-    unsigned cell = std::min<unsigned>(cursor.row, kRows - 1) * kColumns + std::min<unsigned>(cursor.column, kColumns - 1);
+    unsigned cell =
+        std::min<unsigned>(cursor.row, kRows - 1) * kColumns + std::min<unsigned>(cursor.column, kColumns - 1);
     for (; count > 0 && cell < unsigned{kRows} * kColumns; --count, ++cell) {
         Put(page, static_cast<uint8_t>(cell / kColumns), static_cast<uint8_t>(cell % kColumns), character, attribute);
     }
 }
 
-void TextScreen::CopyRow(uint8_t page, uint8_t from, uint8_t to, uint8_t left, uint8_t right)
-{
+void TextScreen::CopyRow(uint8_t page, uint8_t from, uint8_t to, uint8_t left, uint8_t right) {
     for (uint8_t column = left; column <= right; ++column) {
         Put(page, to, column, Character(page, from, column), Attribute(page, from, column));
     }
 }
 
-void TextScreen::ClearRow(uint8_t page, uint8_t row, uint8_t left, uint8_t right, uint8_t attribute)
-{
+void TextScreen::ClearRow(uint8_t page, uint8_t row, uint8_t left, uint8_t right, uint8_t attribute) {
     for (uint8_t column = left; column <= right; ++column) {
         Put(page, row, column, ' ', attribute);
     }
@@ -94,8 +84,7 @@ void TextScreen::ClearRow(uint8_t page, uint8_t row, uint8_t left, uint8_t right
 namespace {
 
 // Clips a window to the screen; false when nothing is left.
-bool ClipWindow(CursorPosition& topLeft, CursorPosition& bottomRight)
-{
+bool ClipWindow(CursorPosition& topLeft, CursorPosition& bottomRight) {
     bottomRight.row = std::min<uint8_t>(bottomRight.row, TextScreen::kRows - 1);
     bottomRight.column = std::min<uint8_t>(bottomRight.column, TextScreen::kColumns - 1);
     return topLeft.row <= bottomRight.row && topLeft.column <= bottomRight.column;
@@ -104,8 +93,7 @@ bool ClipWindow(CursorPosition& topLeft, CursorPosition& bottomRight)
 } // namespace
 
 void TextScreen::ScrollUp(uint8_t page, uint8_t lines, CursorPosition topLeft, CursorPosition bottomRight,
-                          uint8_t attribute)
-{
+                          uint8_t attribute) {
     if (!ClipWindow(topLeft, bottomRight)) {
         return;
     }
@@ -122,8 +110,7 @@ void TextScreen::ScrollUp(uint8_t page, uint8_t lines, CursorPosition topLeft, C
 }
 
 void TextScreen::ScrollDown(uint8_t page, uint8_t lines, CursorPosition topLeft, CursorPosition bottomRight,
-                            uint8_t attribute)
-{
+                            uint8_t attribute) {
     if (!ClipWindow(topLeft, bottomRight)) {
         return;
     }
@@ -139,8 +126,7 @@ void TextScreen::ScrollDown(uint8_t page, uint8_t lines, CursorPosition topLeft,
     }
 }
 
-bool TextScreen::Teletype(uint8_t page, uint8_t character, std::optional<uint8_t> attribute)
-{
+bool TextScreen::Teletype(uint8_t page, uint8_t character, std::optional<uint8_t> attribute) {
     CursorPosition cursor = Cursor(page);
     cursor.row = std::min<uint8_t>(cursor.row, kRows - 1);
     cursor.column = std::min<uint8_t>(cursor.column, kColumns - 1);

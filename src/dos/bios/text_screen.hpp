@@ -40,7 +40,9 @@ public:
     void SetCursorShape(uint8_t start, uint8_t end);
     bool CursorVisible() const { return ((CursorShape() >> 8) & 0x20) == 0; }
 
-    uint32_t PageAddress(uint8_t page) const { return PhysicalAddress(kSegment, static_cast<uint16_t>(page * kPageBytes)); }
+    uint32_t PageAddress(uint8_t page) const {
+        return PhysicalAddress(kSegment, static_cast<uint16_t>(page * kPageBytes));
+    }
     uint8_t Character(uint8_t page, uint8_t row, uint8_t column) const;
     uint8_t Attribute(uint8_t page, uint8_t row, uint8_t column) const;
     void Put(uint8_t page, uint8_t row, uint8_t column, uint8_t character, std::optional<uint8_t> attribute);
@@ -50,15 +52,13 @@ public:
     // Scrolls a window up (or down) by lines, 0 meaning clear; new lines get
     // the attribute.
     void ScrollUp(uint8_t page, uint8_t lines, CursorPosition topLeft, CursorPosition bottomRight, uint8_t attribute);
-    void ScrollDown(uint8_t page, uint8_t lines, CursorPosition topLeft, CursorPosition bottomRight,
-                    uint8_t attribute);
+    void ScrollDown(uint8_t page, uint8_t lines, CursorPosition topLeft, CursorPosition bottomRight, uint8_t attribute);
     // The BIOS teletype: BEL, BS, LF and CR act, everything else is shown;
     // the line wraps and the page scrolls. True when the character was BEL.
     bool Teletype(uint8_t page, uint8_t character, std::optional<uint8_t> attribute = std::nullopt);
 
 private:
-    uint16_t CellOffset(uint8_t page, uint8_t row, uint8_t column) const
-    {
+    uint16_t CellOffset(uint8_t page, uint8_t row, uint8_t column) const {
         return static_cast<uint16_t>(page * kPageBytes + (row * kColumns + column) * 2);
     }
     void CopyRow(uint8_t page, uint8_t from, uint8_t to, uint8_t left, uint8_t right);

@@ -6,23 +6,18 @@ namespace kestrel::dos {
 
 namespace {
 
-uint8_t Bcd(int value)
-{
-    return static_cast<uint8_t>(((value / 10) << 4) | (value % 10));
-}
+uint8_t Bcd(int value) { return static_cast<uint8_t>(((value / 10) << 4) | (value % 10)); }
 
 } // namespace
 
-void TimeBios::Initialize()
-{
+void TimeBios::Initialize() {
     const TimeOfDay now = GetTime();
     const double seconds = now.hour * 3600.0 + now.minute * 60.0 + now.second + now.hundredths / 100.0;
     bda_.SetDoubleWord(bda::kTimerTicks, static_cast<uint32_t>(seconds * kTicksPerDay / 86400.0) % kTicksPerDay);
     bda_.SetByte(bda::kMidnight, 0);
 }
 
-void TimeBios::Tick()
-{
+void TimeBios::Tick() {
     uint32_t ticks = bda_.DoubleWord(bda::kTimerTicks) + 1;
     if (ticks >= kTicksPerDay) {
         ticks = 0;
@@ -31,8 +26,7 @@ void TimeBios::Tick()
     bda_.SetDoubleWord(bda::kTimerTicks, ticks);
 }
 
-HostCallStatus TimeBios::ServiceInterrupt(InterruptFrame& frame)
-{
+HostCallStatus TimeBios::ServiceInterrupt(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     switch (regs.Byte(AH)) {
     case 0x00: {
@@ -66,7 +60,7 @@ HostCallStatus TimeBios::ServiceInterrupt(InterruptFrame& frame)
         break;
     }
     case 0x03:
-    case 0x05: frame.SetCarry(false); break;  // the host's clock is not the program's to set
+    case 0x05: frame.SetCarry(false); break; // the host's clock is not the program's to set
     default: break;
     }
     return HostCallStatus::Done;

@@ -5,8 +5,7 @@ namespace kestrel::dos {
 namespace {
 
 // Functions that only report state leave the display as it is.
-bool OnlyQueries(uint8_t function, uint8_t subfunction)
-{
+bool OnlyQueries(uint8_t function, uint8_t subfunction) {
     switch (function) {
     case 0x03:
     case 0x08:
@@ -21,16 +20,14 @@ bool OnlyQueries(uint8_t function, uint8_t subfunction)
 
 } // namespace
 
-void VideoBios::Teletype(uint8_t page, uint8_t character, std::optional<uint8_t> attribute)
-{
+void VideoBios::Teletype(uint8_t page, uint8_t character, std::optional<uint8_t> attribute) {
     if (screen_.Teletype(page, character, attribute)) {
         const uint8_t bell = 0x07;
         console_.ShowText(std::span<const uint8_t>(&bell, 1));
     }
 }
 
-void VideoBios::WriteString(Registers& regs)
-{
+void VideoBios::WriteString(Registers& regs) {
     const uint8_t mode = regs.Byte(AL);
     const uint8_t page = regs.Byte(BH);
     const bool withAttributes = (mode & 2) != 0;
@@ -55,8 +52,7 @@ void VideoBios::WriteString(Registers& regs)
     }
 }
 
-HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame)
-{
+HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t function = regs.Byte(AH);
     if (!OnlyQueries(function, regs.Byte(AL))) {
@@ -124,7 +120,7 @@ HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame)
         break;
     case 0x12:
         if (regs.Byte(BL) == 0x10) {
-            regs.word[BX] = 0x0003;  // colour, 256 KB
+            regs.word[BX] = 0x0003; // colour, 256 KB
             regs.word[CX] = 0x0009;
         }
         break;
@@ -132,7 +128,7 @@ HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame)
     case 0x1A:
         if (regs.Byte(AL) == 0x00) {
             regs.SetByte(AL, 0x1A);
-            regs.word[BX] = 0x0008;  // a VGA with a colour display
+            regs.word[BX] = 0x0008; // a VGA with a colour display
         }
         break;
     default: break;

@@ -11,9 +11,7 @@ namespace kestrel::dos {
 class VideoBios {
 public:
     VideoBios(TextScreen& screen, Display& display, HostConsole& console, Memory& memory)
-        : screen_(screen), display_(display), console_(console), memory_(memory)
-    {
-    }
+        : screen_(screen), display_(display), console_(console), memory_(memory) {}
 
     HostCallStatus ServiceInterrupt(InterruptFrame& frame);
 

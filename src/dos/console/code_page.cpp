@@ -6,8 +6,7 @@ namespace kestrel::dos {
 
 namespace {
 
-const std::array<char, 128>& AsciiGlyphs()
-{
+const std::array<char, 128>& AsciiGlyphs() {
     static const std::array<char, 128> glyphs = [] {
         std::array<char, 128> table{};
         for (unsigned i = 0; i < table.size(); ++i) {
@@ -20,8 +19,7 @@ const std::array<char, 128>& AsciiGlyphs()
 
 } // namespace
 
-std::string_view AsciiCodePage::ToUtf8(uint8_t character) const
-{
+std::string_view AsciiCodePage::ToUtf8(uint8_t character) const {
     static constexpr char kUnknown = '?';
     if (character < 0x80) {
         return std::string_view(&AsciiGlyphs()[character], 1);
@@ -29,8 +27,7 @@ std::string_view AsciiCodePage::ToUtf8(uint8_t character) const
     return std::string_view(&kUnknown, 1);
 }
 
-std::optional<uint8_t> AsciiCodePage::FromUnicode(char32_t codePoint) const
-{
+std::optional<uint8_t> AsciiCodePage::FromUnicode(char32_t codePoint) const {
     if (codePoint >= 0x20 && codePoint < 0x7F) {
         return static_cast<uint8_t>(codePoint);
     }

@@ -18,19 +18,19 @@ namespace kestrel::dos {
 enum class StandardStream : uint8_t { Input = 0, Output = 1, Error = 2 };
 
 struct InputRead {
-    std::size_t count = 0;    // bytes read
-    bool endOfInput = false;  // nothing more will ever come
+    std::size_t count = 0;   // bytes read
+    bool endOfInput = false; // nothing more will ever come
 };
 
 // The visible text page and its cursor.
 struct ScreenImage {
     static constexpr std::size_t kCells = std::size_t{TextScreen::kColumns} * TextScreen::kRows;
-    std::array<uint8_t, kCells * 2> cells{};  // character, attribute, ...
+    std::array<uint8_t, kCells * 2> cells{}; // character, attribute, ...
     CursorPosition cursor;
     bool cursorVisible = true;
-    uint8_t cursorStart = 6;  // scan lines of the cursor shape
+    uint8_t cursorStart = 6; // scan lines of the cursor shape
     uint8_t cursorEnd = 7;
-    bool blink = true;        // attribute bit 7 blinks; otherwise it brightens the background
+    bool blink = true; // attribute bit 7 blinks; otherwise it brightens the background
 
     friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
 };

@@ -9,11 +9,11 @@ namespace {
 // the key's own scan code (with the shift state) or its enhanced code.
 uint16_t BiosCodeOf(uint16_t keyCode) {
     switch (keyCode) {
-    case 0x0400: return 0x9200;  // Ctrl+Ins
-    case 0x0500: return 0x5200;  // Shift+Ins
-    case 0x0600: return 0x9300;  // Ctrl+Del
-    case 0x0700: return 0x5300;  // Shift+Del
-    case 0x0800: return 0x0E00;  // Alt+Backspace
+    case 0x0400: return 0x9200; // Ctrl+Ins
+    case 0x0500: return 0x5200; // Shift+Ins
+    case 0x0600: return 0x9300; // Ctrl+Del
+    case 0x0700: return 0x5300; // Shift+Del
+    case 0x0800: return 0x0E00; // Alt+Backspace
     default: return keyCode;
     }
 }
@@ -30,8 +30,9 @@ void KeyDecoder::Drain(std::vector<KeyStroke>& keys) {
         // The event's Ctrl and Alt bits are the BIOS flag byte's; a terminal
         // cannot tell the two Shift keys apart, so Shift reads as the left one.
         const uint16_t state = input->key.controlKeyState;
-        key.shiftState = static_cast<uint8_t>((state & (shift::kCtrl | shift::kAlt)) |
-                                              ((state & (shift::kLeftShift | shift::kRightShift)) ? shift::kLeftShift : 0));
+        key.shiftState =
+            static_cast<uint8_t>((state & (shift::kCtrl | shift::kAlt)) |
+                                 ((state & (shift::kLeftShift | shift::kRightShift)) ? shift::kLeftShift : 0));
         keys.push_back(key);
     }
 }

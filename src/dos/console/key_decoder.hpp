@@ -16,7 +16,7 @@ namespace kestrel::dos {
 
 class KeyDecoder {
 public:
-    static constexpr uint8_t kBreakCharacter = 0x1C;  // Ctrl+\ .
+    static constexpr uint8_t kBreakCharacter = 0x1C; // Ctrl+\ .
 
     // Decodes what it can; an incomplete sequence waits for more bytes.
     void Feed(std::span<const uint8_t> bytes, std::vector<KeyStroke>& keys);

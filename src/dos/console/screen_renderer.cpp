@@ -6,8 +6,7 @@
 
 namespace kestrel::dos {
 
-void ScreenRenderer::Render(const ScreenImage& image, TerminalSize size, std::string& out)
-{
+void ScreenRenderer::Render(const ScreenImage& image, TerminalSize size, std::string& out) {
     const int rows = std::min<int>(size.rows, TextScreen::kRows);
     const int columns = std::min<int>(size.columns, TextScreen::kColumns);
     if (grid_.width() != columns || grid_.height() != rows) {
@@ -30,8 +29,7 @@ void ScreenRenderer::Render(const ScreenImage& image, TerminalSize size, std::st
     lastCursor_ = image.cursor;
 }
 
-void ScreenRenderer::Leave(TerminalSize size, std::string& out) const
-{
+void ScreenRenderer::Leave(TerminalSize size, std::string& out) const {
     if (!drawn_) {
         return;
     }

@@ -2,8 +2,7 @@
 
 namespace kestrel::dos {
 
-std::optional<uint8_t> StandardInput::Peek()
-{
+std::optional<uint8_t> StandardInput::Peek() {
     if (!held_ && !ended_) {
         uint8_t byte = 0;
         const InputRead read = console_.ReadInput(std::span<uint8_t>(&byte, 1));
@@ -15,8 +14,7 @@ std::optional<uint8_t> StandardInput::Peek()
     return held_;
 }
 
-InputRead StandardInput::Read(std::span<uint8_t> buffer)
-{
+InputRead StandardInput::Read(std::span<uint8_t> buffer) {
     InputRead result;
     if (buffer.empty()) {
         return result;

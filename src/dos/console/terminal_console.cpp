@@ -24,36 +24,24 @@ constexpr auto kEscapeTimeout = std::chrono::milliseconds(30);
 constexpr std::size_t kFlushThreshold = 16 * 1024;
 
 // A closed pipe or a full disk: the output is lost, as on DOS.
-void WriteOrLose(int fd, std::string_view bytes)
-{
-    static_cast<void>(WriteAll(fd, bytes));
-}
+void WriteOrLose(int fd, std::string_view bytes) { static_cast<void>(WriteAll(fd, bytes)); }
 
 } // namespace
 
 TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd, int outputFd, int errorFd)
-    : codePage_(codePage),
-      renderer_(depth),
-      inputFd_(inputFd),
-      outputFd_(outputFd),
-      errorFd_(errorFd),
-      inputIsTerminal_(isatty(inputFd) == 1),
-      outputIsTerminal_(isatty(outputFd) == 1),
-      errorIsTerminal_(isatty(errorFd) == 1)
-{
-}
+    : codePage_(codePage), renderer_(depth), inputFd_(inputFd), outputFd_(outputFd), errorFd_(errorFd),
+      inputIsTerminal_(isatty(inputFd) == 1), outputIsTerminal_(isatty(outputFd) == 1),
+      errorIsTerminal_(isatty(errorFd) == 1) {}
 
-ColorDepth TerminalConsole::DetectColorDepth()
-{
+ColorDepth TerminalConsole::DetectColorDepth() {
     // Only what the terminal announces: a guess from its name could bring
     // colours other than the PC's.
     const char* colorTerm = std::getenv("COLORTERM");
     return term::AnnouncesTrueColor(colorTerm != nullptr ? colorTerm : "") ? ColorDepth::TrueColor
-                                                                            : ColorDepth::Color16;
+                                                                           : ColorDepth::Color16;
 }
 
-bool TerminalConsole::IsTerminal(StandardStream stream) const
-{
+bool TerminalConsole::IsTerminal(StandardStream stream) const {
     switch (stream) {
     case StandardStream::Input: return inputIsTerminal_;
     case StandardStream::Output: return outputIsTerminal_;
@@ -62,15 +50,13 @@ bool TerminalConsole::IsTerminal(StandardStream stream) const
     return false;
 }
 
-bool TerminalConsole::InputReadable(int timeoutMilliseconds) const
-{
+bool TerminalConsole::InputReadable(int timeoutMilliseconds) const {
     pollfd descriptor{inputFd_, POLLIN, 0};
     const int ready = ::poll(&descriptor, 1, timeoutMilliseconds);
     return ready > 0 && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
-InputRead TerminalConsole::ReadInput(std::span<uint8_t> buffer)
-{
+InputRead TerminalConsole::ReadInput(std::span<uint8_t> buffer) {
     InputRead result;
     if (inputEnded_) {
         result.endOfInput = true;
@@ -92,29 +78,26 @@ InputRead TerminalConsole::ReadInput(std::span<uint8_t> buffer)
     return result;
 }
 
-void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t> bytes)
-{
+void TerminalConsole::WriteStream(StandardStream stream, std::span<const uint8_t> bytes) {
     const int fd = stream == StandardStream::Error ? errorFd_ : outputFd_;
     if (fd == outputFd_ || IsTerminal(stream)) {
         HideNote();
     }
     if (!pendingOutput_.empty()) {
-        Flush();  // what went to the terminal before comes first
+        Flush(); // what went to the terminal before comes first
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (fd == outputFd_ && outputIsTerminal_) NoteTerminalText(text);
     WriteOrLose(fd, text);
 }
 
-void TerminalConsole::NoteTerminalText(std::string_view bytes)
-{
+void TerminalConsole::NoteTerminalText(std::string_view bytes) {
     if (!bytes.empty()) {
         outputAtLineStart_ = bytes.back() == '\n';
     }
 }
 
-void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys)
-{
+void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys) {
     if (!inputIsTerminal_ || inputEnded_) {
         return;
     }
@@ -125,7 +108,7 @@ void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys)
         const ssize_t n = ::read(inputFd_, bytes.data(), bytes.size());
         if (n <= 0) {
             if (n == 0) {
-                inputEnded_ = true;  // the terminal is gone
+                inputEnded_ = true; // the terminal is gone
             }
             break;
         }
@@ -138,8 +121,7 @@ void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys)
     }
 }
 
-void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout)
-{
+void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout) {
     Flush();
     if (decoder_.HasPending()) {
         timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeTimeout));
@@ -151,8 +133,7 @@ void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout)
     InputReadable(static_cast<int>(timeout.count()));
 }
 
-void TerminalConsole::ShowText(std::span<const uint8_t> text)
-{
+void TerminalConsole::ShowText(std::span<const uint8_t> text) {
     if (!outputIsTerminal_) {
         return;
     }
@@ -171,8 +152,7 @@ void TerminalConsole::ShowText(std::span<const uint8_t> text)
     }
 }
 
-TerminalSize TerminalConsole::Size() const
-{
+TerminalSize TerminalConsole::Size() const {
     winsize size{};
     if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         return {size.ws_row, size.ws_col};
@@ -180,8 +160,7 @@ TerminalSize TerminalConsole::Size() const
     return {};
 }
 
-void TerminalConsole::ShowScreen(const ScreenImage& image)
-{
+void TerminalConsole::ShowScreen(const ScreenImage& image) {
     if (!outputIsTerminal_) {
         return;
     }
@@ -195,8 +174,7 @@ void TerminalConsole::ShowScreen(const ScreenImage& image)
     Flush();
 }
 
-void TerminalConsole::Flush()
-{
+void TerminalConsole::Flush() {
     // A resize or a return from suspension needs the whole picture again,
     // even when the program has not changed it.
     if (lastImage_ && term::RedrawRequested().exchange(false)) {
@@ -210,8 +188,7 @@ void TerminalConsole::Flush()
     }
 }
 
-void TerminalConsole::ShowNote(std::string_view text)
-{
+void TerminalConsole::ShowNote(std::string_view text) {
     if (!outputIsTerminal_) {
         return;
     }
@@ -229,8 +206,7 @@ void TerminalConsole::ShowNote(std::string_view text)
     Flush();
 }
 
-void TerminalConsole::HideNote()
-{
+void TerminalConsole::HideNote() {
     switch (note_) {
     case Note::None: return;
     case Note::BelowCursor: pendingOutput_ += terminal_note::HideBelowCursor(); break;
@@ -242,8 +218,7 @@ void TerminalConsole::HideNote()
     note_ = Note::None;
 }
 
-void TerminalConsole::Close()
-{
+void TerminalConsole::Close() {
     HideNote();
     if (outputIsTerminal_) {
         if (lastImage_) {

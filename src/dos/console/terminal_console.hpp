@@ -53,9 +53,9 @@ private:
     // follows the program there starts on a line of its own.
     bool outputAtLineStart_ = true;
     void NoteTerminalText(std::string_view bytes);
-    std::optional<ScreenImage> lastImage_;  // the picture on the terminal, in full-screen mode
+    std::optional<ScreenImage> lastImage_; // the picture on the terminal, in full-screen mode
     enum class Note : uint8_t { None, BelowCursor, OverPicture };
-    Note note_ = Note::None;  // where a note is on the terminal
+    Note note_ = Note::None; // where a note is on the terminal
     void HideNote();
     std::chrono::steady_clock::time_point lastKeyBytes_;
 };

@@ -8,8 +8,7 @@ namespace {
 
 // The note in reverse video, cut to leave the last column free (writing
 // there would leave the terminal waiting to wrap).
-std::string Highlighted(std::string_view text, int columns)
-{
+std::string Highlighted(std::string_view text, int columns) {
     const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
     std::string out = term::Sgr({0, 7});
     out += text.substr(0, room);
@@ -19,8 +18,7 @@ std::string Highlighted(std::string_view text, int columns)
 
 } // namespace
 
-std::string ShowBelowCursor(std::string_view text, int columns)
-{
+std::string ShowBelowCursor(std::string_view text, int columns) {
     // IND moves down a line in the same column, scrolling at the bottom, and
     // RI comes back up: the cursor ends where it was, on the same text.
     std::string out(term::kIndex);
@@ -33,8 +31,7 @@ std::string ShowBelowCursor(std::string_view text, int columns)
     return out;
 }
 
-std::string HideBelowCursor()
-{
+std::string HideBelowCursor() {
     std::string out(term::kSaveCursor);
     out += term::kCursorDown;
     out += '\r';
@@ -43,8 +40,7 @@ std::string HideBelowCursor()
     return out;
 }
 
-std::string ShowOnRow(std::string_view text, int row, int columns)
-{
+std::string ShowOnRow(std::string_view text, int row, int columns) {
     std::string out(term::kSaveCursor);
     out += term::MoveCursor(row, 0);
     out += term::kEraseLine;

@@ -8,8 +8,7 @@ namespace kestrel::dos {
 
 Cpu::Cpu(Memory& memory, IoBus* io) : mem_(memory.Cells()), io_(io) {}
 
-uint16_t Cpu::Flags() const
-{
+uint16_t Cpu::Flags() const {
     if (lazyMode_ == kFlagsExact) {
         return flags_;
     }
@@ -36,14 +35,12 @@ uint16_t Cpu::Flags() const
     return value;
 }
 
-void Cpu::SetFlags(uint16_t value)
-{
+void Cpu::SetFlags(uint16_t value) {
     flags_ = flag::Normalized(value);
     lazyMode_ = kFlagsExact;
 }
 
-bool Cpu::Condition(unsigned code) const
-{
+bool Cpu::Condition(unsigned code) const {
     bool result = false;
     switch ((code >> 1) & 7) {
     case 0: result = OF(); break;
@@ -58,8 +55,7 @@ bool Cpu::Condition(unsigned code) const
     return result != ((code & 1) != 0);
 }
 
-RunResult Cpu::Run(uint64_t maxInstructions)
-{
+RunResult Cpu::Run(uint64_t maxInstructions) {
     RunResult result;
     while (result.executed < maxInstructions) {
         if (stopRequested_.load(std::memory_order_relaxed)) {
@@ -91,8 +87,7 @@ RunResult Cpu::Run(uint64_t maxInstructions)
     return result;
 }
 
-void Cpu::Interrupt(uint8_t vector)
-{
+void Cpu::Interrupt(uint8_t vector) {
     halted_ = false;
     Push(Flags());
     flags_ &= static_cast<uint16_t>(~(flag::IF | flag::TF));
@@ -103,30 +98,26 @@ void Cpu::Interrupt(uint8_t vector)
     regs_.segment[CS] = Read16(0, static_cast<uint16_t>(entry + 2));
 }
 
-void Cpu::EnterFault(uint8_t vector)
-{
+void Cpu::EnterFault(uint8_t vector) {
     faultFrame_ = {vector, regs_.segment[SS], static_cast<uint16_t>(regs_.word[SP] - 6), regs_.segment[CS], regs_.ip,
                    true};
     Interrupt(vector);
 }
 
-bool Cpu::FaultFrameOnStack(uint8_t vector) const
-{
+bool Cpu::FaultFrameOnStack(uint8_t vector) const {
     const uint16_t sp = regs_.word[SP];
     return faultFrame_.valid && faultFrame_.vector == vector && faultFrame_.ss == regs_.segment[SS] &&
            faultFrame_.sp == sp && Read16(SegmentBase(SS), sp) == faultFrame_.returnIp &&
            Read16(SegmentBase(SS), static_cast<uint16_t>(sp + 2)) == faultFrame_.returnCs;
 }
 
-void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart)
-{
+void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart) {
     // Faults the 80186 added return to the instruction that caused them.
     regs_.ip = instructionStart;
     EnterFault(vector);
 }
 
-void Cpu::Enter()
-{
+void Cpu::Enter() {
     const uint16_t frameSize = Fetch16();
     const unsigned level = Fetch8() & 0x1F;
     Push(regs_.word[BP]);
@@ -142,8 +133,7 @@ void Cpu::Enter()
     regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - frameSize);
 }
 
-void Cpu::Bound(uint16_t instructionStart)
-{
+void Cpu::Bound(uint16_t instructionStart) {
     DecodeModRm();
     if (OperandIsRegister()) {
         RaiseFault(kInvalidOpcodeVector, instructionStart);

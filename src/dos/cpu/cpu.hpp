@@ -17,10 +17,10 @@ namespace kestrel::dos {
 
 // Why Run returned.
 enum class StopReason : uint8_t {
-    BudgetSpent,    // ran the number of instructions it was given
-    HostCall,       // executed the host trap; HostCallNumber() says which
-    Halted,         // HLT: waiting for an interrupt
-    StopRequested,  // RequestStop() was called
+    BudgetSpent,   // ran the number of instructions it was given
+    HostCall,      // executed the host trap; HostCallNumber() says which
+    Halted,        // HLT: waiting for an interrupt
+    StopRequested, // RequestStop() was called
 };
 
 struct RunResult {
@@ -100,14 +100,12 @@ private:
     };
     [[gnu::always_inline]] uint32_t SegmentBase(unsigned seg) const { return uint32_t{regs_.segment[seg]} << 4; }
     [[gnu::always_inline]] Cursor LoadCursor() const { return {SegmentBase(CS), regs_.ip}; }
-    [[gnu::always_inline]] uint8_t Fetch8(Cursor& cursor)
-    {
+    [[gnu::always_inline]] uint8_t Fetch8(Cursor& cursor) {
         const uint8_t value = static_cast<uint8_t>(mem_[(cursor.base + cursor.ip) & kAddressMask]);
         ++cursor.ip;
         return value;
     }
-    [[gnu::always_inline]] uint16_t Fetch16(Cursor& cursor)
-    {
+    [[gnu::always_inline]] uint16_t Fetch16(Cursor& cursor) {
         const uint32_t address = (cursor.base + cursor.ip) & kAddressMask;
         if (cursor.ip != 0xFFFF && address != kAddressMask) [[likely]] {
             const MemoryCell* cell = mem_ + address;
@@ -118,15 +116,13 @@ private:
         return static_cast<uint16_t>(low | (Fetch8(cursor) << 8));
     }
     // The same through regs_, for code outside the block loop.
-    uint8_t Fetch8()
-    {
+    uint8_t Fetch8() {
         Cursor cursor = LoadCursor();
         const uint8_t value = Fetch8(cursor);
         regs_.ip = cursor.ip;
         return value;
     }
-    uint16_t Fetch16()
-    {
+    uint16_t Fetch16() {
         Cursor cursor = LoadCursor();
         const uint16_t value = Fetch16(cursor);
         regs_.ip = cursor.ip;
@@ -134,16 +130,13 @@ private:
     }
 
     // Memory through a segment base; offsets wrap inside the segment.
-    [[gnu::always_inline]] uint8_t Read8(uint32_t base, uint16_t offset) const
-    {
+    [[gnu::always_inline]] uint8_t Read8(uint32_t base, uint16_t offset) const {
         return static_cast<uint8_t>(mem_[(base + offset) & kAddressMask]);
     }
-    [[gnu::always_inline]] void Write8(uint32_t base, uint16_t offset, uint8_t value)
-    {
+    [[gnu::always_inline]] void Write8(uint32_t base, uint16_t offset, uint8_t value) {
         mem_[(base + offset) & kAddressMask] = static_cast<MemoryCell>(value);
     }
-    [[gnu::always_inline]] uint16_t Read16(uint32_t base, uint16_t offset) const
-    {
+    [[gnu::always_inline]] uint16_t Read16(uint32_t base, uint16_t offset) const {
         const uint32_t address = (base + offset) & kAddressMask;
         if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
             const MemoryCell* cell = mem_ + address;
@@ -151,8 +144,7 @@ private:
         }
         return static_cast<uint16_t>(Read8(base, offset) | (Read8(base, static_cast<uint16_t>(offset + 1)) << 8));
     }
-    [[gnu::always_inline]] void Write16(uint32_t base, uint16_t offset, uint16_t value)
-    {
+    [[gnu::always_inline]] void Write16(uint32_t base, uint16_t offset, uint16_t value) {
         const uint32_t address = (base + offset) & kAddressMask;
         if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
             MemoryCell* cell = mem_ + address;
@@ -164,28 +156,24 @@ private:
         Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
     }
 
-    [[gnu::always_inline]] void Push(uint16_t value)
-    {
+    [[gnu::always_inline]] void Push(uint16_t value) {
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
         Write16(SegmentBase(SS), regs_.word[SP], value);
     }
-    [[gnu::always_inline]] uint16_t Pop()
-    {
+    [[gnu::always_inline]] uint16_t Pop() {
         const uint16_t value = Read16(SegmentBase(SS), regs_.word[SP]);
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 2);
         return value;
     }
 
     // The ModR/M operand of the current instruction.
-    [[gnu::always_inline]] void DecodeModRm(Cursor& cursor)
-    {
+    [[gnu::always_inline]] void DecodeModRm(Cursor& cursor) {
         modrm_ = Fetch8(cursor);
         if (modrm_ < 0xC0) {
             ComputeEffectiveAddress(cursor);
         }
     }
-    void DecodeModRm()
-    {
+    void DecodeModRm() {
         Cursor cursor = LoadCursor();
         DecodeModRm(cursor);
         regs_.ip = cursor.ip;
@@ -194,20 +182,24 @@ private:
     bool OperandIsRegister() const { return modrm_ >= 0xC0; }
     unsigned RegField() const { return (modrm_ >> 3) & 7; }
     unsigned RmField() const { return modrm_ & 7; }
-    [[gnu::always_inline]] uint32_t DataSegmentBase() const { return SegmentBase(segOverride_ != kNoOverride ? unsigned{segOverride_} : unsigned{DS}); }
+    [[gnu::always_inline]] uint32_t DataSegmentBase() const {
+        return SegmentBase(segOverride_ != kNoOverride ? unsigned{segOverride_} : unsigned{DS});
+    }
 
-    [[gnu::always_inline]] uint8_t ReadRm8() const { return OperandIsRegister() ? regs_.Byte(RmField()) : Read8(eaBase_, eaOffset_); }
-    [[gnu::always_inline]] uint16_t ReadRm16() const { return OperandIsRegister() ? regs_.word[RmField()] : Read16(eaBase_, eaOffset_); }
-    [[gnu::always_inline]] void WriteRm8(uint8_t value)
-    {
+    [[gnu::always_inline]] uint8_t ReadRm8() const {
+        return OperandIsRegister() ? regs_.Byte(RmField()) : Read8(eaBase_, eaOffset_);
+    }
+    [[gnu::always_inline]] uint16_t ReadRm16() const {
+        return OperandIsRegister() ? regs_.word[RmField()] : Read16(eaBase_, eaOffset_);
+    }
+    [[gnu::always_inline]] void WriteRm8(uint8_t value) {
         if (OperandIsRegister()) {
             regs_.SetByte(RmField(), value);
         } else {
             Write8(eaBase_, eaOffset_, value);
         }
     }
-    [[gnu::always_inline]] void WriteRm16(uint16_t value)
-    {
+    [[gnu::always_inline]] void WriteRm16(uint16_t value) {
         if (OperandIsRegister()) {
             regs_.word[RmField()] = value;
         } else {
@@ -223,33 +215,34 @@ private:
     // out in bit 16 and the carry-in vector (a ^ b ^ result), byte results
     // moved up into bits 8..15 so that CF, ZF, SF and OF read the same bits
     // whatever the operand size.
-    [[gnu::always_inline]] bool CF() const { return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 16) & 1) != 0 : (flags_ & flag::CF) != 0; }
-    [[gnu::always_inline]] bool ZF() const { return lazyMode_ != kFlagsExact ? (lazyResult_ & 0xFFFF) == 0 : (flags_ & flag::ZF) != 0; }
-    [[gnu::always_inline]] bool SF() const { return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 15) & 1) != 0 : (flags_ & flag::SF) != 0; }
-    [[gnu::always_inline]] bool OF() const
-    {
-        return lazyMode_ != kFlagsExact ? (((lazyAux_ >> 15) ^ (lazyAux_ >> 16)) & 1) != 0
-                                        : (flags_ & flag::OF) != 0;
+    [[gnu::always_inline]] bool CF() const {
+        return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 16) & 1) != 0 : (flags_ & flag::CF) != 0;
+    }
+    [[gnu::always_inline]] bool ZF() const {
+        return lazyMode_ != kFlagsExact ? (lazyResult_ & 0xFFFF) == 0 : (flags_ & flag::ZF) != 0;
+    }
+    [[gnu::always_inline]] bool SF() const {
+        return lazyMode_ != kFlagsExact ? ((lazyResult_ >> 15) & 1) != 0 : (flags_ & flag::SF) != 0;
+    }
+    [[gnu::always_inline]] bool OF() const {
+        return lazyMode_ != kFlagsExact ? (((lazyAux_ >> 15) ^ (lazyAux_ >> 16)) & 1) != 0 : (flags_ & flag::OF) != 0;
     }
     [[gnu::always_inline]] bool PF() const;
     bool Condition(unsigned code) const;
-    void Materialize()
-    {
+    void Materialize() {
         if (lazyMode_ != kFlagsExact) {
             flags_ = Flags();
             lazyMode_ = kFlagsExact;
         }
     }
     // Replaces the arithmetic flags named in `which` with those in `values`.
-    void SetArithmeticFlags(uint16_t which, uint16_t values)
-    {
+    void SetArithmeticFlags(uint16_t which, uint16_t values) {
         Materialize();
         flags_ = static_cast<uint16_t>((flags_ & ~which) | (values & which));
     }
     template <typename T> static uint16_t SignZeroParity(T result);
 
-    template <typename T> [[gnu::always_inline]] void SetLazy(uint32_t result, uint32_t carries)
-    {
+    template <typename T> [[gnu::always_inline]] void SetLazy(uint32_t result, uint32_t carries) {
         if constexpr (sizeof(T) == 1) {
             lazyResult_ = result << 8;
             lazyAux_ = carries << 8;
@@ -260,26 +253,22 @@ private:
             lazyMode_ = kLazyWord;
         }
     }
-    template <typename T> [[gnu::always_inline]] T Add(T a, T b, uint32_t carry)
-    {
+    template <typename T> [[gnu::always_inline]] T Add(T a, T b, uint32_t carry) {
         const uint32_t result = uint32_t{a} + b + carry;
         SetLazy<T>(result, a ^ b ^ result);
         return static_cast<T>(result);
     }
-    template <typename T> [[gnu::always_inline]] T Sub(T a, T b, uint32_t borrow)
-    {
+    template <typename T> [[gnu::always_inline]] T Sub(T a, T b, uint32_t borrow) {
         const uint32_t result = uint32_t{a} - b - borrow;
         SetLazy<T>(result, a ^ b ^ result);
         return static_cast<T>(result);
     }
-    template <typename T> [[gnu::always_inline]] T Logic(T result)
-    {
+    template <typename T> [[gnu::always_inline]] T Logic(T result) {
         SetLazy<T>(result, 0);
         return result;
     }
     // INC and DEC leave CF as it was.
-    template <typename T> [[gnu::always_inline]] T IncDec(T a, bool decrement)
-    {
+    template <typename T> [[gnu::always_inline]] T IncDec(T a, bool decrement) {
         constexpr uint32_t kMask = sizeof(T) == 1 ? 0xFF : 0xFFFF;
         const uint32_t carry = CF() ? 1 : 0;
         const uint32_t result = decrement ? uint32_t{a} - 1 : uint32_t{a} + 1;
@@ -314,14 +303,12 @@ private:
 
     uint8_t PortIn8(uint16_t port) { return io_ != nullptr ? io_->In8(port) : 0xFF; }
     uint16_t PortIn16(uint16_t port) { return io_ != nullptr ? io_->In16(port) : 0xFFFF; }
-    void PortOut8(uint16_t port, uint8_t value)
-    {
+    void PortOut8(uint16_t port, uint8_t value) {
         if (io_ != nullptr) {
             io_->Out8(port, value);
         }
     }
-    void PortOut16(uint16_t port, uint16_t value)
-    {
+    void PortOut16(uint16_t port, uint16_t value) {
         if (io_ != nullptr) {
             io_->Out16(port, value);
         }

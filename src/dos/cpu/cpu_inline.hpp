@@ -6,8 +6,7 @@
 
 namespace kestrel::dos {
 
-template <typename T> inline T Cpu::ReadRm() const
-{
+template <typename T> inline T Cpu::ReadRm() const {
     if constexpr (sizeof(T) == 1) {
         return ReadRm8();
     } else {
@@ -15,8 +14,7 @@ template <typename T> inline T Cpu::ReadRm() const
     }
 }
 
-template <typename T> inline void Cpu::WriteRm(T value)
-{
+template <typename T> inline void Cpu::WriteRm(T value) {
     if constexpr (sizeof(T) == 1) {
         WriteRm8(value);
     } else {
@@ -24,8 +22,7 @@ template <typename T> inline void Cpu::WriteRm(T value)
     }
 }
 
-template <typename T> inline T Cpu::GetReg(unsigned index) const
-{
+template <typename T> inline T Cpu::GetReg(unsigned index) const {
     if constexpr (sizeof(T) == 1) {
         return regs_.Byte(index);
     } else {
@@ -33,8 +30,7 @@ template <typename T> inline T Cpu::GetReg(unsigned index) const
     }
 }
 
-template <typename T> inline void Cpu::SetReg(unsigned index, T value)
-{
+template <typename T> inline void Cpu::SetReg(unsigned index, T value) {
     if constexpr (sizeof(T) == 1) {
         regs_.SetByte(index, value);
     } else {
@@ -42,8 +38,7 @@ template <typename T> inline void Cpu::SetReg(unsigned index, T value)
     }
 }
 
-template <typename T> inline uint16_t Cpu::SignZeroParity(T result)
-{
+template <typename T> inline uint16_t Cpu::SignZeroParity(T result) {
     constexpr T kSignBit = static_cast<T>(T{1} << (sizeof(T) * 8 - 1));
     uint16_t flags = 0;
     if ((result & kSignBit) != 0) {
@@ -58,8 +53,7 @@ template <typename T> inline uint16_t Cpu::SignZeroParity(T result)
     return flags;
 }
 
-template <typename T> inline T Cpu::Alu(unsigned operation, T a, T b)
-{
+template <typename T> inline T Cpu::Alu(unsigned operation, T a, T b) {
     switch (operation) {
     case 0: return Add<T>(a, b, 0);
     case 1: return Logic<T>(static_cast<T>(a | b));
@@ -72,8 +66,7 @@ template <typename T> inline T Cpu::Alu(unsigned operation, T a, T b)
     }
 }
 
-inline bool Cpu::PF() const
-{
+inline bool Cpu::PF() const {
     if (lazyMode_ == kFlagsExact) {
         return (flags_ & flag::PF) != 0;
     }
@@ -81,16 +74,21 @@ inline bool Cpu::PF() const
     return flag::kEvenParity[low];
 }
 
-inline void Cpu::ComputeEffectiveAddress(Cursor& cursor)
-{
+inline void Cpu::ComputeEffectiveAddress(Cursor& cursor) {
     const unsigned mod = modrm_ >> 6;
     uint16_t offset = 0;
     unsigned segment = DS;
     switch (modrm_ & 7) {
     case 0: offset = static_cast<uint16_t>(regs_.word[BX] + regs_.word[SI]); break;
     case 1: offset = static_cast<uint16_t>(regs_.word[BX] + regs_.word[DI]); break;
-    case 2: offset = static_cast<uint16_t>(regs_.word[BP] + regs_.word[SI]); segment = SS; break;
-    case 3: offset = static_cast<uint16_t>(regs_.word[BP] + regs_.word[DI]); segment = SS; break;
+    case 2:
+        offset = static_cast<uint16_t>(regs_.word[BP] + regs_.word[SI]);
+        segment = SS;
+        break;
+    case 3:
+        offset = static_cast<uint16_t>(regs_.word[BP] + regs_.word[DI]);
+        segment = SS;
+        break;
     case 4: offset = regs_.word[SI]; break;
     case 5: offset = regs_.word[DI]; break;
     case 6:

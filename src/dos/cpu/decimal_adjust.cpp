@@ -5,8 +5,7 @@
 
 namespace kestrel::dos {
 
-void Cpu::DecimalAdjust(uint8_t opcode)
-{
+void Cpu::DecimalAdjust(uint8_t opcode) {
     const uint16_t before = Flags();
     const bool carry = (before & flag::CF) != 0;
     const bool auxiliary = (before & flag::AF) != 0;
@@ -14,7 +13,7 @@ void Cpu::DecimalAdjust(uint8_t opcode)
     uint16_t values = 0;
 
     switch (opcode) {
-    case 0x27: // DAA
+    case 0x27:   // DAA
     case 0x2F: { // DAS
         const bool subtract = opcode == 0x2F;
         const uint8_t original = al;

@@ -13,8 +13,7 @@ template <typename T> constexpr bool kIsByte = sizeof(T) == 1;
 
 } // namespace
 
-template <unsigned Op, typename T> inline void Cpu::AluRmReg(Cursor& cursor)
-{
+template <unsigned Op, typename T> inline void Cpu::AluRmReg(Cursor& cursor) {
     DecodeModRm(cursor);
     const T result = Alu<T>(Op, ReadRm<T>(), GetReg<T>(RegField()));
     if constexpr (Op != 7) {
@@ -22,8 +21,7 @@ template <unsigned Op, typename T> inline void Cpu::AluRmReg(Cursor& cursor)
     }
 }
 
-template <unsigned Op, typename T> inline void Cpu::AluRegRm(Cursor& cursor)
-{
+template <unsigned Op, typename T> inline void Cpu::AluRegRm(Cursor& cursor) {
     DecodeModRm(cursor);
     const unsigned reg = RegField();
     const T result = Alu<T>(Op, GetReg<T>(reg), ReadRm<T>());
@@ -32,8 +30,7 @@ template <unsigned Op, typename T> inline void Cpu::AluRegRm(Cursor& cursor)
     }
 }
 
-template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate(Cursor& cursor)
-{
+template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate(Cursor& cursor) {
     T immediate;
     if constexpr (kIsByte<T>) {
         immediate = Fetch8(cursor);
@@ -46,15 +43,14 @@ template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate(Curs
     }
 }
 
-template <typename T> inline void Cpu::Group1(Cursor& cursor, bool signExtendedImmediate)
-{
+template <typename T> inline void Cpu::Group1(Cursor& cursor, bool signExtendedImmediate) {
     DecodeModRm(cursor);
     T immediate;
     if constexpr (kIsByte<T>) {
         immediate = Fetch8(cursor);
     } else {
-        immediate = signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor)))
-                                          : Fetch16(cursor);
+        immediate =
+            signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor))) : Fetch16(cursor);
     }
     const unsigned operation = RegField();
     const T result = Alu<T>(operation, ReadRm<T>(), immediate);
@@ -63,21 +59,18 @@ template <typename T> inline void Cpu::Group1(Cursor& cursor, bool signExtendedI
     }
 }
 
-template <typename T> inline void Cpu::Group2(unsigned count)
-{
+template <typename T> inline void Cpu::Group2(unsigned count) {
     WriteRm<T>(ShiftRotate<T>(RegField(), ReadRm<T>(), count));
 }
 
-inline void Cpu::JumpShort(Cursor& cursor, bool condition)
-{
+inline void Cpu::JumpShort(Cursor& cursor, bool condition) {
     const auto displacement = static_cast<int8_t>(Fetch8(cursor));
     if (condition) {
         cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
     }
 }
 
-inline void Cpu::ImulImmediate(Cursor& cursor, bool byteImmediate)
-{
+inline void Cpu::ImulImmediate(Cursor& cursor, bool byteImmediate) {
     DecodeModRm(cursor);
     const auto factor = static_cast<int16_t>(ReadRm16());
     const auto immediate = byteImmediate ? static_cast<int16_t>(static_cast<int8_t>(Fetch8(cursor)))
@@ -89,8 +82,7 @@ inline void Cpu::ImulImmediate(Cursor& cursor, bool byteImmediate)
     SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<uint16_t>(static_cast<uint16_t>(product)));
 }
 
-uint64_t Cpu::ExecuteBlock(uint64_t count)
-{
+uint64_t Cpu::ExecuteBlock(uint64_t count) {
     Cursor cursor = LoadCursor();
     // Out-of-line code works on regs_: hand the cursor over, and take it back
     // (CS may have changed) when it returns.
@@ -289,10 +281,22 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             regs_.word[RegField()] = value;
             break;
         }
-        case 0x88: DecodeModRm(cursor); WriteRm8(regs_.Byte(RegField())); break;
-        case 0x89: DecodeModRm(cursor); WriteRm16(regs_.word[RegField()]); break;
-        case 0x8A: DecodeModRm(cursor); regs_.SetByte(RegField(), ReadRm8()); break;
-        case 0x8B: DecodeModRm(cursor); regs_.word[RegField()] = ReadRm16(); break;
+        case 0x88:
+            DecodeModRm(cursor);
+            WriteRm8(regs_.Byte(RegField()));
+            break;
+        case 0x89:
+            DecodeModRm(cursor);
+            WriteRm16(regs_.word[RegField()]);
+            break;
+        case 0x8A:
+            DecodeModRm(cursor);
+            regs_.SetByte(RegField(), ReadRm8());
+            break;
+        case 0x8B:
+            DecodeModRm(cursor);
+            regs_.word[RegField()] = ReadRm16();
+            break;
         case 0x8C: // the 8086 decodes only two bits of the segment number
             DecodeModRm(cursor);
             WriteRm16(regs_.segment[RegField() & 3]);
@@ -322,7 +326,13 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             break;
 
         case 0x90: break;
-        case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: {
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case 0x95:
+        case 0x96:
+        case 0x97: {
             const uint16_t value = regs_.word[op & 7];
             regs_.word[op & 7] = regs_.word[AX];
             regs_.word[AX] = value;
@@ -372,17 +382,31 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8(cursor))); break;
         case 0xA9: Logic<uint16_t>(static_cast<uint16_t>(regs_.word[AX] & Fetch16(cursor))); break;
 
-        case 0xB0: case 0xB1: case 0xB2: case 0xB3:
-        case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-            regs_.SetByte(op & 7, Fetch8(cursor));
-            break;
-        case 0xB8: case 0xB9: case 0xBA: case 0xBB:
-        case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-            regs_.word[op & 7] = Fetch16(cursor);
-            break;
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+        case 0xB3:
+        case 0xB4:
+        case 0xB5:
+        case 0xB6:
+        case 0xB7: regs_.SetByte(op & 7, Fetch8(cursor)); break;
+        case 0xB8:
+        case 0xB9:
+        case 0xBA:
+        case 0xBB:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+        case 0xBF: regs_.word[op & 7] = Fetch16(cursor); break;
 
-        case 0xC0: DecodeModRm(cursor); Group2<uint8_t>(Fetch8(cursor) & 0x1F); break;
-        case 0xC1: DecodeModRm(cursor); Group2<uint16_t>(Fetch8(cursor) & 0x1F); break;
+        case 0xC0:
+            DecodeModRm(cursor);
+            Group2<uint8_t>(Fetch8(cursor) & 0x1F);
+            break;
+        case 0xC1:
+            DecodeModRm(cursor);
+            Group2<uint16_t>(Fetch8(cursor) & 0x1F);
+            break;
         case 0xC2: {
             const uint16_t release = Fetch16(cursor);
             cursor.ip = Pop();
@@ -402,8 +426,14 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             regs_.segment[op == 0xC4 ? ES : DS] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2));
             break;
         }
-        case 0xC6: DecodeModRm(cursor); WriteRm8(Fetch8(cursor)); break; // the 8086 ignores the reg field
-        case 0xC7: DecodeModRm(cursor); WriteRm16(Fetch16(cursor)); break;
+        case 0xC6:
+            DecodeModRm(cursor);
+            WriteRm8(Fetch8(cursor));
+            break; // the 8086 ignores the reg field
+        case 0xC7:
+            DecodeModRm(cursor);
+            WriteRm16(Fetch16(cursor));
+            break;
         case 0xC8:
             save();
             Enter();
@@ -461,10 +491,22 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
             break;
         }
 
-        case 0xD0: DecodeModRm(cursor); Group2<uint8_t>(1); break;
-        case 0xD1: DecodeModRm(cursor); Group2<uint16_t>(1); break;
-        case 0xD2: DecodeModRm(cursor); Group2<uint8_t>(regs_.Byte(CL)); break;
-        case 0xD3: DecodeModRm(cursor); Group2<uint16_t>(regs_.Byte(CL)); break;
+        case 0xD0:
+            DecodeModRm(cursor);
+            Group2<uint8_t>(1);
+            break;
+        case 0xD1:
+            DecodeModRm(cursor);
+            Group2<uint16_t>(1);
+            break;
+        case 0xD2:
+            DecodeModRm(cursor);
+            Group2<uint8_t>(regs_.Byte(CL));
+            break;
+        case 0xD3:
+            DecodeModRm(cursor);
+            Group2<uint16_t>(regs_.Byte(CL));
+            break;
         case 0xD4: {
             const uint8_t base = Fetch8(cursor);
             save();
@@ -477,8 +519,14 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
         case 0xD7:
             regs_.SetByte(AL, Read8(DataSegmentBase(), static_cast<uint16_t>(regs_.word[BX] + regs_.Byte(AL))));
             break;
-        case 0xD8: case 0xD9: case 0xDA: case 0xDB:
-        case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+        case 0xD8:
+        case 0xD9:
+        case 0xDA:
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
             DecodeModRm(cursor); // escape to a coprocessor that is not fitted
             break;
 
@@ -582,8 +630,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count)
     return done;
 }
 
-void Cpu::Group5(Cursor& cursor, uint16_t instructionStart)
-{
+void Cpu::Group5(Cursor& cursor, uint16_t instructionStart) {
     switch (RegField()) {
     case 0: WriteRm16(IncDec<uint16_t>(ReadRm16(), false)); break;
     case 1: WriteRm16(IncDec<uint16_t>(ReadRm16(), true)); break;

@@ -17,8 +17,7 @@ template <typename T> using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, 
 
 } // namespace
 
-template <typename T> void Cpu::Group3(uint16_t instructionStart)
-{
+template <typename T> void Cpu::Group3(uint16_t instructionStart) {
     switch (RegField()) {
     case 0:
     case 1: { // TEST r/m, imm
@@ -41,8 +40,7 @@ template <typename T> void Cpu::Group3(uint16_t instructionStart)
     }
 }
 
-template <typename T> void Cpu::Multiply(bool isSigned, T operand)
-{
+template <typename T> void Cpu::Multiply(bool isSigned, T operand) {
     constexpr unsigned kBits = sizeof(T) * 8;
     uint32_t product = 0;
     bool upperHalfSignificant = false;
@@ -64,8 +62,7 @@ template <typename T> void Cpu::Multiply(bool isSigned, T operand)
     SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<T>(static_cast<T>(product >> kBits)));
 }
 
-template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instructionStart)
-{
+template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instructionStart) {
     constexpr unsigned kBits = sizeof(T) * 8;
     Wide<T> dividend;
     if constexpr (sizeof(T) == 1) {
@@ -115,15 +112,13 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instru
     return true;
 }
 
-void Cpu::DivideError(uint16_t instructionStart)
-{
+void Cpu::DivideError(uint16_t instructionStart) {
     divideErrorCs_ = regs_.segment[CS];
     divideErrorIp_ = instructionStart;
-    EnterFault(kDivideErrorVector);  // the 8086 returns after the instruction
+    EnterFault(kDivideErrorVector); // the 8086 returns after the instruction
 }
 
-void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart)
-{
+void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart) {
     if (base == 0) {
         // The 8086 has already set the flags as for a zero result.
         SetArithmeticFlags(flag::SF | flag::ZF | flag::PF, flag::ZF | flag::PF);
@@ -136,8 +131,7 @@ void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart)
     SetArithmeticFlags(flag::kArithmetic, SignZeroParity<uint8_t>(regs_.Byte(AL)));
 }
 
-void Cpu::AsciiAdjustDivide(uint8_t base)
-{
+void Cpu::AsciiAdjustDivide(uint8_t base) {
     const uint8_t product = static_cast<uint8_t>(regs_.Byte(AH) * base);
     regs_.SetByte(AL, Add<uint8_t>(regs_.Byte(AL), product, 0));
     regs_.SetByte(AH, 0);

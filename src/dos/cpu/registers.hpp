@@ -27,8 +27,7 @@ struct Registers {
     // word operations so that the compiler never sees a byte store that
     // might alias other state.
     uint8_t Byte(unsigned r) const { return static_cast<uint8_t>(word[r & 3] >> ((r & 4) << 1)); }
-    void SetByte(unsigned r, uint8_t value)
-    {
+    void SetByte(unsigned r, uint8_t value) {
         uint16_t& w = word[r & 3];
         w = (r & 4) != 0 ? static_cast<uint16_t>((w & 0x00FF) | (value << 8))
                          : static_cast<uint16_t>((w & 0xFF00) | value);

@@ -7,8 +7,7 @@
 
 namespace kestrel::dos {
 
-template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned count)
-{
+template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned count) {
     if (count == 0) {
         return value;
     }

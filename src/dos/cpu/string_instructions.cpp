@@ -6,8 +6,7 @@
 
 namespace kestrel::dos {
 
-template <typename T> void Cpu::StringInstruction(uint8_t opcode)
-{
+template <typename T> void Cpu::StringInstruction(uint8_t opcode) {
     constexpr bool kWord = sizeof(T) == 2;
     const auto step = static_cast<uint16_t>((flags_ & flag::DF) != 0 ? -static_cast<int>(sizeof(T)) : sizeof(T));
     const uint32_t sourceBase = DataSegmentBase();
@@ -47,56 +46,70 @@ template <typename T> void Cpu::StringInstruction(uint8_t opcode)
 
     switch (opcode & 0xFE) {
     case 0xA4: // MOVS
-        repeat([&] {
-            store(destinationBase, di, load(sourceBase, si));
-            si = static_cast<uint16_t>(si + step);
-            di = static_cast<uint16_t>(di + step);
-        }, false);
+        repeat(
+            [&] {
+                store(destinationBase, di, load(sourceBase, si));
+                si = static_cast<uint16_t>(si + step);
+                di = static_cast<uint16_t>(di + step);
+            },
+            false);
         break;
     case 0xA6: // CMPS
-        repeat([&] {
-            Sub<T>(load(sourceBase, si), load(destinationBase, di), 0);
-            si = static_cast<uint16_t>(si + step);
-            di = static_cast<uint16_t>(di + step);
-        }, true);
+        repeat(
+            [&] {
+                Sub<T>(load(sourceBase, si), load(destinationBase, di), 0);
+                si = static_cast<uint16_t>(si + step);
+                di = static_cast<uint16_t>(di + step);
+            },
+            true);
         break;
     case 0xAA: // STOS
-        repeat([&] {
-            store(destinationBase, di, GetReg<T>(AL));
-            di = static_cast<uint16_t>(di + step);
-        }, false);
+        repeat(
+            [&] {
+                store(destinationBase, di, GetReg<T>(AL));
+                di = static_cast<uint16_t>(di + step);
+            },
+            false);
         break;
     case 0xAC: // LODS
-        repeat([&] {
-            SetReg<T>(AL, load(sourceBase, si));
-            si = static_cast<uint16_t>(si + step);
-        }, false);
+        repeat(
+            [&] {
+                SetReg<T>(AL, load(sourceBase, si));
+                si = static_cast<uint16_t>(si + step);
+            },
+            false);
         break;
     case 0xAE: // SCAS
-        repeat([&] {
-            Sub<T>(GetReg<T>(AL), load(destinationBase, di), 0);
-            di = static_cast<uint16_t>(di + step);
-        }, true);
+        repeat(
+            [&] {
+                Sub<T>(GetReg<T>(AL), load(destinationBase, di), 0);
+                di = static_cast<uint16_t>(di + step);
+            },
+            true);
         break;
     case 0x6C: // INS
-        repeat([&] {
-            if constexpr (kWord) {
-                store(destinationBase, di, PortIn16(regs_.word[DX]));
-            } else {
-                store(destinationBase, di, PortIn8(regs_.word[DX]));
-            }
-            di = static_cast<uint16_t>(di + step);
-        }, false);
+        repeat(
+            [&] {
+                if constexpr (kWord) {
+                    store(destinationBase, di, PortIn16(regs_.word[DX]));
+                } else {
+                    store(destinationBase, di, PortIn8(regs_.word[DX]));
+                }
+                di = static_cast<uint16_t>(di + step);
+            },
+            false);
         break;
     default: // OUTS (6E)
-        repeat([&] {
-            if constexpr (kWord) {
-                PortOut16(regs_.word[DX], load(sourceBase, si));
-            } else {
-                PortOut8(regs_.word[DX], load(sourceBase, si));
-            }
-            si = static_cast<uint16_t>(si + step);
-        }, false);
+        repeat(
+            [&] {
+                if constexpr (kWord) {
+                    PortOut16(regs_.word[DX], load(sourceBase, si));
+                } else {
+                    PortOut8(regs_.word[DX], load(sourceBase, si));
+                }
+                si = static_cast<uint16_t>(si + step);
+            },
+            false);
         break;
     }
 }

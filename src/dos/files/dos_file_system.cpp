@@ -6,8 +6,7 @@ namespace kestrel::dos {
 
 namespace fs = std::filesystem;
 
-DosFileSystem::DosFileSystem(const fs::path& root)
-{
+DosFileSystem::DosFileSystem(const fs::path& root) {
     std::error_code error;
     root_ = fs::canonical(root, error);
     if (error) {
@@ -15,8 +14,7 @@ DosFileSystem::DosFileSystem(const fs::path& root)
     }
 }
 
-std::string DosFileSystem::CurrentDirectory() const
-{
+std::string DosFileSystem::CurrentDirectory() const {
     std::string text;
     for (const std::string& component : current_) {
         if (!text.empty()) {
@@ -27,8 +25,7 @@ std::string DosFileSystem::CurrentDirectory() const
     return text;
 }
 
-bool DosFileSystem::Contains(const fs::path& hostPath) const
-{
+bool DosFileSystem::Contains(const fs::path& hostPath) const {
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(hostPath, error);
     if (error) {
@@ -38,15 +35,13 @@ bool DosFileSystem::Contains(const fs::path& hostPath) const
     return rootEnd == root_.end();
 }
 
-fs::path DosFileSystem::ResolvedPath(const DosLocation& location)
-{
+fs::path DosFileSystem::ResolvedPath(const DosLocation& location) {
     std::error_code error;
     fs::path resolved = fs::weakly_canonical(location.hostPath, error);
     return error ? location.hostPath : resolved;
 }
 
-std::optional<std::string> DosFileSystem::FindEntry(const fs::path& directory, std::string_view name)
-{
+std::optional<std::string> DosFileSystem::FindEntry(const fs::path& directory, std::string_view name) {
     std::error_code error;
     if (fs::symlink_status(directory / std::string(name), error).type() != fs::file_type::not_found && !error) {
         return std::string(name);
@@ -64,8 +59,7 @@ std::optional<std::string> DosFileSystem::FindEntry(const fs::path& directory, s
     return found;
 }
 
-DosResult<fs::path> DosFileSystem::HostDirectory(const DosPathComponents& components) const
-{
+DosResult<fs::path> DosFileSystem::HostDirectory(const DosPathComponents& components) const {
     fs::path directory = root_;
     for (const std::string& component : components) {
         const auto entry = FindEntry(directory, component);
@@ -84,8 +78,7 @@ DosResult<fs::path> DosFileSystem::HostDirectory(const DosPathComponents& compon
     return directory;
 }
 
-DosError DosFileSystem::ChangeDirectory(std::string_view dosPath)
-{
+DosError DosFileSystem::ChangeDirectory(std::string_view dosPath) {
     auto components = NormalizeDosPath(dosPath, current_);
     if (!components.Ok()) {
         return components.Error() == DosError::InvalidDrive ? DosError::PathNotFound : components.Error();
@@ -110,8 +103,7 @@ DosError DosFileSystem::ChangeDirectory(std::string_view dosPath)
     return DosError::None;
 }
 
-DosResult<DosLocation> DosFileSystem::Locate(std::string_view dosPath) const
-{
+DosResult<DosLocation> DosFileSystem::Locate(std::string_view dosPath) const {
     auto components = NormalizeDosPath(dosPath, current_);
     if (!components.Ok()) {
         return components.Error();
@@ -140,14 +132,14 @@ DosResult<DosLocation> DosFileSystem::Locate(std::string_view dosPath) const
     location.hostPath = directory.Value() / (entry ? *entry : location.name);
     if (entry) {
         if (!Contains(location.hostPath)) {
-            return DosError::AccessDenied;  // a link that points outside drive C:
+            return DosError::AccessDenied; // a link that points outside drive C:
         }
         std::error_code error;
         const fs::file_status status = fs::status(location.hostPath, error);
         location.exists = !error && status.type() != fs::file_type::not_found;
         location.isDirectory = location.exists && status.type() == fs::file_type::directory;
         if (!location.exists) {
-            return DosError::AccessDenied;  // a dangling link: creating through it could escape
+            return DosError::AccessDenied; // a dangling link: creating through it could escape
         }
     }
     return location;

@@ -15,12 +15,12 @@
 namespace kestrel::dos {
 
 struct DosLocation {
-    std::filesystem::path hostPath;  // empty for a device
-    std::string device;              // "CON", "NUL", ... or empty
+    std::filesystem::path hostPath; // empty for a device
+    std::string device;             // "CON", "NUL", ... or empty
     bool exists = false;
     bool isDirectory = false;
-    std::string name;                // the last component as the program wrote it, cut to 8.3
-    bool fitsAsDirectory = true;     // short enough to be made a directory
+    std::string name;            // the last component as the program wrote it, cut to 8.3
+    bool fitsAsDirectory = true; // short enough to be made a directory
 };
 
 class DosFileSystem {
@@ -51,7 +51,7 @@ private:
     DosResult<std::filesystem::path> HostDirectory(const DosPathComponents& components) const;
 
     std::filesystem::path root_;
-    DosPathComponents current_;  // host spellings of the current directory's components
+    DosPathComponents current_; // host spellings of the current directory's components
 };
 
 } // namespace kestrel::dos

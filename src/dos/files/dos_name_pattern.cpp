@@ -9,8 +9,7 @@ namespace kestrel::dos {
 namespace {
 
 // The eleven characters of a name or pattern in directory-entry form.
-std::array<char, 11> Expand(std::string_view text)
-{
+std::array<char, 11> Expand(std::string_view text) {
     std::array<char, 11> out;
     out.fill(' ');
     if (text == "." || text == "..") {
@@ -40,16 +39,15 @@ std::array<char, 11> Expand(std::string_view text)
 
 } // namespace
 
-std::optional<std::string> DosShortName(std::string_view hostName)
-{
+std::optional<std::string> DosShortName(std::string_view hostName) {
     if (hostName == "." || hostName == "..") {
         return std::string(hostName);
     }
     const std::size_t dot = hostName.find('.');
     const std::string_view name = hostName.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
-    if (name.empty() || name.size() > 8 || extension.size() > 3 ||
-        extension.find('.') != std::string_view::npos || (dot != std::string_view::npos && extension.empty())) {
+    if (name.empty() || name.size() > 8 || extension.size() > 3 || extension.find('.') != std::string_view::npos ||
+        (dot != std::string_view::npos && extension.empty())) {
         return std::nullopt;
     }
     for (char ch : hostName) {
@@ -60,8 +58,7 @@ std::optional<std::string> DosShortName(std::string_view hostName)
     return DosUpper(hostName);
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view shortName)
-{
+bool MatchesDosPattern(std::string_view pattern, std::string_view shortName) {
     const std::array<char, 11> wanted = Expand(DosUpper(pattern));
     const std::array<char, 11> name = Expand(DosUpper(shortName));
     for (std::size_t i = 0; i < wanted.size(); ++i) {

@@ -5,8 +5,7 @@
 
 namespace kestrel::dos {
 
-bool IsDosNameCharacter(unsigned char ch)
-{
+bool IsDosNameCharacter(unsigned char ch) {
     if (ch < 0x20 || ch == 0x7F) {
         return false;
     }
@@ -14,18 +13,11 @@ bool IsDosNameCharacter(unsigned char ch)
     return kForbidden.find(static_cast<char>(ch)) == std::string_view::npos;
 }
 
-bool HasWildcards(std::string_view name)
-{
-    return name.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-char DosUpper(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
+char DosUpper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-std::string DosUpper(std::string_view text)
-{
+std::string DosUpper(std::string_view text) {
     std::string upper(text);
     for (char& ch : upper) {
         ch = DosUpper(ch);
@@ -33,22 +25,19 @@ std::string DosUpper(std::string_view text)
     return upper;
 }
 
-bool IsDeviceName(std::string_view name, std::string_view device)
-{
+bool IsDeviceName(std::string_view name, std::string_view device) {
     const std::size_t dot = name.find('.');
     return DosUpper(name.substr(0, dot)) == device;
 }
 
-bool IsAnyDeviceName(std::string_view name)
-{
+bool IsAnyDeviceName(std::string_view name) {
     constexpr std::array<std::string_view, 13> kDevices = {"CON",  "NUL",  "PRN",  "AUX",  "CLOCK$", "COM1", "COM2",
                                                            "COM3", "COM4", "LPT1", "LPT2", "LPT3",   "LPT4"};
     return std::any_of(kDevices.begin(), kDevices.end(),
                        [&](std::string_view device) { return IsDeviceName(name, device); });
 }
 
-bool FitsDosDirectory(const DosPathComponents& components, std::size_t count)
-{
+bool FitsDosDirectory(const DosPathComponents& components, std::size_t count) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < count && i < components.size(); ++i) {
         length += components[i].size() + (i > 0 ? 1 : 0);
@@ -56,8 +45,7 @@ bool FitsDosDirectory(const DosPathComponents& components, std::size_t count)
     return length <= kMaxDosDirectory;
 }
 
-DosResult<std::string> CutToEightThree(std::string_view name)
-{
+DosResult<std::string> CutToEightThree(std::string_view name) {
     const std::size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
@@ -72,8 +60,7 @@ DosResult<std::string> CutToEightThree(std::string_view name)
     return cut;
 }
 
-DosResult<DosPathComponents> NormalizeDosPath(std::string_view path, const DosPathComponents& currentDirectory)
-{
+DosResult<DosPathComponents> NormalizeDosPath(std::string_view path, const DosPathComponents& currentDirectory) {
     if (path.size() > kMaxDosPath) {
         return DosError::PathNotFound;
     }

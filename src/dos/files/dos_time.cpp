@@ -2,8 +2,7 @@
 
 namespace kestrel::dos {
 
-DosStamp ToDosStamp(std::time_t time)
-{
+DosStamp ToDosStamp(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
     if (local.tm_year < 80) {
@@ -16,8 +15,7 @@ DosStamp ToDosStamp(std::time_t time)
     return stamp;
 }
 
-std::time_t FromDosStamp(DosStamp stamp)
-{
+std::time_t FromDosStamp(DosStamp stamp) {
     std::tm local{};
     local.tm_year = 80 + (stamp.date >> 9);
     local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;

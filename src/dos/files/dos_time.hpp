@@ -7,8 +7,8 @@
 namespace kestrel::dos {
 
 struct DosStamp {
-    uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
-    uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+    uint16_t time = 0; // hours << 11 | minutes << 5 | seconds / 2
+    uint16_t date = 0; // (year - 1980) << 9 | month << 5 | day
 };
 
 // A host time (seconds since 1970) in local time; years before 1980 become

@@ -8,20 +8,15 @@ namespace kestrel::dos {
 
 namespace {
 
-bool IsSeparator(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == ';' || ch == ',' || ch == '=' || ch == '+';
-}
+bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ';' || ch == ',' || ch == '=' || ch == '+'; }
 
-bool EndsName(char ch)
-{
+bool EndsName(char ch) {
     return IsSeparator(ch) || ch == '.' || ch == ':' || ch == '/' || ch == '\\' || ch == '"' || ch == '[' ||
            ch == ']' || ch == '|' || ch == '<' || ch == '>' || static_cast<unsigned char>(ch) < 0x20;
 }
 
 // Fills one blank-padded field from the text; true when it holds a wildcard.
-bool ParseField(std::string_view& text, uint8_t* field, std::size_t width)
-{
+bool ParseField(std::string_view& text, uint8_t* field, std::size_t width) {
     std::fill(field, field + width, ' ');
     bool wildcards = false;
     std::size_t i = 0;
@@ -29,7 +24,7 @@ bool ParseField(std::string_view& text, uint8_t* field, std::size_t width)
         const char ch = text.front();
         text.remove_prefix(1);
         if (i >= width) {
-            continue;  // DOS drops what does not fit
+            continue; // DOS drops what does not fit
         }
         if (ch == '*') {
             std::fill(field + i, field + width, '?');
@@ -45,8 +40,7 @@ bool ParseField(std::string_view& text, uint8_t* field, std::size_t width)
 
 } // namespace
 
-uint8_t ParseFcbName(std::string_view& text, FcbName& fcb, uint8_t options)
-{
+uint8_t ParseFcbName(std::string_view& text, FcbName& fcb, uint8_t options) {
     const bool skipSeparators = (options & fcb_parse::kSkipSeparators) != 0;
     auto skipped = [&](char ch) { return ch == ' ' || ch == '\t' || (skipSeparators && IsSeparator(ch)); };
     while (!text.empty() && skipped(text.front())) {
@@ -56,7 +50,7 @@ uint8_t ParseFcbName(std::string_view& text, FcbName& fcb, uint8_t options)
     if (text.size() >= 2 && text[1] == ':') {
         const char letter = DosUpper(text[0]);
         fcb[0] = static_cast<uint8_t>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0);
-        result = letter == 'C' ? kFcbNameOk : kFcbNameBadDrive;  // drive C: is the only one
+        result = letter == 'C' ? kFcbNameOk : kFcbNameBadDrive; // drive C: is the only one
         text.remove_prefix(2);
     } else if ((options & fcb_parse::kKeepDrive) == 0) {
         fcb[0] = 0;

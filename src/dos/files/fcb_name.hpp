@@ -14,10 +14,10 @@ using FcbName = std::array<uint8_t, 12>;
 
 // The option bits of function 29h (AL).
 namespace fcb_parse {
-inline constexpr uint8_t kSkipSeparators = 0x01;  // skip leading separators, not only blanks
-inline constexpr uint8_t kKeepDrive = 0x02;       // leave the drive when none is given
-inline constexpr uint8_t kKeepName = 0x04;        // leave the name when none is given
-inline constexpr uint8_t kKeepExtension = 0x08;   // leave the extension when none is given
+inline constexpr uint8_t kSkipSeparators = 0x01; // skip leading separators, not only blanks
+inline constexpr uint8_t kKeepDrive = 0x02;      // leave the drive when none is given
+inline constexpr uint8_t kKeepName = 0x04;       // leave the name when none is given
+inline constexpr uint8_t kKeepExtension = 0x08;  // leave the extension when none is given
 } // namespace fcb_parse
 
 // What function 29h returns in AL.

@@ -2,12 +2,11 @@
 
 namespace kestrel::dos {
 
-std::optional<uint8_t> InterruptController::Deliverable() const
-{
+std::optional<uint8_t> InterruptController::Deliverable() const {
     for (uint8_t irq = 0; irq < 8; ++irq) {
         const uint8_t bit = static_cast<uint8_t>(1u << irq);
         if ((inService_ & bit) != 0) {
-            return std::nullopt;  // lower priorities wait for the end of this one
+            return std::nullopt; // lower priorities wait for the end of this one
         }
         if ((requested_ & bit) != 0 && (mask_ & bit) == 0) {
             return irq;
@@ -16,13 +15,9 @@ std::optional<uint8_t> InterruptController::Deliverable() const
     return std::nullopt;
 }
 
-bool InterruptController::HasDeliverable() const
-{
-    return Deliverable().has_value();
-}
+bool InterruptController::HasDeliverable() const { return Deliverable().has_value(); }
 
-std::optional<uint8_t> InterruptController::Acknowledge()
-{
+std::optional<uint8_t> InterruptController::Acknowledge() {
     const auto irq = Deliverable();
     if (!irq) {
         return std::nullopt;
@@ -33,8 +28,7 @@ std::optional<uint8_t> InterruptController::Acknowledge()
     return static_cast<uint8_t>(kVectorBase + *irq);
 }
 
-void InterruptController::EndOfInterrupt()
-{
+void InterruptController::EndOfInterrupt() {
     for (uint8_t irq = 0; irq < 8; ++irq) {
         const uint8_t bit = static_cast<uint8_t>(1u << irq);
         if ((inService_ & bit) != 0) {

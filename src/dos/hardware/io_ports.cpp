@@ -11,8 +11,7 @@ constexpr uint8_t kCursorLow = 0x0F;
 
 } // namespace
 
-uint8_t IoPorts::In8(uint16_t port)
-{
+uint8_t IoPorts::In8(uint16_t port) {
     switch (port) {
     case 0x20: return pic_.InService();
     case 0x21: return pic_.Mask();
@@ -36,8 +35,7 @@ uint8_t IoPorts::In8(uint16_t port)
     }
 }
 
-void IoPorts::Out8(uint16_t port, uint8_t value)
-{
+void IoPorts::Out8(uint16_t port, uint8_t value) {
     switch (port) {
     case 0x20:
         if ((value & 0xE0) == 0x20) {
@@ -54,8 +52,7 @@ void IoPorts::Out8(uint16_t port, uint8_t value)
     }
 }
 
-uint8_t IoPorts::ReadCrtc() const
-{
+uint8_t IoPorts::ReadCrtc() const {
     const CursorPosition cursor = screen_.Cursor(screen_.ActivePage());
     const uint16_t location = static_cast<uint16_t>(cursor.row * TextScreen::kColumns + cursor.column);
     switch (crtcIndex_) {
@@ -67,8 +64,7 @@ uint8_t IoPorts::ReadCrtc() const
     }
 }
 
-void IoPorts::WriteCrtc(uint8_t value)
-{
+void IoPorts::WriteCrtc(uint8_t value) {
     crtc_[crtcIndex_] = value;
     const uint8_t page = screen_.ActivePage();
     switch (crtcIndex_) {

@@ -19,9 +19,7 @@ public:
     using Now = std::function<ProgrammableTimer::Clock::time_point()>;
 
     IoPorts(InterruptController& pic, ProgrammableTimer& timer, TextScreen& screen, Now now)
-        : pic_(pic), timer_(timer), screen_(screen), now_(std::move(now))
-    {
-    }
+        : pic_(pic), timer_(timer), screen_(screen), now_(std::move(now)) {}
 
     uint8_t In8(uint16_t port) override;
     void Out8(uint16_t port, uint8_t value) override;

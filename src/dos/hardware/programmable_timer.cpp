@@ -8,14 +8,12 @@ constexpr unsigned kMaxCatchUp = 4;
 
 } // namespace
 
-ProgrammableTimer::Clock::duration ProgrammableTimer::Period() const
-{
+ProgrammableTimer::Clock::duration ProgrammableTimer::Period() const {
     const double seconds = static_cast<double>(reload_) / kInputHertz;
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-unsigned ProgrammableTimer::TakeElapsedTicks(Clock::time_point now)
-{
+unsigned ProgrammableTimer::TakeElapsedTicks(Clock::time_point now) {
     unsigned ticks = 0;
     while (now >= nextTick_) {
         nextTick_ += Period();
@@ -29,15 +27,13 @@ unsigned ProgrammableTimer::TakeElapsedTicks(Clock::time_point now)
     return ticks;
 }
 
-uint16_t ProgrammableTimer::CurrentCount(Clock::time_point now) const
-{
+uint16_t ProgrammableTimer::CurrentCount(Clock::time_point now) const {
     const double elapsed = std::chrono::duration<double>(now - start_).count() * kInputHertz;
     const auto counted = static_cast<uint64_t>(elapsed) % reload_;
     return static_cast<uint16_t>(reload_ - counted);
 }
 
-uint8_t ProgrammableTimer::ReadCounter(Clock::time_point now)
-{
+uint8_t ProgrammableTimer::ReadCounter(Clock::time_point now) {
     const uint16_t value = latchValid_ ? latched_ : CurrentCount(now);
     uint8_t byte = 0;
     if (accessMode_ == 1) {
@@ -56,8 +52,7 @@ uint8_t ProgrammableTimer::ReadCounter(Clock::time_point now)
     return byte;
 }
 
-void ProgrammableTimer::WriteCounter(uint8_t value, Clock::time_point now)
-{
+void ProgrammableTimer::WriteCounter(uint8_t value, Clock::time_point now) {
     uint32_t reload = 0;
     if (accessMode_ == 3) {
         if (!writeHighNext_) {
@@ -77,10 +72,9 @@ void ProgrammableTimer::WriteCounter(uint8_t value, Clock::time_point now)
     nextTick_ = now + Period();
 }
 
-void ProgrammableTimer::WriteCommand(uint8_t value, Clock::time_point now)
-{
+void ProgrammableTimer::WriteCommand(uint8_t value, Clock::time_point now) {
     if ((value >> 6) != 0) {
-        return;  // channels 1 and 2 are not wired to anything a program sees
+        return; // channels 1 and 2 are not wired to anything a program sees
     }
     const uint8_t access = (value >> 4) & 3;
     if (access == 0) {

@@ -29,7 +29,7 @@ public:
 private:
     uint16_t CurrentCount(Clock::time_point now) const;
 
-    uint32_t reload_ = 0x10000;  // before nextTick_, which is computed from it
+    uint32_t reload_ = 0x10000; // before nextTick_, which is computed from it
     Clock::time_point start_;
     Clock::time_point nextTick_;
     uint16_t latched_ = 0;
@@ -37,7 +37,7 @@ private:
     bool readHighNext_ = false;
     bool writeHighNext_ = false;
     uint8_t pendingLow_ = 0;
-    uint8_t accessMode_ = 3;  // low byte then high byte
+    uint8_t accessMode_ = 3; // low byte then high byte
 };
 
 } // namespace kestrel::dos

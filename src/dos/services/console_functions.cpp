@@ -16,8 +16,7 @@ constexpr uint8_t kCtrlCVector = 0x23;
 
 } // namespace
 
-bool DosKernel::InputAvailable()
-{
+bool DosKernel::InputAvailable() {
     const auto input = handles_.Get(0);
     if (!input) {
         return false;
@@ -29,8 +28,7 @@ bool DosKernel::InputAvailable()
     }
 }
 
-DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
-{
+DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak) {
     ConsoleRead read;
     const auto input = handles_.Get(0);
     if (!input || input->Kind() == OpenFileKind::Null) {
@@ -51,7 +49,7 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
             return read;
         }
         if (*key == 0x0000 && checkBreak) {
-            read.state = ReadState::Break;  // what Ctrl+Break leaves in the buffer
+            read.state = ReadState::Break; // what Ctrl+Break leaves in the buffer
             return read;
         }
         read.state = ReadState::Ready;
@@ -91,27 +89,24 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputKey(bool checkBreak)
     return read;
 }
 
-DosKernel::ConsoleRead DosKernel::ReadLineKey()
-{
+DosKernel::ConsoleRead DosKernel::ReadLineKey() {
     const bool afterReturn = lastKeyWasReturn_;
     ConsoleRead read = ReadStandardInputKey(true);
     if (read.state == ReadState::Ready && read.character == '\n' && afterReturn) {
-        read = ReadStandardInputKey(true);  // CR LF ends one line, not two
+        read = ReadStandardInputKey(true); // CR LF ends one line, not two
     }
     if (read.state == ReadState::Ready && read.character == '\n') {
-        read.character = '\r';  // a line feed alone ends a line too
+        read.character = '\r'; // a line feed alone ends a line too
     }
     return read;
 }
 
-HostCallStatus DosKernel::InputHasEnded()
-{
+HostCallStatus DosKernel::InputHasEnded() {
     Terminate(ExitKind::Fault, 0xFF, "the program waited for input after its input had ended");
     return HostCallStatus::Exit;
 }
 
-DosKernel::ConsoleRead DosKernel::ReadStandardInputCharacter(bool checkBreak)
-{
+DosKernel::ConsoleRead DosKernel::ReadStandardInputCharacter(bool checkBreak) {
     if (pendingScanCode_) {
         ConsoleRead read;
         read.state = ReadState::Ready;
@@ -134,8 +129,7 @@ DosKernel::ConsoleRead DosKernel::ReadStandardInputCharacter(bool checkBreak)
     return read;
 }
 
-bool DosKernel::BreakRequested()
-{
+bool DosKernel::BreakRequested() {
     if (breakPending_) {
         return true;
     }
@@ -150,8 +144,7 @@ bool DosKernel::BreakRequested()
     return false;
 }
 
-HostCallStatus DosKernel::RaiseBreak(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::RaiseBreak(InterruptFrame& frame) {
     breakPending_ = false;
     pendingScanCode_.reset();
     lineEditor_.Finish();
@@ -169,8 +162,7 @@ HostCallStatus DosKernel::RaiseBreak(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-void DosKernel::WriteConsole(uint8_t character)
-{
+void DosKernel::WriteConsole(uint8_t character) {
     if (!console_.IsTerminal(StandardStream::Output)) {
         console_.WriteStream(StandardStream::Output, std::span<const uint8_t>(&character, 1));
         return;
@@ -186,31 +178,26 @@ void DosKernel::WriteConsole(uint8_t character)
     display_.WriteText(character);
 }
 
-void DosKernel::WriteConsoleText(std::string_view text)
-{
+void DosKernel::WriteConsoleText(std::string_view text) {
     for (char ch : text) {
         WriteConsole(static_cast<uint8_t>(ch));
     }
 }
 
-void DosKernel::WriteStandardOutput(uint8_t character)
-{
+void DosKernel::WriteStandardOutput(uint8_t character) {
     const auto output = handles_.Get(1);
     if (!output) {
         return;
     }
     switch (output->Kind()) {
     case OpenFileKind::Console: WriteConsole(character); break;
-    case OpenFileKind::Stream:
-        console_.WriteStream(output->StreamId(), std::span<const uint8_t>(&character, 1));
-        break;
+    case OpenFileKind::Stream: console_.WriteStream(output->StreamId(), std::span<const uint8_t>(&character, 1)); break;
     case OpenFileKind::File: output->Write(std::span<const uint8_t>(&character, 1)); break;
     case OpenFileKind::Null: break;
     }
 }
 
-HostCallStatus DosKernel::CharacterInput(InterruptFrame& frame, bool echo, bool checkBreak)
-{
+HostCallStatus DosKernel::CharacterInput(InterruptFrame& frame, bool echo, bool checkBreak) {
     const ConsoleRead read = ReadStandardInputCharacter(checkBreak);
     switch (read.state) {
     case ReadState::Waiting: return HostCallStatus::Blocked;
@@ -225,15 +212,14 @@ HostCallStatus DosKernel::CharacterInput(InterruptFrame& frame, bool echo, bool 
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::DirectConsole(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::DirectConsole(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     if (regs.Byte(DL) != 0xFF) {
         WriteStandardOutput(regs.Byte(DL));
         return HostCallStatus::Done;
     }
     const ConsoleRead read = ReadStandardInputCharacter(false);
-    if (read.state != ReadState::Ready) {  // no key, or none ever again
+    if (read.state != ReadState::Ready) { // no key, or none ever again
         regs.SetByte(AL, 0);
         frame.SetZero(true);
         return HostCallStatus::Done;
@@ -243,8 +229,7 @@ HostCallStatus DosKernel::DirectConsole(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::PrintString(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::PrintString(InterruptFrame& frame) {
     if (BreakRequested()) {
         return RaiseBreak(frame);
     }
@@ -257,12 +242,11 @@ HostCallStatus DosKernel::PrintString(InterruptFrame& frame)
         }
         WriteStandardOutput(ch);
     }
-    regs.SetByte(AL, '$');  // DOS leaves the terminator in AL
+    regs.SetByte(AL, '$'); // DOS leaves the terminator in AL
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint16_t segment = regs.segment[DS];
     const uint16_t offset = regs.word[DX];
@@ -288,7 +272,7 @@ HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame)
         // A redirected input that ends within a line ends the line too.
         const uint8_t character = read.state == ReadState::Ended ? '\r' : read.character;
         if (read.character == 0 && read.scanCode != 0) {
-            continue;  // editing keys of the DOS template are not provided
+            continue; // editing keys of the DOS template are not provided
         }
         std::string echo;
         const LineEditor::Step step = lineEditor_.Feed(character, echo);
@@ -304,8 +288,7 @@ HostCallStatus DosKernel::BufferedInput(InterruptFrame& frame)
     return HostCallStatus::Yield;
 }
 
-HostCallStatus DosKernel::InputStatus(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::InputStatus(InterruptFrame& frame) {
     if (BreakRequested()) {
         return RaiseBreak(frame);
     }
@@ -313,15 +296,13 @@ HostCallStatus DosKernel::InputStatus(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::FlushAndInput(InterruptFrame& frame, bool resuming)
-{
+HostCallStatus DosKernel::FlushAndInput(InterruptFrame& frame, bool resuming) {
     Registers& regs = frame.Regs();
     if (!resuming) {
         pendingScanCode_.reset();
         const auto input = handles_.Get(0);
         if (input && input->Kind() == OpenFileKind::Console && console_.IsTerminal(StandardStream::Input)) {
-            while (keyboard_.Take()) {
-            }
+            while (keyboard_.Take()) {}
         }
     }
     switch (regs.Byte(AL)) {
@@ -334,8 +315,7 @@ HostCallStatus DosKernel::FlushAndInput(InterruptFrame& frame, bool resuming)
     }
 }
 
-HostCallStatus DosKernel::ServiceFastOutput(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ServiceFastOutput(InterruptFrame& frame) {
     WriteConsole(frame.Regs().Byte(AL));
     return HostCallStatus::Done;
 }

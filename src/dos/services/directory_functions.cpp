@@ -38,15 +38,13 @@ constexpr uint16_t kDtaName = 0x1E;
 
 } // namespace
 
-HostCallStatus DosKernel::ChangeDirectory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ChangeDirectory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const DosError error = files_.ChangeDirectory(ReadPath(regs.segment[DS], regs.word[DX]));
     return error == DosError::None ? Succeed(frame) : Fail(frame, error);
 }
 
-HostCallStatus DosKernel::MakeDirectory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::MakeDirectory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto location = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!location.Ok()) {
@@ -65,8 +63,7 @@ HostCallStatus DosKernel::MakeDirectory(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::RemoveDirectory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::RemoveDirectory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto location = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!location.Ok()) {
@@ -87,8 +84,7 @@ HostCallStatus DosKernel::RemoveDirectory(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::CurrentDirectory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::CurrentDirectory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t drive = regs.Byte(DL);
     if (drive != 0 && drive != 3) {
@@ -99,8 +95,7 @@ HostCallStatus DosKernel::CurrentDirectory(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::FreeSpace(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FreeSpace(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t drive = regs.Byte(DL);
     if (drive != 0 && drive != 3) {
@@ -123,8 +118,7 @@ HostCallStatus DosKernel::FreeSpace(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-bool DosKernel::WriteNextMatch(uint16_t searchId)
-{
+bool DosKernel::WriteNextMatch(uint16_t searchId) {
     const auto it = searches_.find(searchId);
     if (it == searches_.end() || it->second.next >= it->second.entries.size()) {
         searches_.erase(searchId);
@@ -144,8 +138,7 @@ bool DosKernel::WriteNextMatch(uint16_t searchId)
     return true;
 }
 
-HostCallStatus DosKernel::FindFirst(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FindFirst(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t wanted = static_cast<uint8_t>(regs.word[CX]);
     const std::string path = ReadPath(regs.segment[DS], regs.word[DX]);
@@ -217,8 +210,7 @@ HostCallStatus DosKernel::FindFirst(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::FindNext(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FindNext(InterruptFrame& frame) {
     const uint16_t id = memory_.Read16(dtaSegment_, static_cast<uint16_t>(dtaOffset_ + kDtaSearchId));
     if (!WriteNextMatch(id)) {
         return Fail(frame, DosError::NoMoreFiles);

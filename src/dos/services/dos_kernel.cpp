@@ -9,20 +9,10 @@ namespace kestrel::dos {
 
 DosKernel::DosKernel(Memory& memory, Cpu& cpu, HostConsole& console, StandardInput& input, KeyboardBios& keyboard,
                      Display& display, TextScreen& screen, DosFileSystem& files)
-    : memory_(memory),
-      cpu_(cpu),
-      console_(console),
-      input_(input),
-      keyboard_(keyboard),
-      display_(display),
-      screen_(screen),
-      files_(files),
-      arena_(memory, kFirstMcb, kMemoryEnd)
-{
-}
+    : memory_(memory), cpu_(cpu), console_(console), input_(input), keyboard_(keyboard), display_(display),
+      screen_(screen), files_(files), arena_(memory, kFirstMcb, kMemoryEnd) {}
 
-void DosKernel::StartProgram(uint16_t psp)
-{
+void DosKernel::StartProgram(uint16_t psp) {
     psp_ = psp;
     dtaSegment_ = psp;
     dtaOffset_ = 0x80;
@@ -34,39 +24,34 @@ void DosKernel::StartProgram(uint16_t psp)
     handles_.Set(0, standard(StandardStream::Input));
     handles_.Set(1, standard(StandardStream::Output));
     handles_.Set(2, standard(StandardStream::Error));
-    handles_.Set(3, OpenFile::Null());  // AUX
-    handles_.Set(4, OpenFile::Null());  // PRN
+    handles_.Set(3, OpenFile::Null()); // AUX
+    handles_.Set(4, OpenFile::Null()); // PRN
 }
 
-void DosKernel::Terminate(ExitKind kind, uint8_t code, std::string message)
-{
+void DosKernel::Terminate(ExitKind kind, uint8_t code, std::string message) {
     if (!exit_) {
         exit_ = ProgramExit{kind, code, std::move(message)};
         handles_.CloseAll();
     }
 }
 
-HostCallStatus DosKernel::Fail(InterruptFrame& frame, DosError error)
-{
+HostCallStatus DosKernel::Fail(InterruptFrame& frame, DosError error) {
     frame.Regs().word[AX] = static_cast<uint16_t>(error);
     frame.SetCarry(true);
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::Succeed(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::Succeed(InterruptFrame& frame) {
     frame.SetCarry(false);
     return HostCallStatus::Done;
 }
 
-std::string DosKernel::ReadPath(uint16_t segment, uint16_t offset) const
-{
+std::string DosKernel::ReadPath(uint16_t segment, uint16_t offset) const {
     // One character more than DOS takes, so that a longer path is refused.
     return memory_.ReadString(segment, offset, 0, kMaxDosPath + 1);
 }
 
-HostCallStatus DosKernel::ServiceDos(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ServiceDos(InterruptFrame& frame) {
     const uint8_t function = frame.Regs().Byte(AH);
     const bool resuming = blockedFunction_ == function;
     if (breakChecking_ && !resuming && BreakRequested()) {
@@ -78,8 +63,7 @@ HostCallStatus DosKernel::ServiceDos(InterruptFrame& frame)
     return exit_ ? HostCallStatus::Exit : status;
 }
 
-HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool resuming)
-{
+HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool resuming) {
     Registers& regs = frame.Regs();
     switch (function) {
     case 0x00: Terminate(ExitKind::Normal, 0); return HostCallStatus::Exit;
@@ -97,9 +81,9 @@ HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool
     case 0x0A: return BufferedInput(frame);
     case 0x0B: return InputStatus(frame);
     case 0x0C: return FlushAndInput(frame, resuming);
-    case 0x0D: return HostCallStatus::Done;  // disk reset: nothing is cached
+    case 0x0D: return HostCallStatus::Done; // disk reset: nothing is cached
     case 0x0E:
-        regs.SetByte(AL, 3);  // drives A: to C:, of which only C: exists
+        regs.SetByte(AL, 3); // drives A: to C:, of which only C: exists
         return HostCallStatus::Done;
     case 0x19: regs.SetByte(AL, 2); return HostCallStatus::Done;
     case 0x1A:
@@ -138,7 +122,7 @@ HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool
     case 0x49: return FreeMemory(frame);
     case 0x4A: return ResizeMemory(frame);
     case 0x4C: Terminate(ExitKind::Normal, regs.Byte(AL)); return HostCallStatus::Exit;
-    case 0x4D: regs.word[AX] = 0; return Succeed(frame);  // no child has run
+    case 0x4D: regs.word[AX] = 0; return Succeed(frame); // no child has run
     case 0x4E: return FindFirst(frame);
     case 0x4F: return FindNext(frame);
     case 0x51:
@@ -148,13 +132,12 @@ HostCallStatus DosKernel::Dispatch(InterruptFrame& frame, uint8_t function, bool
     case 0x57: return FileDateTime(frame);
     case 0x29: return ParseFileName(frame);
     default:
-        regs.SetByte(AL, 0x00);  // what DOS answers to a function it does not have
+        regs.SetByte(AL, 0x00); // what DOS answers to a function it does not have
         return HostCallStatus::Done;
     }
 }
 
-HostCallStatus DosKernel::ServiceCpmCall(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ServiceCpmCall(InterruptFrame& frame) {
     // CALL 5: the function is in CL. The far call from PSP:5 sits on top of
     // the program's near call; both return straight to the program.
     Registers& regs = frame.Regs();
@@ -163,7 +146,10 @@ HostCallStatus DosKernel::ServiceCpmCall(InterruptFrame& frame)
     const uint8_t function = regs.Byte(CL);
     HostCallStatus status = HostCallStatus::Done;
     switch (function) {
-    case 0x00: Terminate(ExitKind::Normal, 0); status = HostCallStatus::Exit; break;
+    case 0x00:
+        Terminate(ExitKind::Normal, 0);
+        status = HostCallStatus::Exit;
+        break;
     case 0x01: {
         const ConsoleRead read = ReadStandardInputCharacter(false);
         if (read.state == ReadState::Ended) {
@@ -194,8 +180,7 @@ HostCallStatus DosKernel::ServiceCpmCall(InterruptFrame& frame)
     return exit_ ? HostCallStatus::Exit : status;
 }
 
-HostCallStatus DosKernel::GetDate(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::GetDate(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const CalendarDate today = kestrel::GetDate();
     regs.word[CX] = static_cast<uint16_t>(today.year);
@@ -205,8 +190,7 @@ HostCallStatus DosKernel::GetDate(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::GetTime(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::GetTime(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const TimeOfDay now = kestrel::GetTime();
     regs.SetByte(CH, static_cast<uint8_t>(now.hour));
@@ -216,8 +200,7 @@ HostCallStatus DosKernel::GetTime(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::SetVector(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::SetVector(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint16_t entry = static_cast<uint16_t>(regs.Byte(AL) * 4);
     memory_.Write16(0, entry, regs.word[DX]);
@@ -225,8 +208,7 @@ HostCallStatus DosKernel::SetVector(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::GetVector(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::GetVector(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint16_t entry = static_cast<uint16_t>(regs.Byte(AL) * 4);
     regs.word[BX] = memory_.Read16(0, entry);
@@ -234,22 +216,20 @@ HostCallStatus DosKernel::GetVector(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::Version(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::Version(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
-    regs.word[AX] = 0x0005;  // DOS 5.0: AL major, AH minor
-    regs.word[BX] = 0x0000;  // OEM: IBM
+    regs.word[AX] = 0x0005; // DOS 5.0: AL major, AH minor
+    regs.word[BX] = 0x0000; // OEM: IBM
     regs.word[CX] = 0x0000;
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::BreakCheck(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::BreakCheck(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     switch (regs.Byte(AL)) {
     case 0x00: regs.SetByte(DL, breakChecking_ ? 1 : 0); break;
     case 0x01: breakChecking_ = regs.Byte(DL) != 0; break;
-    case 0x05: regs.SetByte(DL, 3); break;  // booted from C:
+    case 0x05: regs.SetByte(DL, 3); break; // booted from C:
     case 0x06:
         regs.word[BX] = 0x0005;
         regs.word[DX] = 0x0000;
@@ -259,8 +239,7 @@ HostCallStatus DosKernel::BreakCheck(InterruptFrame& frame)
     return HostCallStatus::Done;
 }
 
-HostCallStatus DosKernel::AllocateMemory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::AllocateMemory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto segment = arena_.Allocate(regs.word[BX], psp_);
     if (!segment.Ok()) {
@@ -271,14 +250,12 @@ HostCallStatus DosKernel::AllocateMemory(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::FreeMemory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FreeMemory(InterruptFrame& frame) {
     const DosError error = arena_.Free(frame.Regs().segment[ES]);
     return error == DosError::None ? Succeed(frame) : Fail(frame, error);
 }
 
-HostCallStatus DosKernel::ResizeMemory(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ResizeMemory(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint16_t segment = regs.segment[ES];
     const DosError error = arena_.Resize(segment, regs.word[BX]);

@@ -22,16 +22,16 @@
 namespace kestrel::dos {
 
 enum class ExitKind : uint8_t {
-    Normal,   // INT 20h, 21h/00h, 21h/4Ch, INT 27h
-    Break,    // Ctrl+C or Ctrl+Break
-    Fault,    // divide overflow, invalid opcode and the like
-    Stopped,  // stopped from outside (the stop key, a signal)
+    Normal,  // INT 20h, 21h/00h, 21h/4Ch, INT 27h
+    Break,   // Ctrl+C or Ctrl+Break
+    Fault,   // divide overflow, invalid opcode and the like
+    Stopped, // stopped from outside (the stop key, a signal)
 };
 
 struct ProgramExit {
     ExitKind kind = ExitKind::Normal;
-    uint8_t code = 0;     // the program's return code
-    std::string message;  // what to tell the user, if anything
+    uint8_t code = 0;    // the program's return code
+    std::string message; // what to tell the user, if anything
 };
 
 class DosKernel {
@@ -49,9 +49,9 @@ public:
     // The program whose PSP is at `psp` starts: DTA at PSP:80h, standard handles.
     void StartProgram(uint16_t psp);
 
-    HostCallStatus ServiceDos(InterruptFrame& frame);          // INT 21h
-    HostCallStatus ServiceFastOutput(InterruptFrame& frame);   // INT 29h
-    HostCallStatus ServiceCpmCall(InterruptFrame& frame);      // CALL 5 in the PSP
+    HostCallStatus ServiceDos(InterruptFrame& frame);        // INT 21h
+    HostCallStatus ServiceFastOutput(InterruptFrame& frame); // INT 29h
+    HostCallStatus ServiceCpmCall(InterruptFrame& frame);    // CALL 5 in the PSP
     // INT 1Bh's default: DOS notes the break and acts on it at its next check.
     void CtrlBreakPressed() { breakPending_ = true; }
 
@@ -71,7 +71,7 @@ private:
     struct ConsoleRead {
         ReadState state = ReadState::Waiting;
         uint8_t character = 0;
-        uint8_t scanCode = 0;  // for a key without a character
+        uint8_t scanCode = 0; // for a key without a character
     };
 
     // Console.
@@ -137,7 +137,7 @@ private:
     std::string ReadPath(uint16_t segment, uint16_t offset) const;
 
     struct SearchEntry {
-        std::string name;  // 8.3, upper case
+        std::string name; // 8.3, upper case
         uint8_t attributes = 0;
         uint32_t size = 0;
         DosStamp stamp;
@@ -163,14 +163,14 @@ private:
     uint16_t dtaSegment_ = 0;
     uint16_t dtaOffset_ = 0x80;
     bool verify_ = false;
-    bool breakChecking_ = false;   // BREAK=ON: check at every call
-    bool breakPending_ = false;    // Ctrl+Break seen, not yet acted on
-    std::optional<uint8_t> pendingScanCode_;  // second byte of an extended key
-    std::optional<uint8_t> blockedFunction_;  // the call that is waiting to be run again
-    bool lastKeyWasReturn_ = false;  // so that the LF of a CR LF does not end a second line
-    bool endOfInputGiven_ = false;   // character input has handed out the ^Z that marks the end
+    bool breakChecking_ = false;             // BREAK=ON: check at every call
+    bool breakPending_ = false;              // Ctrl+Break seen, not yet acted on
+    std::optional<uint8_t> pendingScanCode_; // second byte of an extended key
+    std::optional<uint8_t> blockedFunction_; // the call that is waiting to be run again
+    bool lastKeyWasReturn_ = false;          // so that the LF of a CR LF does not end a second line
+    bool endOfInputGiven_ = false;           // character input has handed out the ^Z that marks the end
     LineEditor lineEditor_;
-    std::string consoleLine_;      // the rest of a line read from the console device
+    std::string consoleLine_; // the rest of a line read from the console device
     std::map<uint16_t, Search> searches_;
     uint16_t nextSearchId_ = 1;
     std::optional<ProgramExit> exit_;

@@ -25,21 +25,18 @@ constexpr uint16_t kArchive = 0x20;
 // The DOS read-only attribute is kept as the host's owner-write bit, and
 // enforced here rather than by the host, which lets a privileged user write
 // anyway.
-bool IsReadOnly(const std::filesystem::path& hostPath)
-{
+bool IsReadOnly(const std::filesystem::path& hostPath) {
     struct stat info {};
     return ::stat(hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
 }
 
 } // namespace
 
-std::shared_ptr<OpenFile> DosKernel::OpenDevice(const std::string& device)
-{
+std::shared_ptr<OpenFile> DosKernel::OpenDevice(const std::string& device) {
     return device == "CON" ? OpenFile::Console() : OpenFile::Null();
 }
 
-HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::CreateFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto location = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!location.Ok()) {
@@ -56,14 +53,14 @@ HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
         if (where.isDirectory || (where.exists && IsReadOnly(where.hostPath))) {
             return Fail(frame, DosError::AccessDenied);
         }
-        auto created = OpenFile::Host(DosFileSystem::ResolvedPath(where), FileAccess::ReadWrite,
-                                      CreateMode::CreateOrTruncate);
+        auto created =
+            OpenFile::Host(DosFileSystem::ResolvedPath(where), FileAccess::ReadWrite, CreateMode::CreateOrTruncate);
         if (!created.Ok()) {
             return Fail(frame, created.Error() == DosError::FileNotFound ? DosError::PathNotFound : created.Error());
         }
         file = std::move(created.Value());
         if ((regs.word[CX] & kReadOnly) != 0) {
-            ::chmod(where.hostPath.c_str(), 0444);  // the handle stays writable, as on DOS
+            ::chmod(where.hostPath.c_str(), 0444); // the handle stays writable, as on DOS
         }
     }
     const auto handle = handles_.Add(std::move(file));
@@ -74,8 +71,7 @@ HostCallStatus DosKernel::CreateFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t access = regs.Byte(AL) & 0x07;
     if (access > 2) {
@@ -111,14 +107,12 @@ HostCallStatus DosKernel::OpenExistingFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::CloseFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::CloseFile(InterruptFrame& frame) {
     const DosError error = handles_.Close(frame.Regs().word[BX]);
     return error == DosError::None ? Succeed(frame) : Fail(frame, error);
 }
 
-HostCallStatus DosKernel::ReadConsoleLine(InterruptFrame& frame, std::size_t count)
-{
+HostCallStatus DosKernel::ReadConsoleLine(InterruptFrame& frame, std::size_t count) {
     Registers& regs = frame.Regs();
     if (consoleLine_.empty()) {
         // The console device reads a whole edited line, then hands it out.
@@ -166,8 +160,7 @@ HostCallStatus DosKernel::ReadConsoleLine(InterruptFrame& frame, std::size_t cou
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::ReadFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ReadFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto file = handles_.Get(regs.word[BX]);
     if (!file) {
@@ -202,8 +195,7 @@ HostCallStatus DosKernel::ReadFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::WriteFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::WriteFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto file = handles_.Get(regs.word[BX]);
     if (!file) {
@@ -244,8 +236,7 @@ HostCallStatus DosKernel::WriteFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::DeleteFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::DeleteFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto location = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!location.Ok()) {
@@ -267,8 +258,7 @@ HostCallStatus DosKernel::DeleteFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::SeekFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::SeekFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto file = handles_.Get(regs.word[BX]);
     if (!file) {
@@ -296,8 +286,7 @@ HostCallStatus DosKernel::SeekFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::FileAttributes(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FileAttributes(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto location = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!location.Ok()) {
@@ -336,8 +325,7 @@ HostCallStatus DosKernel::FileAttributes(InterruptFrame& frame)
     }
 }
 
-HostCallStatus DosKernel::DeviceControl(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::DeviceControl(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const uint8_t function = regs.Byte(AL);
     const auto file = handles_.Get(regs.word[BX]);
@@ -350,7 +338,7 @@ HostCallStatus DosKernel::DeviceControl(InterruptFrame& frame)
     switch (function) {
     case 0x00: {
         // Device information: character devices set bit 7.
-        uint16_t info = 0x0002;  // a file on drive C:
+        uint16_t info = 0x0002; // a file on drive C:
         if (file->Kind() == OpenFileKind::Console) {
             info = 0x80D3;
         } else if (file->Kind() == OpenFileKind::Null) {
@@ -367,8 +355,7 @@ HostCallStatus DosKernel::DeviceControl(InterruptFrame& frame)
     }
 }
 
-HostCallStatus DosKernel::DuplicateHandle(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::DuplicateHandle(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto handle = handles_.Duplicate(regs.word[BX]);
     if (!handle.Ok()) {
@@ -378,15 +365,13 @@ HostCallStatus DosKernel::DuplicateHandle(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::ForceDuplicateHandle(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ForceDuplicateHandle(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const DosError error = handles_.ForceDuplicate(regs.word[BX], regs.word[CX]);
     return error == DosError::None ? Succeed(frame) : Fail(frame, error);
 }
 
-HostCallStatus DosKernel::RenameFile(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::RenameFile(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto from = files_.Locate(ReadPath(regs.segment[DS], regs.word[DX]));
     if (!from.Ok()) {
@@ -414,8 +399,7 @@ HostCallStatus DosKernel::RenameFile(InterruptFrame& frame)
     return Succeed(frame);
 }
 
-HostCallStatus DosKernel::FileDateTime(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::FileDateTime(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     const auto file = handles_.Get(regs.word[BX]);
     if (!file) {
@@ -444,8 +428,7 @@ HostCallStatus DosKernel::FileDateTime(InterruptFrame& frame)
     }
 }
 
-HostCallStatus DosKernel::ParseFileName(InterruptFrame& frame)
-{
+HostCallStatus DosKernel::ParseFileName(InterruptFrame& frame) {
     Registers& regs = frame.Regs();
     constexpr std::size_t kLongestText = 128;
     const std::string text = memory_.ReadString(regs.segment[DS], regs.word[SI], 0, kLongestText);

@@ -2,20 +2,17 @@
 
 namespace kestrel::dos {
 
-std::shared_ptr<OpenFile> HandleTable::Get(uint16_t handle) const
-{
+std::shared_ptr<OpenFile> HandleTable::Get(uint16_t handle) const {
     return handle < kHandles ? files_[handle] : nullptr;
 }
 
-void HandleTable::Set(uint16_t handle, std::shared_ptr<OpenFile> file)
-{
+void HandleTable::Set(uint16_t handle, std::shared_ptr<OpenFile> file) {
     if (handle < kHandles) {
         files_[handle] = std::move(file);
     }
 }
 
-DosResult<uint16_t> HandleTable::Add(std::shared_ptr<OpenFile> file)
-{
+DosResult<uint16_t> HandleTable::Add(std::shared_ptr<OpenFile> file) {
     for (uint16_t handle = 0; handle < kHandles; ++handle) {
         if (!files_[handle]) {
             files_[handle] = std::move(file);
@@ -25,8 +22,7 @@ DosResult<uint16_t> HandleTable::Add(std::shared_ptr<OpenFile> file)
     return DosError::TooManyOpenFiles;
 }
 
-DosError HandleTable::Close(uint16_t handle)
-{
+DosError HandleTable::Close(uint16_t handle) {
     if (handle >= kHandles || !files_[handle]) {
         return DosError::InvalidHandle;
     }
@@ -34,8 +30,7 @@ DosError HandleTable::Close(uint16_t handle)
     return DosError::None;
 }
 
-DosResult<uint16_t> HandleTable::Duplicate(uint16_t handle)
-{
+DosResult<uint16_t> HandleTable::Duplicate(uint16_t handle) {
     auto file = Get(handle);
     if (!file) {
         return DosError::InvalidHandle;
@@ -43,8 +38,7 @@ DosResult<uint16_t> HandleTable::Duplicate(uint16_t handle)
     return Add(std::move(file));
 }
 
-DosError HandleTable::ForceDuplicate(uint16_t handle, uint16_t target)
-{
+DosError HandleTable::ForceDuplicate(uint16_t handle, uint16_t target) {
     auto file = Get(handle);
     if (!file || target >= kHandles) {
         return DosError::InvalidHandle;
@@ -53,8 +47,7 @@ DosError HandleTable::ForceDuplicate(uint16_t handle, uint16_t target)
     return DosError::None;
 }
 
-void HandleTable::CloseAll()
-{
+void HandleTable::CloseAll() {
     for (auto& file : files_) {
         file.reset();
     }

@@ -2,8 +2,7 @@
 
 namespace kestrel::dos {
 
-void LineEditor::Start(uint8_t capacity, uint8_t column)
-{
+void LineEditor::Start(uint8_t capacity, uint8_t column) {
     text_.clear();
     widths_.clear();
     capacity_ = capacity;
@@ -12,8 +11,7 @@ void LineEditor::Start(uint8_t capacity, uint8_t column)
     active_ = true;
 }
 
-void LineEditor::EchoCharacter(uint8_t character, std::string& echo)
-{
+void LineEditor::EchoCharacter(uint8_t character, std::string& echo) {
     uint8_t width = 1;
     if (character == '\t') {
         width = static_cast<uint8_t>(8 - column_ % 8);
@@ -29,8 +27,7 @@ void LineEditor::EchoCharacter(uint8_t character, std::string& echo)
     widths_.push_back(width);
 }
 
-LineEditor::Step LineEditor::Feed(uint8_t character, std::string& echo)
-{
+LineEditor::Step LineEditor::Feed(uint8_t character, std::string& echo) {
     switch (character) {
     case '\r':
         echo.push_back('\r');
@@ -57,8 +54,7 @@ LineEditor::Step LineEditor::Feed(uint8_t character, std::string& echo)
         column_ = startColumn_;
         return Step::Continue;
     case 0x00:
-    case '\n':
-        return Step::Continue;
+    case '\n': return Step::Continue;
     default:
         if (text_.size() >= capacity_) {
             echo.push_back('\a');

@@ -27,7 +27,7 @@ private:
     void EchoCharacter(uint8_t character, std::string& echo);
 
     std::string text_;
-    std::vector<uint8_t> widths_;  // columns each character's echo took
+    std::vector<uint8_t> widths_; // columns each character's echo took
     uint8_t capacity_ = 0;
     uint8_t startColumn_ = 0;
     uint8_t column_ = 0;

@@ -12,8 +12,7 @@ constexpr uint16_t kFree = 0;
 
 } // namespace
 
-MemoryArena::Block MemoryArena::Read(uint16_t mcb) const
-{
+MemoryArena::Block MemoryArena::Read(uint16_t mcb) const {
     Block block;
     block.mcb = mcb;
     block.type = memory_.Read8(mcb, 0);
@@ -22,15 +21,13 @@ MemoryArena::Block MemoryArena::Read(uint16_t mcb) const
     return block;
 }
 
-void MemoryArena::Write(const Block& block)
-{
+void MemoryArena::Write(const Block& block) {
     memory_.Write8(block.mcb, 0, block.type);
     memory_.Write16(block.mcb, 1, block.owner);
     memory_.Write16(block.mcb, 3, block.size);
 }
 
-void MemoryArena::Reset()
-{
+void MemoryArena::Reset() {
     Block block;
     block.mcb = first_;
     block.type = kLast;
@@ -42,8 +39,7 @@ void MemoryArena::Reset()
     }
 }
 
-bool MemoryArena::ChainValid() const
-{
+bool MemoryArena::ChainValid() const {
     uint16_t mcb = first_;
     for (int guard = 0; guard < 0x10000; ++guard) {
         const Block block = Read(mcb);
@@ -61,8 +57,7 @@ bool MemoryArena::ChainValid() const
     return false;
 }
 
-bool MemoryArena::Find(uint16_t segment, Block& found) const
-{
+bool MemoryArena::Find(uint16_t segment, Block& found) const {
     uint16_t mcb = first_;
     for (;;) {
         const Block block = Read(mcb);
@@ -77,8 +72,7 @@ bool MemoryArena::Find(uint16_t segment, Block& found) const
     }
 }
 
-void MemoryArena::Coalesce()
-{
+void MemoryArena::Coalesce() {
     uint16_t mcb = first_;
     for (;;) {
         Block block = Read(mcb);
@@ -96,8 +90,7 @@ void MemoryArena::Coalesce()
     }
 }
 
-DosResult<uint16_t> MemoryArena::Allocate(uint16_t paragraphs, uint16_t owner)
-{
+DosResult<uint16_t> MemoryArena::Allocate(uint16_t paragraphs, uint16_t owner) {
     if (!ChainValid()) {
         return DosError::ArenaTrashed;
     }
@@ -120,8 +113,7 @@ DosResult<uint16_t> MemoryArena::Allocate(uint16_t paragraphs, uint16_t owner)
     }
 }
 
-void MemoryArena::SplitOff(Block& block, uint16_t paragraphs)
-{
+void MemoryArena::SplitOff(Block& block, uint16_t paragraphs) {
     Block rest;
     rest.mcb = static_cast<uint16_t>(block.mcb + 1 + paragraphs);
     rest.type = block.type;
@@ -132,8 +124,7 @@ void MemoryArena::SplitOff(Block& block, uint16_t paragraphs)
     block.size = paragraphs;
 }
 
-DosError MemoryArena::Free(uint16_t segment)
-{
+DosError MemoryArena::Free(uint16_t segment) {
     if (!ChainValid()) {
         return DosError::ArenaTrashed;
     }
@@ -146,8 +137,7 @@ DosError MemoryArena::Free(uint16_t segment)
     return DosError::None;
 }
 
-DosError MemoryArena::Resize(uint16_t segment, uint16_t paragraphs)
-{
+DosError MemoryArena::Resize(uint16_t segment, uint16_t paragraphs) {
     if (!ChainValid()) {
         return DosError::ArenaTrashed;
     }
@@ -178,8 +168,7 @@ DosError MemoryArena::Resize(uint16_t segment, uint16_t paragraphs)
     return Resize(segment, paragraphs);
 }
 
-uint16_t MemoryArena::LargestFree() const
-{
+uint16_t MemoryArena::LargestFree() const {
     uint16_t largest = 0;
     uint16_t mcb = first_;
     // Free neighbours count as one block, as they will be joined.
@@ -199,8 +188,7 @@ uint16_t MemoryArena::LargestFree() const
     }
 }
 
-uint16_t MemoryArena::LargestFor(uint16_t segment) const
-{
+uint16_t MemoryArena::LargestFor(uint16_t segment) const {
     Block block;
     if (!Find(segment, block)) {
         return 0;
@@ -217,8 +205,7 @@ uint16_t MemoryArena::LargestFor(uint16_t segment) const
     return static_cast<uint16_t>(std::min<uint32_t>(size, 0xFFFF));
 }
 
-void MemoryArena::SetName(uint16_t segment, const char (&name)[9])
-{
+void MemoryArena::SetName(uint16_t segment, const char (&name)[9]) {
     const uint16_t mcb = static_cast<uint16_t>(segment - 1);
     for (uint16_t i = 0; i < 8; ++i) {
         memory_.Write8(mcb, static_cast<uint16_t>(8 + i), static_cast<uint8_t>(name[i]));

@@ -14,9 +14,7 @@ class MemoryArena {
 public:
     // The chain starts at `firstMcb` and ends below `endSegment` (A000h).
     MemoryArena(Memory& memory, uint16_t firstMcb, uint16_t endSegment)
-        : memory_(memory), first_(firstMcb), end_(endSegment)
-    {
-    }
+        : memory_(memory), first_(firstMcb), end_(endSegment) {}
 
     // One free block over the whole arena.
     void Reset();
@@ -35,7 +33,7 @@ public:
 private:
     struct Block {
         uint16_t mcb = 0;
-        uint8_t type = 0;  // 'M' or 'Z'
+        uint8_t type = 0; // 'M' or 'Z'
         uint16_t owner = 0;
         uint16_t size = 0;
         uint16_t Segment() const { return static_cast<uint16_t>(mcb + 1); }

@@ -8,8 +8,7 @@
 
 namespace kestrel::dos {
 
-DosError DosErrorFromErrno(int error, DosError otherwise)
-{
+DosError DosErrorFromErrno(int error, DosError otherwise) {
     switch (error) {
     case ENOENT: return DosError::FileNotFound;
     case ENOTDIR: return DosError::PathNotFound;
@@ -27,25 +26,21 @@ DosError DosErrorFromErrno(int error, DosError otherwise)
     }
 }
 
-std::shared_ptr<OpenFile> OpenFile::Console()
-{
+std::shared_ptr<OpenFile> OpenFile::Console() {
     return std::make_shared<OpenFile>(Key{}, OpenFileKind::Console, StandardStream::Input, -1, FileAccess::ReadWrite);
 }
 
-std::shared_ptr<OpenFile> OpenFile::Null()
-{
+std::shared_ptr<OpenFile> OpenFile::Null() {
     return std::make_shared<OpenFile>(Key{}, OpenFileKind::Null, StandardStream::Input, -1, FileAccess::ReadWrite);
 }
 
-std::shared_ptr<OpenFile> OpenFile::Stream(StandardStream stream)
-{
+std::shared_ptr<OpenFile> OpenFile::Stream(StandardStream stream) {
     const FileAccess access = stream == StandardStream::Input ? FileAccess::Read : FileAccess::Write;
     return std::make_shared<OpenFile>(Key{}, OpenFileKind::Stream, stream, -1, access);
 }
 
 DosResult<std::shared_ptr<OpenFile>> OpenFile::Host(const std::filesystem::path& path, FileAccess access,
-                                                    CreateMode mode)
-{
+                                                    CreateMode mode) {
     int flags = O_CLOEXEC | O_NOFOLLOW;
     switch (access) {
     case FileAccess::Read: flags |= O_RDONLY; break;
@@ -67,15 +62,13 @@ DosResult<std::shared_ptr<OpenFile>> OpenFile::Host(const std::filesystem::path&
     return std::make_shared<OpenFile>(Key{}, OpenFileKind::File, StandardStream::Input, fd, access);
 }
 
-OpenFile::~OpenFile()
-{
+OpenFile::~OpenFile() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-DosResult<std::size_t> OpenFile::Read(std::span<uint8_t> buffer)
-{
+DosResult<std::size_t> OpenFile::Read(std::span<uint8_t> buffer) {
     if (!CanRead()) {
         return DosError::AccessDenied;
     }
@@ -96,8 +89,7 @@ DosResult<std::size_t> OpenFile::Read(std::span<uint8_t> buffer)
     return total;
 }
 
-DosResult<std::size_t> OpenFile::Write(std::span<const uint8_t> bytes)
-{
+DosResult<std::size_t> OpenFile::Write(std::span<const uint8_t> bytes) {
     if (!CanWrite()) {
         return DosError::AccessDenied;
     }
@@ -109,7 +101,7 @@ DosResult<std::size_t> OpenFile::Write(std::span<const uint8_t> bytes)
                 continue;
             }
             if (total > 0) {
-                break;  // a full disk: DOS reports the bytes written
+                break; // a full disk: DOS reports the bytes written
             }
             return DosErrorFromErrno(errno, DosError::AccessDenied);
         }
@@ -118,8 +110,7 @@ DosResult<std::size_t> OpenFile::Write(std::span<const uint8_t> bytes)
     return total;
 }
 
-DosError OpenFile::TruncateHere()
-{
+DosError OpenFile::TruncateHere() {
     if (!CanWrite()) {
         return DosError::AccessDenied;
     }
@@ -130,8 +121,7 @@ DosError OpenFile::TruncateHere()
     return DosError::None;
 }
 
-DosResult<uint32_t> OpenFile::Seek(int64_t offset, int whence)
-{
+DosResult<uint32_t> OpenFile::Seek(int64_t offset, int whence) {
     const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (position < 0) {
         return DosError::InvalidFunction;
@@ -139,8 +129,7 @@ DosResult<uint32_t> OpenFile::Seek(int64_t offset, int whence)
     return static_cast<uint32_t>(position);
 }
 
-DosResult<DosStamp> OpenFile::Stamp() const
-{
+DosResult<DosStamp> OpenFile::Stamp() const {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         return DosErrorFromErrno(errno, DosError::InvalidHandle);
@@ -148,8 +137,7 @@ DosResult<DosStamp> OpenFile::Stamp() const
     return ToDosStamp(info.st_mtime);
 }
 
-DosError OpenFile::SetStamp(DosStamp stamp)
-{
+DosError OpenFile::SetStamp(DosStamp stamp) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, {FromDosStamp(stamp), 0}};
     if (::futimens(fd_, times) != 0) {
         return DosErrorFromErrno(errno, DosError::AccessDenied);

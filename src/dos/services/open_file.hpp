@@ -52,9 +52,7 @@ public:
         Key() = default;
     };
     OpenFile(Key, OpenFileKind kind, StandardStream stream, int fd, FileAccess access)
-        : kind_(kind), stream_(stream), fd_(fd), access_(access)
-    {
-    }
+        : kind_(kind), stream_(stream), fd_(fd), access_(access) {}
 
 private:
     OpenFileKind kind_;

@@ -17,8 +17,7 @@ constexpr std::array<std::string_view, 2> kEnvironment = {"COMSPEC=C:\\COMMAND.C
 
 } // namespace
 
-std::string CommandTailFor(std::string_view parameters)
-{
+std::string CommandTailFor(std::string_view parameters) {
     if (parameters.empty()) {
         return {};
     }
@@ -30,9 +29,8 @@ std::string CommandTailFor(std::string_view parameters)
     return tail;
 }
 
-DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu& cpu,
-                                        std::span<const uint8_t> image, const ProgramSetup& setup)
-{
+DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu& cpu, std::span<const uint8_t> image,
+                                        const ProgramSetup& setup) {
     if (image.size() > kMaxComImage) {
         return DosError::InsufficientMemory;
     }
@@ -77,10 +75,10 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
     for (uint16_t i = 0; i < 0x100; ++i) {
         memory.Write8(psp, i, 0);
     }
-    memory.Write8(psp, 0x00, 0xCD);  // INT 20h
+    memory.Write8(psp, 0x00, 0xCD); // INT 20h
     memory.Write8(psp, 0x01, 0x20);
     memory.Write16(psp, 0x02, static_cast<uint16_t>(psp + available));
-    memory.Write8(psp, 0x05, 0x9A);  // CALL FAR to the CP/M-style entry
+    memory.Write8(psp, 0x05, 0x9A); // CALL FAR to the CP/M-style entry
     memory.Write16(psp, 0x06, BiosRom::kCpmEntry);
     memory.Write16(psp, 0x08, BiosRom::kSegment);
     for (uint16_t vector = 0x22; vector <= 0x24; ++vector) {
@@ -88,8 +86,8 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
         memory.Write16(psp, offset, memory.Read16(0, static_cast<uint16_t>(vector * 4)));
         memory.Write16(psp, static_cast<uint16_t>(offset + 2), memory.Read16(0, static_cast<uint16_t>(vector * 4 + 2)));
     }
-    memory.Write16(psp, 0x16, psp);  // the parent: itself, as for the first program
-    constexpr std::array<uint8_t, 20> kJobFiles = {1, 1, 1, 0, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    memory.Write16(psp, 0x16, psp); // the parent: itself, as for the first program
+    constexpr std::array<uint8_t, 20> kJobFiles = {1,    1,    1,    0,    2,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     memory.CopyIn(psp, 0x18, kJobFiles);
     memory.Write16(psp, 0x2C, envSegment);
@@ -98,7 +96,7 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
     memory.Write16(psp, 0x36, psp);
     memory.Write16(psp, 0x38, 0xFFFF);
     memory.Write16(psp, 0x3A, 0xFFFF);
-    memory.Write8(psp, 0x50, 0xCD);  // INT 21h; RETF
+    memory.Write8(psp, 0x50, 0xCD); // INT 21h; RETF
     memory.Write8(psp, 0x51, 0x21);
     memory.Write8(psp, 0x52, 0xCB);
 
@@ -111,7 +109,7 @@ DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu&
     memory.CopyIn(psp, 0x5C, fcb);
     fcb = {};
     const uint8_t secondParse = ParseFcbName(rest, fcb, fcb_parse::kSkipSeparators);
-    memory.CopyIn(psp, 0x6C, fcb);  // the second FCB's last bytes lie under the tail: left zero
+    memory.CopyIn(psp, 0x6C, fcb); // the second FCB's last bytes lie under the tail: left zero
     const uint8_t firstValid = firstParse == kFcbNameBadDrive ? 0xFF : 0x00;
     const uint8_t secondValid = secondParse == kFcbNameBadDrive ? 0xFF : 0x00;
     memory.Write8(psp, 0x80, static_cast<uint8_t>(tail.size()));

@@ -15,8 +15,8 @@
 namespace kestrel::dos {
 
 struct ProgramSetup {
-    std::string dosPath;      // the program's full DOS name, e.g. "C:\HELLO.COM"
-    std::string commandTail;  // as the command interpreter passes it: blank, then parameters
+    std::string dosPath;     // the program's full DOS name, e.g. "C:\HELLO.COM"
+    std::string commandTail; // as the command interpreter passes it: blank, then parameters
 };
 
 struct LoadedProgram {
@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxComImage = 0x10000 - 0x100 - 2;
 // blank followed by them exactly as given, cut to 126 characters.
 std::string CommandTailFor(std::string_view parameters);
 
-DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu& cpu,
-                                        std::span<const uint8_t> image, const ProgramSetup& setup);
+DosResult<LoadedProgram> LoadComProgram(Memory& memory, MemoryArena& arena, Cpu& cpu, std::span<const uint8_t> image,
+                                        const ProgramSetup& setup);
 
 } // namespace kestrel::dos

@@ -6,8 +6,8 @@
 
 #include "core/help_contexts.hpp"
 #include "core/history_lists.hpp"
-#include "editor/editor_dialog_codes.hpp"
 #include "dialogs/dialog_parts.hpp"
+#include "editor/editor_dialog_codes.hpp"
 #include "tv/controls/check_boxes.hpp"
 
 namespace kestrel {
@@ -24,9 +24,10 @@ std::unique_ptr<THelpDialog> NewReplaceDialog() {
                               tv::TRect(34, 6, 37, 7), hlReplaceTexts});
     // Item k is bit k - 1 of the options: efMatchCase, efWholeWords,
     // efPromptReplace, efReplaceAll.
-    dialog->Insert(std::make_unique<tv::TCheckBoxes>(tv::TRect(3, 8, 37, 12),
-                                                     std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
-                                                                              "~P~rompt on replace", "~R~eplace all"}))
+    dialog
+        ->Insert(std::make_unique<tv::TCheckBoxes>(
+            tv::TRect(3, 8, 37, 12),
+            std::vector<std::string>{"~C~ase sensitive", "~W~hole words only", "~P~rompt on replace", "~R~eplace all"}))
         ->HelpCtx = hcSearchOptions;
     InsertOkButton(*dialog, tv::TRect(8, 13, 18, 15), "O~K~");
     InsertCancelButton(*dialog, tv::TRect(22, 13, 32, 15));

@@ -4,8 +4,8 @@
 
 #include "core/help_contexts.hpp"
 #include "core/history_lists.hpp"
-#include "editor/editor_dialog_codes.hpp"
 #include "dialogs/dialog_parts.hpp"
+#include "editor/editor_dialog_codes.hpp"
 #include "tv/controls/static_text.hpp"
 
 namespace kestrel {
@@ -29,10 +29,15 @@ std::unique_ptr<THelpDialog> NewTabSettingsDialog() {
     dialog->Insert(std::make_unique<tv::TStaticText>(tv::TRect(2, 2, 77, 3), ColumnRuler()));
     // Each number ends above the bar of its position.
     for (int k = 1; k <= 7; ++k)
-        dialog->Insert(std::make_unique<tv::TStaticText>(tv::TRect(10 * k + 1, 1, 10 * k + 3, 2),
-                                                         std::to_string(10 * k)));
-    InsertInputLine(*dialog, {tv::TRect(2, 3, 78, 4), static_cast<int>(kMaxTabRuler), hcTabRulerInput, tv::TRect(),
-                              {}, tv::TRect(38, 5, 41, 6), hlTabRulers});
+        dialog->Insert(
+            std::make_unique<tv::TStaticText>(tv::TRect(10 * k + 1, 1, 10 * k + 3, 2), std::to_string(10 * k)));
+    InsertInputLine(*dialog, {tv::TRect(2, 3, 78, 4),
+                              static_cast<int>(kMaxTabRuler),
+                              hcTabRulerInput,
+                              tv::TRect(),
+                              {},
+                              tv::TRect(38, 5, 41, 6),
+                              hlTabRulers});
     InsertOkButton(*dialog, tv::TRect(27, 5, 37, 7), "~O~K");
     InsertCancelButton(*dialog, tv::TRect(42, 5, 52, 7));
     dialog->SelectNext(false);

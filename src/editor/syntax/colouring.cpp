@@ -27,8 +27,7 @@ public:
     }
 
     // The first cell in [from, to] that satisfies the test.
-    template <class Test>
-    std::optional<int> Find(int from, int to, Test test) const {
+    template <class Test> std::optional<int> Find(int from, int to, Test test) const {
         for (int i = from; i <= to && i <= kLastCell; ++i)
             if (test(Char(i))) return i;
         return std::nullopt;
@@ -72,8 +71,7 @@ void PaintDirectives(Line& line, int commentStart) {
 }
 
 // Passes 2 and 3: runs of non-blank characters, painted with the blank after them.
-template <class Test>
-void PaintBlankSeparatedWords(Line& line, int commentStart, Test isKeyword, uint8_t attr) {
+template <class Test> void PaintBlankSeparatedWords(Line& line, int commentStart, Test isKeyword, uint8_t attr) {
     int i = 0;
     int q = 0;
     do {

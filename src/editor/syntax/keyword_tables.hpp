@@ -15,8 +15,8 @@ std::span<const std::string_view> KeywordList(KeywordTable table);
 // Binary search of a sorted table for a word whose case is already folded.
 bool TableHolds(std::span<const std::string_view> table, std::string_view word);
 
-bool IsDirective(std::string_view word);           // upper-case table
-bool IsInstruction(std::string_view word);         // the others: lower case
+bool IsDirective(std::string_view word);   // upper-case table
+bool IsInstruction(std::string_view word); // the others: lower case
 bool IsConditionCode(std::string_view word);
 bool IsRegister(std::string_view word);
 bool IsPreprocessorWord(std::string_view word);

@@ -32,8 +32,7 @@ void TDeskTop::HandleEvent(TEvent& event) {
     case cmPrev:
         if (Valid(cmReleasedFocus) && Current) Current->PutInFrontOf(Background);
         break;
-    default:
-        return;
+    default: return;
     }
     ClearEvent(event);
 }

@@ -82,18 +82,10 @@ TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
                 ready_.push_back(e);
                 break;
             }
-            case TRawInput::Kind::Mouse:
-                translateMouse(in->mouse);
-                break;
-            case TRawInput::Kind::Resize:
-                resized = true;
-                break;
-            case TRawInput::Kind::Paste:
-                ready_.push_back(TEvent::pasted(std::move(in->paste)));
-                break;
-            case TRawInput::Kind::Stop:
-                stopSignal_ = in->signal;
-                break;
+            case TRawInput::Kind::Mouse: translateMouse(in->mouse); break;
+            case TRawInput::Kind::Resize: resized = true; break;
+            case TRawInput::Kind::Paste: ready_.push_back(TEvent::pasted(std::move(in->paste))); break;
+            case TRawInput::Kind::Stop: stopSignal_ = in->signal; break;
             }
         }
     }

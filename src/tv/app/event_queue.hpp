@@ -31,9 +31,9 @@ public:
     // Replaces the clock (tests).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-    static std::chrono::milliseconds DoubleDelay;   // between the two clicks of a double click
-    static std::chrono::milliseconds RepeatDelay;   // before the first auto-repeat
-    static std::chrono::milliseconds AutoDelay;     // between auto-repeats
+    static std::chrono::milliseconds DoubleDelay; // between the two clicks of a double click
+    static std::chrono::milliseconds RepeatDelay; // before the first auto-repeat
+    static std::chrono::milliseconds AutoDelay;   // between auto-repeats
 
     TInputDevice& Input() { return input_; }
 

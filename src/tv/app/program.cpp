@@ -50,7 +50,8 @@ void TProgram::InitProgram() {
 
 std::unique_ptr<TStatusLine> TProgram::InitStatusLine(TRect r) {
     r.a.y = r.b.y - 1;
-    return std::make_unique<TStatusLine>(r, NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, StdStatusKeys(nullptr)), nullptr));
+    return std::make_unique<TStatusLine>(
+        r, NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, StdStatusKeys(nullptr)), nullptr));
 }
 
 std::unique_ptr<TMenuBar> TProgram::InitMenuBar(TRect r) {
@@ -72,7 +73,8 @@ void TProgram::InitScreen() {
         ShowMarkers = true;
         AppPalette = apMonochrome;
     } else {
-        ScreenMode = static_cast<uint16_t>((ScreenMode & smFont8x8) | (depth == ColorDepth::BlackWhite ? smBW80 : smCO80));
+        ScreenMode =
+            static_cast<uint16_t>((ScreenMode & smFont8x8) | (depth == ColorDepth::BlackWhite ? smBW80 : smCO80));
         ShadowSize = {(ScreenMode & smFont8x8) ? 1 : 2, 1};
         ShowMarkers = false;
         AppPalette = depth == ColorDepth::BlackWhite ? apBlackWhite : apColor;
@@ -110,9 +112,9 @@ void TProgram::GetEvent(TEvent& event) {
         idledSinceInput_ = event.what == evNothing;
     }
     if (StatusLine != nullptr) {
-        if ((event.what & evKeyDown) ||
-            ((event.what & evMouseDown) &&
-             FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == static_cast<TView*>(StatusLine)))
+        if ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](TView* p) {
+                                                                           return p->ContainsMouse(event);
+                                                                       }) == static_cast<TView*>(StatusLine)))
             static_cast<TView*>(StatusLine)->HandleEvent(event);
     }
 }

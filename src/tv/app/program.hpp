@@ -49,8 +49,7 @@ public:
     TWindow* InsertWindow(std::unique_ptr<TWindow> window);
     // Answers the view when it is valid and memory is not low; else null.
     std::unique_ptr<TView> ValidView(std::unique_ptr<TView> p);
-    template <class T>
-    std::unique_ptr<T> ValidView(std::unique_ptr<T> p) {
+    template <class T> std::unique_ptr<T> ValidView(std::unique_ptr<T> p) {
         auto v = ValidView(std::unique_ptr<TView>(std::move(p)));
         return std::unique_ptr<T>(static_cast<T*>(v.release()));
     }

@@ -8,8 +8,7 @@
 
 namespace tv {
 
-template <class T>
-class TSortedCollection {
+template <class T> class TSortedCollection {
 public:
     virtual ~TSortedCollection() = default;
 

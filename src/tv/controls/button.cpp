@@ -146,12 +146,10 @@ void TButton::HandleEvent(TEvent& event) {
                 DrawView();
             }
             break;
-        default:
-            break;
+        default: break;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -129,12 +129,8 @@ bool TCluster::arrowKey(uint16_t keyCode) {
     const int height = std::max(1, content().size().y);
     int s = Sel;
     switch (CtrlToArrow(keyCode)) {
-    case kbUp:
-        s = s > 0 ? s - 1 : count() - 1;
-        break;
-    case kbDown:
-        s = s + 1 < count() ? s + 1 : 0;
-        break;
+    case kbUp: s = s > 0 ? s - 1 : count() - 1; break;
+    case kbDown: s = s + 1 < count() ? s + 1 : 0; break;
     case kbRight:
         s += height;
         if (s >= count()) {
@@ -153,8 +149,7 @@ bool TCluster::arrowKey(uint16_t keyCode) {
             s = count() - 1;
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     moveSel(1, s);
     return true;

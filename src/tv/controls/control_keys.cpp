@@ -39,9 +39,7 @@ uint16_t CtrlToArrow(uint16_t keyCode) {
     return keyCode;
 }
 
-bool IsCtrlLetterKey(uint16_t keyCode, uint16_t ctrlLetterCode) {
-    return (keyCode & 0xFF) == (ctrlLetterCode & 0xFF);
-}
+bool IsCtrlLetterKey(uint16_t keyCode, uint16_t ctrlLetterCode) { return (keyCode & 0xFF) == (ctrlLetterCode & 0xFF); }
 
 bool MatchesHotKey(char hotKey, uint16_t keyCode, bool plainLetter) {
     if (hotKey == 0) return false;

@@ -48,7 +48,8 @@ void TInputLine::Draw() {
     TDrawBuffer b;
     b.moveChar(0, ' ', color, Size.x);
     const int shown = std::max(0, Size.x - 2);
-    if (FirstPos < length()) b.moveStr(1, std::string_view(Data).substr(static_cast<size_t>(FirstPos), static_cast<size_t>(shown)), color);
+    if (FirstPos < length())
+        b.moveStr(1, std::string_view(Data).substr(static_cast<size_t>(FirstPos), static_cast<size_t>(shown)), color);
     if (CanScroll(1)) b.moveChar(Size.x - 1, kRightArrow, static_cast<uint8_t>(GetColor(4)), 1);
     if (State & sfSelected) {
         if (CanScroll(-1)) b.moveChar(0, kLeftArrow, static_cast<uint8_t>(GetColor(4)), 1);
@@ -130,12 +131,8 @@ bool TInputLine::moveKey(uint16_t keyCode) {
     case kbRight:
         if (CurPos < length()) ++CurPos;
         return true;
-    case kbHome:
-        CurPos = 0;
-        return true;
-    case kbEnd:
-        CurPos = length();
-        return true;
+    case kbHome: CurPos = 0; return true;
+    case kbEnd: CurPos = length(); return true;
     case kbCtrlLeft:
         while (CurPos > 0 && !IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
         while (CurPos > 0 && IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
@@ -144,8 +141,7 @@ bool TInputLine::moveKey(uint16_t keyCode) {
         while (CurPos < length() && IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
         while (CurPos < length() && !IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -194,9 +190,7 @@ bool TInputLine::editKey(const TEvent& event) {
             }
             deleteSelect();
             break;
-        case kbIns:
-            SetState(sfCursorIns, !(State & sfCursorIns));
-            break;
+        case kbIns: SetState(sfCursorIns, !(State & sfCursorIns)); break;
         default: {
             const uint8_t c = event.keyDown.charCode();
             if (c < ' ' || c == 0x7F) return false;

@@ -76,7 +76,9 @@ void TListViewer::Draw() {
             if (item < Range) {
                 const std::string text = GetText(item, 255);
                 if (indent < static_cast<int>(text.size()))
-                    b.moveStr(curCol + 1, std::string_view(text).substr(static_cast<size_t>(indent), static_cast<size_t>(colWidth)), color);
+                    b.moveStr(curCol + 1,
+                              std::string_view(text).substr(static_cast<size_t>(indent), static_cast<size_t>(colWidth)),
+                              color);
                 if (ShowMarkers) {
                     b.putChar(curCol, markers[0]);
                     b.putChar(curCol + colWidth - 2, markers[1]);
@@ -113,8 +115,7 @@ void TListViewer::FocusItemNum(int item) {
 void TListViewer::SetRange(int range) {
     Range = range;
     if (Focused >= range) Focused = std::max(0, range - 1);
-    if (VScrollBar != nullptr)
-        VScrollBar->SetParams(Focused, 0, range - 1, VScrollBar->PgStep, VScrollBar->ArStep);
+    if (VScrollBar != nullptr) VScrollBar->SetParams(Focused, 0, range - 1, VScrollBar->PgStep, VScrollBar->ArStep);
     DrawView();
 }
 
@@ -224,8 +225,7 @@ void TListViewer::HandleEvent(TEvent& event) {
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

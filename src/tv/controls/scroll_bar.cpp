@@ -187,8 +187,7 @@ void TScrollBar::HandleEvent(TEvent& event) {
     case evKeyDown:
         if ((State & sfVisible) && handleKey(event.keyDown.keyCode)) ClearEvent(event);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

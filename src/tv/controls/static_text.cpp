@@ -36,9 +36,7 @@ std::vector<TTextLine> LayoutStaticText(std::string_view s, TPoint size) {
     return lines;
 }
 
-TStaticText::TStaticText(const TRect& bounds, std::string text) : TView(bounds), Text(std::move(text)) {
-    GrowMode = 0;
-}
+TStaticText::TStaticText(const TRect& bounds, std::string text) : TView(bounds), Text(std::move(text)) { GrowMode = 0; }
 
 TPalette TStaticText::GetPalette() const { return TPalette("\x06"); }
 

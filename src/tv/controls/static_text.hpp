@@ -11,7 +11,7 @@
 namespace tv {
 
 struct TTextLine {
-    int column = 0;     // where the line starts in the view
+    int column = 0; // where the line starts in the view
     std::string text;
 };
 

@@ -57,17 +57,14 @@ void TChDirDialogCore::showDirectory(const std::string& directory) {
 void TChDirDialogCore::HandleChDirEvent(TEvent& event) {
     if (event.what != evCommand) return;
     switch (event.message.command) {
-    case cmRevert:
-        showDirectory(CurrentDirectory());
-        break;
+    case cmRevert: showDirectory(CurrentDirectory()); break;
     case cmChDir: {
         const std::string dir = DirList->DirectoryAt(DirList->Focused);
         if (dir.empty()) return;
         showDirectory(dir);
         break;
     }
-    default:
-        return;
+    default: return;
     }
     dialog_.ClearEvent(event);
 }
@@ -76,7 +73,9 @@ bool TChDirDialogCore::ValidChDir(uint16_t command) {
     if (command != cmOK) return true;
     const std::string path = WithoutTrailingSlash(ExpandPath(DirInput->Path(), CurrentDirectory()));
     if (::chdir(path.c_str()) != 0) {
-        MessageBox("\x03" "Invalid directory.", mfError | mfOKButton);
+        MessageBox("\x03"
+                   "Invalid directory.",
+                   mfError | mfOKButton);
         return false;
     }
     return true;

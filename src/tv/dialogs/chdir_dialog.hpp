@@ -49,8 +49,7 @@ private:
     TDialog& dialog_;
 };
 
-template <std::derived_from<TDialog> Base>
-class TChDirDialogOf : public Base, public TChDirDialogCore {
+template <std::derived_from<TDialog> Base> class TChDirDialogOf : public Base, public TChDirDialogCore {
 public:
     TChDirDialogOf(uint16_t options, uint8_t historyId)
         : Base(TRect(16, 2, 64, 20), "Change Directory"), TChDirDialogCore(*this, options, historyId) {}

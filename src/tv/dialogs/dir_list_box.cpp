@@ -26,8 +26,8 @@ constexpr int kIndent = 2;
 std::vector<std::string> Subdirectories(const std::string& directory) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         const std::string name = it->path().filename().string();
         if (!name.empty() && name.front() != '.' && it->is_directory(typeError)) names.push_back(name);
@@ -51,7 +51,8 @@ std::vector<TDirEntry> BuildDirectoryTree(const std::string& directory, int& cur
         const std::string name = directory.substr(start, end - start);
         if (!name.empty()) {
             path += name + "/";
-            entries.push_back({std::string(static_cast<size_t>(indent), ' ') + std::string(kPathDir) + ShownName(name), path});
+            entries.push_back(
+                {std::string(static_cast<size_t>(indent), ' ') + std::string(kPathDir) + ShownName(name), path});
             indent += kIndent;
         }
         start = end + 1;

@@ -14,8 +14,8 @@ namespace tv {
 class TButton;
 
 struct TDirEntry {
-    std::string Text;       // as the tree shows it
-    std::string Directory;  // the full path, ending in "/"
+    std::string Text;      // as the tree shows it
+    std::string Directory; // the full path, ending in "/"
 };
 
 // The tree's entries for a directory (a full path ending in "/"); Current

@@ -25,8 +25,7 @@ std::optional<uint16_t> TryExecuteDialog(std::unique_ptr<TDialog> dialog, std::s
 template <class T>
 concept TriviallyCopyable = std::is_trivially_copyable_v<T>;
 
-template <TriviallyCopyable Record>
-uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
+template <TriviallyCopyable Record> uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, Record& record) {
     return ExecuteDialog(std::move(dialog), std::as_writable_bytes(std::span(&record, 1)));
 }
 

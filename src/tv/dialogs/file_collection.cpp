@@ -33,8 +33,8 @@ int TFileCollection::Compare(const TSearchRec& a, const TSearchRec& b) const {
 TFileCollection ReadFileEntries(const std::string& directory, std::string_view wildCard) {
     TFileCollection files;
     std::error_code ec;
-    for (fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name.front() == '.') continue;
         std::error_code typeError;

@@ -54,7 +54,8 @@ std::string WithDefaultExtension(const std::string& path, std::string_view exten
     for (char c : extension)
         if (c != '*' && c != '?') plain += c;
     if (plain.empty() || plain == ".") return path;
-    for (const std::string& candidate : {path + plain, path + kestrel::LowerCase(plain), path + kestrel::UpperCase(plain)})
+    for (const std::string& candidate :
+         {path + plain, path + kestrel::LowerCase(plain), path + kestrel::UpperCase(plain)})
         if (IsRegularFile(candidate)) return candidate;
     const std::string_view name = NameOf(path);
     return path + (HasUpper(name) && !HasLower(name) ? kestrel::UpperCase(plain) : kestrel::LowerCase(plain));
@@ -129,8 +130,7 @@ void TFileDialogCore::HandleFileEvent(TEvent& event) {
             dialog_.EndModal(event.message.command);
             dialog_.ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
         dialog_.PutEvent(TEvent::command(cmOK));
@@ -140,7 +140,9 @@ void TFileDialogCore::HandleFileEvent(TEvent& event) {
 
 bool TFileDialogCore::checkDirectory(const std::string& directory) {
     if (IsDirectory(directory)) return true;
-    MessageBox("\x03" "Invalid drive or directory.", mfError | mfOKButton);
+    MessageBox("\x03"
+               "Invalid drive or directory.",
+               mfError | mfOKButton);
     FileName->Select();
     return false;
 }
@@ -161,7 +163,9 @@ bool TFileDialogCore::ValidFile(uint16_t command) {
         return false;
     }
     if (ValidFileName(name)) return true;
-    MessageBox("\x03" "Invalid file name.", mfError | mfOKButton);
+    MessageBox("\x03"
+               "Invalid file name.",
+               mfError | mfOKButton);
     return false;
 }
 

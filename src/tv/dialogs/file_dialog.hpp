@@ -72,8 +72,7 @@ private:
     TDialog& dialog_;
 };
 
-template <std::derived_from<TDialog> Base>
-class TFileDialogOf : public Base, public TFileDialogCore {
+template <std::derived_from<TDialog> Base> class TFileDialogOf : public Base, public TFileDialogCore {
 public:
     TFileDialogOf(std::string_view wildCard, std::string title, std::string_view inputName, uint16_t options,
                   uint8_t historyId)
@@ -84,9 +83,7 @@ public:
         Base::HandleEvent(event);
         HandleFileEvent(event);
     }
-    bool Valid(uint16_t command) override {
-        return command == cmValid || (Base::Valid(command) && ValidFile(command));
-    }
+    bool Valid(uint16_t command) override { return command == cmValid || (Base::Valid(command) && ValidFile(command)); }
     void GetData(std::span<std::byte> rec) override { GetFileData(rec); }
     void SetData(std::span<const std::byte> rec) override {
         Base::SetData(rec);

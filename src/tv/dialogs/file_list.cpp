@@ -21,13 +21,11 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBo
 
 void TFileList::FocusItem(int item) {
     TSortedListBox::FocusItem(item);
-    if (item >= 0 && item < files_.Count())
-        Message(Owner, evBroadcast, cmFileFocused, InfoOf(files_.At(item)));
+    if (item >= 0 && item < files_.Count()) Message(Owner, evBroadcast, cmFileFocused, InfoOf(files_.At(item)));
 }
 
 void TFileList::SelectItem(int item) {
-    if (item >= 0 && item < files_.Count())
-        Message(Owner, evBroadcast, cmFileDoubleClicked, InfoOf(files_.At(item)));
+    if (item >= 0 && item < files_.Count()) Message(Owner, evBroadcast, cmFileDoubleClicked, InfoOf(files_.At(item)));
 }
 
 void TFileList::NewFiles(TFileCollection files) {

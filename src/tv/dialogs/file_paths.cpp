@@ -43,8 +43,7 @@ std::string ExpandPath(std::string_view path, std::string_view base) {
     }
     std::string result;
     for (const std::string& part : parts) result += "/" + part;
-    if (result.empty() || trailingSlash || path.ends_with("/.") || path.ends_with("/..") || path == "." ||
-        path == "..")
+    if (result.empty() || trailingSlash || path.ends_with("/.") || path.ends_with("/..") || path == "." || path == "..")
         result += "/";
     return result;
 }

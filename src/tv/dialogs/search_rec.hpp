@@ -11,7 +11,7 @@ struct TSearchRec {
     std::string Name;
     bool Directory = false;
     std::uintmax_t Size = 0;
-    std::time_t Time = 0;  // last modification
+    std::time_t Time = 0; // last modification
 };
 
 } // namespace tv

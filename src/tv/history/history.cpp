@@ -58,8 +58,8 @@ void THistory::dropDown() {
 void THistory::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (Link == nullptr || Owner == nullptr) return;
-    const bool keyOpens = event.what == evKeyDown && CtrlToArrow(event.keyDown.keyCode) == kbDown &&
-                          (Link->State & sfFocused);
+    const bool keyOpens =
+        event.what == evKeyDown && CtrlToArrow(event.keyDown.keyCode) == kbDown && (Link->State & sfFocused);
     if (event.what == evMouseDown || keyOpens) {
         if (Link->Focus()) dropDown();
         ClearEvent(event);

@@ -27,7 +27,8 @@ void THistoryBuffer::Add(uint8_t id, std::string_view text) {
 }
 
 int THistoryBuffer::Count(uint8_t id) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }));
 }
 
 std::string THistoryBuffer::Str(uint8_t id, int index) const {

@@ -33,7 +33,7 @@ private:
     };
     static std::size_t cost(const Entry& e) { return e.text.size() + 2; }
 
-    std::deque<Entry> entries_;  // the most recent first
+    std::deque<Entry> entries_; // the most recent first
     std::size_t capacity_;
     std::size_t used_ = 0;
 };

@@ -25,6 +25,8 @@ void THistoryWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
 }
 
-std::string THistoryWindow::GetSelection() { return Viewer != nullptr ? Viewer->GetText(Viewer->Focused, 255) : std::string(); }
+std::string THistoryWindow::GetSelection() {
+    return Viewer != nullptr ? Viewer->GetText(Viewer->Focused, 255) : std::string();
+}
 
 } // namespace tv

@@ -11,12 +11,12 @@ namespace tv {
 struct TMenu;
 
 struct TMenuItem {
-    std::string Name;        // empty for a separator line
-    uint16_t Command = 0;    // 0 for a submenu
+    std::string Name;     // empty for a separator line
+    uint16_t Command = 0; // 0 for a submenu
     bool Disabled = false;
     uint16_t KeyCode = 0;
     uint16_t HelpCtx = 0;
-    std::string Param;       // key label shown at the right
+    std::string Param; // key label shown at the right
     std::unique_ptr<TMenu> SubMenu;
     std::unique_ptr<TMenuItem> Next;
 
@@ -26,7 +26,7 @@ struct TMenuItem {
 
 struct TMenu {
     std::unique_ptr<TMenuItem> Items;
-    TMenuItem* Default = nullptr;  // the item highlighted when the menu opens
+    TMenuItem* Default = nullptr; // the item highlighted when the menu opens
 };
 
 std::unique_ptr<TMenuItem> NewItem(std::string name, std::string param, uint16_t keyCode, uint16_t command,

@@ -27,7 +27,7 @@ TRect TMenuBox::GetRect(const TRect& bounds, const TMenu* menu) {
                 if (p->Command == 0)
                     l += 3;
                 else if (!p->Param.empty())
-                    l += static_cast<int>(p->Param.size()) + 2;  // drawn as plain text
+                    l += static_cast<int>(p->Param.size()) + 2; // drawn as plain text
                 w = std::max(l, w);
             }
             ++h;

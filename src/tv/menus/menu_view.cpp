@@ -18,9 +18,7 @@ TMenuView::Colors TMenuView::MenuColors() const {
     return {GetColor(0x0301), GetColor(0x0604), GetColor(0x0202), GetColor(0x0505)};
 }
 
-void TMenuView::nextItem() {
-    Current = Current->Next ? Current->Next.get() : Menu->Items.get();
-}
+void TMenuView::nextItem() { Current = Current->Next ? Current->Next.get() : Menu->Items.get(); }
 
 void TMenuView::prevItem() {
     TMenuItem* p = Current == Menu->Items.get() ? nullptr : Current;
@@ -173,8 +171,7 @@ uint16_t TMenuView::Execute() {
                 action = Action::doReturn;
             }
             break;
-        default:
-            break;
+        default: break;
         }
 
         if (itemShown != Current) {
@@ -285,9 +282,7 @@ void TMenuView::doSelect(TEvent& event) {
 void TMenuView::HandleEvent(TEvent& event) {
     if (Menu == nullptr) return;
     switch (event.what) {
-    case evMouseDown:
-        doSelect(event);
-        break;
+    case evMouseDown: doSelect(event); break;
     case evKeyDown:
         if (FindItem(GetAltChar(event.keyDown.keyCode)) != nullptr) {
             doSelect(event);
@@ -304,8 +299,7 @@ void TMenuView::HandleEvent(TEvent& event) {
     case evBroadcast:
         if (event.message.command == cmCommandSetChanged && updateMenu(Menu)) DrawView();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -2,29 +2,18 @@
 
 namespace tv {
 
-std::uint8_t LittleEndianReader::ReadU8()
-{
-    return static_cast<std::uint8_t>(ReadNumber(1));
-}
+std::uint8_t LittleEndianReader::ReadU8() { return static_cast<std::uint8_t>(ReadNumber(1)); }
 
-std::uint16_t LittleEndianReader::ReadU16()
-{
-    return static_cast<std::uint16_t>(ReadNumber(2));
-}
+std::uint16_t LittleEndianReader::ReadU16() { return static_cast<std::uint16_t>(ReadNumber(2)); }
 
-std::uint32_t LittleEndianReader::ReadU32()
-{
-    return ReadNumber(4);
-}
+std::uint32_t LittleEndianReader::ReadU32() { return ReadNumber(4); }
 
-std::string LittleEndianReader::ReadString(std::size_t count)
-{
+std::string LittleEndianReader::ReadString(std::size_t count) {
     const auto run = ReadBytes(count);
     return std::string(run.begin(), run.end());
 }
 
-std::span<const std::uint8_t> LittleEndianReader::ReadBytes(std::size_t count)
-{
+std::span<const std::uint8_t> LittleEndianReader::ReadBytes(std::size_t count) {
     if (!ok_ || count > Remaining()) {
         ok_ = false;
         return {};
@@ -34,12 +23,10 @@ std::span<const std::uint8_t> LittleEndianReader::ReadBytes(std::size_t count)
     return run;
 }
 
-std::uint32_t LittleEndianReader::ReadNumber(std::size_t width)
-{
+std::uint32_t LittleEndianReader::ReadNumber(std::size_t width) {
     std::uint32_t value = 0;
     const auto run = ReadBytes(width);
-    for (std::size_t i = 0; i < run.size(); ++i)
-        value |= std::uint32_t{run[i]} << (8 * i);
+    for (std::size_t i = 0; i < run.size(); ++i) value |= std::uint32_t{run[i]} << (8 * i);
     return value;
 }
 

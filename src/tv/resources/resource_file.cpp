@@ -22,30 +22,24 @@ struct FileImage {
     int status = stOk;
 };
 
-FileImage ReadWholeFile(const std::filesystem::path& path)
-{
+FileImage ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return {{}, stInitError};
+    if (!std::filesystem::is_regular_file(path, ec)) return {{}, stInitError};
     const auto size = std::filesystem::file_size(path, ec);
     // The header's size field is 32 bits wide: anything larger is not ours.
-    if (ec || size > std::numeric_limits<std::uint32_t>::max())
-        return {{}, stInitError};
+    if (ec || size > std::numeric_limits<std::uint32_t>::max()) return {{}, stInitError};
 
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {{}, stInitError};
+    if (!in) return {{}, stInitError};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return {{}, stReadError};
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return {{}, stReadError};
     return {std::move(bytes), stOk};
 }
 
 } // namespace
 
-TResourceFile::TResourceFile(const std::filesystem::path& path)
-{
+TResourceFile::TResourceFile(const std::filesystem::path& path) {
     auto file = ReadWholeFile(path);
     if (file.status != stOk) {
         status_ = file.status;
@@ -54,15 +48,13 @@ TResourceFile::TResourceFile(const std::filesystem::path& path)
     Load(std::move(file.bytes));
 }
 
-TResourceFile TResourceFile::FromImage(std::vector<std::uint8_t> image)
-{
+TResourceFile TResourceFile::FromImage(std::vector<std::uint8_t> image) {
     TResourceFile file;
     file.Load(std::move(image));
     return file;
 }
 
-void TResourceFile::Load(std::vector<std::uint8_t> image)
-{
+void TResourceFile::Load(std::vector<std::uint8_t> image) {
     image_ = std::move(image);
     status_ = ReadIndex();
     if (status_ != stOk) {
@@ -72,37 +64,28 @@ void TResourceFile::Load(std::vector<std::uint8_t> image)
     }
 }
 
-int TResourceFile::ReadIndex()
-{
+int TResourceFile::ReadIndex() {
     LittleEndianReader in(image_);
     std::uint16_t count = 0;
-    if (const int status = ReadHeader(in, count); status != stOk)
-        return status;
-    if (const int status = ReadEntries(in, count); status != stOk)
-        return status;
+    if (const int status = ReadHeader(in, count); status != stOk) return status;
+    if (const int status = ReadEntries(in, count); status != stOk) return status;
     return CheckEntries(in.Position());
 }
 
-int TResourceFile::ReadHeader(LittleEndianReader& in, std::uint16_t& count) const
-{
-    if (image_.size() < rf::kHeaderSize)
-        return stReadError;
+int TResourceFile::ReadHeader(LittleEndianReader& in, std::uint16_t& count) const {
+    if (image_.size() < rf::kHeaderSize) return stReadError;
     const auto magic = in.ReadBytes(rf::kMagic.size());
-    if (!std::ranges::equal(magic, rf::kMagic) || in.ReadU16() != rf::kVersion)
-        return stInitError;
+    if (!std::ranges::equal(magic, rf::kMagic) || in.ReadU16() != rf::kVersion) return stInitError;
     count = in.ReadU16();
     const std::uint32_t declaredSize = in.ReadU32();
-    if (declaredSize > image_.size())
-        return stReadError;
+    if (declaredSize > image_.size()) return stReadError;
     return declaredSize < image_.size() ? stGetError : stOk;
 }
 
-int TResourceFile::ReadEntries(LittleEndianReader& in, std::uint16_t count)
-{
+int TResourceFile::ReadEntries(LittleEndianReader& in, std::uint16_t count) {
     // The smallest entry has a one-character name: fewer bytes than that
     // cannot hold the index, whatever they contain.
-    if (count > in.Remaining() / (rf::kIndexEntryFixedSize + 1))
-        return stReadError;
+    if (count > in.Remaining() / (rf::kIndexEntryFixedSize + 1)) return stReadError;
     index_.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         IndexEntry entry;
@@ -111,48 +94,37 @@ int TResourceFile::ReadEntries(LittleEndianReader& in, std::uint16_t count)
         entry.offset = in.ReadU32();
         entry.length = in.ReadU32();
         entry.crc = in.ReadU32();
-        if (!in.Ok())
-            return stReadError;
-        if (!rf::IsValidName(entry.name))
-            return stGetError;
+        if (!in.Ok()) return stReadError;
+        if (!rf::IsValidName(entry.name)) return stGetError;
         index_.push_back(std::move(entry));
     }
     return stOk;
 }
 
-int TResourceFile::CheckEntries(std::size_t indexEnd) const
-{
+int TResourceFile::CheckEntries(std::size_t indexEnd) const {
     for (const auto& entry : index_) {
-        if (entry.offset < indexEnd)
-            return stGetError;
-        if (entry.offset > image_.size() || entry.length > image_.size() - entry.offset)
-            return stReadError;
+        if (entry.offset < indexEnd) return stGetError;
+        if (entry.offset > image_.size() || entry.length > image_.size() - entry.offset) return stReadError;
     }
     std::vector<std::string_view> names;
     names.reserve(index_.size());
-    for (const auto& entry : index_)
-        names.push_back(entry.name);
+    for (const auto& entry : index_) names.push_back(entry.name);
     std::ranges::sort(names);
     return std::ranges::adjacent_find(names) == names.end() ? stOk : stGetError;
 }
 
-std::string TResourceFile::KeyAt(std::size_t index) const
-{
+std::string TResourceFile::KeyAt(std::size_t index) const {
     return index < index_.size() ? index_[index].name : std::string();
 }
 
-std::unique_ptr<TStringList> TResourceFile::GetStringList(std::string_view name)
-{
-    if (status_ != stOk)
-        return nullptr;
+std::unique_ptr<TStringList> TResourceFile::GetStringList(std::string_view name) {
+    if (status_ != stOk) return nullptr;
     const IndexEntry* entry = Find(name);
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
 
     const auto bytes = ObjectBytes(*entry);
-    auto list = entry->type == rf::ResourceType::StringList && Crc32(bytes) == entry->crc
-        ? DecodeStringList(bytes)
-        : std::nullopt;
+    auto list = entry->type == rf::ResourceType::StringList && Crc32(bytes) == entry->crc ? DecodeStringList(bytes)
+                                                                                          : std::nullopt;
     if (!list) {
         status_ = stGetError;
         return nullptr;
@@ -160,14 +132,12 @@ std::unique_ptr<TStringList> TResourceFile::GetStringList(std::string_view name)
     return std::make_unique<TStringList>(std::move(*list));
 }
 
-const TResourceFile::IndexEntry* TResourceFile::Find(std::string_view name) const
-{
+const TResourceFile::IndexEntry* TResourceFile::Find(std::string_view name) const {
     const auto it = std::ranges::find(index_, name, &IndexEntry::name);
     return it != index_.end() ? &*it : nullptr;
 }
 
-std::span<const std::uint8_t> TResourceFile::ObjectBytes(const IndexEntry& entry) const
-{
+std::span<const std::uint8_t> TResourceFile::ObjectBytes(const IndexEntry& entry) const {
     // Offsets and lengths were checked against the image when it was loaded.
     return std::span<const std::uint8_t>(image_).subspan(entry.offset, entry.length);
 }

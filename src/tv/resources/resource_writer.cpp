@@ -16,37 +16,27 @@ namespace rf = resource_format;
 
 namespace {
 
-std::uint64_t IndexEntrySize(std::string_view name)
-{
-    return rf::kIndexEntryFixedSize + name.size();
-}
+std::uint64_t IndexEntrySize(std::string_view name) { return rf::kIndexEntryFixedSize + name.size(); }
 
 } // namespace
 
-bool TResourceWriter::Put(std::string_view name, const TStringList& list)
-{
+bool TResourceWriter::Put(std::string_view name, const TStringList& list) {
     return PutObject(name, rf::ResourceType::StringList, EncodeStringList(list));
 }
 
-bool TResourceWriter::PutObject(std::string_view name, rf::ResourceType type,
-                                std::vector<std::uint8_t> bytes)
-{
+bool TResourceWriter::PutObject(std::string_view name, rf::ResourceType type, std::vector<std::uint8_t> bytes) {
     const bool nameTaken = std::ranges::find(objects_, name, &Object::name) != objects_.end();
-    if (!rf::IsValidName(name) || nameTaken || objects_.size() >= rf::kMaxResources)
-        return Fail(stPutError);
+    if (!rf::IsValidName(name) || nameTaken || objects_.size() >= rf::kMaxResources) return Fail(stPutError);
     const std::uint64_t grown = fileSize_ + IndexEntrySize(name) + bytes.size();
-    if (grown > std::numeric_limits<std::uint32_t>::max())
-        return Fail(stPutError);
+    if (grown > std::numeric_limits<std::uint32_t>::max()) return Fail(stPutError);
     fileSize_ = grown;
     objects_.push_back({std::string(name), type, std::move(bytes)});
     return true;
 }
 
-std::vector<std::uint8_t> TResourceWriter::Image() const
-{
+std::vector<std::uint8_t> TResourceWriter::Image() const {
     std::uint64_t indexSize = 0;
-    for (const auto& object : objects_)
-        indexSize += IndexEntrySize(object.name);
+    for (const auto& object : objects_) indexSize += IndexEntrySize(object.name);
 
     LittleEndianWriter out;
     out.WriteBytes(rf::kMagic);
@@ -64,15 +54,12 @@ std::vector<std::uint8_t> TResourceWriter::Image() const
         out.WriteU32(Crc32(object.bytes));
         offset += static_cast<std::uint32_t>(object.bytes.size());
     }
-    for (const auto& object : objects_)
-        out.WriteBytes(object.bytes);
+    for (const auto& object : objects_) out.WriteBytes(object.bytes);
     return std::move(out).Bytes();
 }
 
-bool TResourceWriter::WriteTo(const std::filesystem::path& path)
-{
-    if (status_ != stOk)
-        return false;
+bool TResourceWriter::WriteTo(const std::filesystem::path& path) {
+    if (status_ != stOk) return false;
     const auto image = Image();
     auto temporary = path;
     temporary += ".tmp";
@@ -95,8 +82,7 @@ bool TResourceWriter::WriteTo(const std::filesystem::path& path)
     return true;
 }
 
-bool TResourceWriter::Fail(int status)
-{
+bool TResourceWriter::Fail(int status) {
     status_ = status;
     return false;
 }

@@ -39,8 +39,7 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
-    bool PutObject(std::string_view name, resource_format::ResourceType type,
-                   std::vector<std::uint8_t> bytes);
+    bool PutObject(std::string_view name, resource_format::ResourceType type, std::vector<std::uint8_t> bytes);
     bool Fail(int status);
 
     std::vector<Object> objects_;

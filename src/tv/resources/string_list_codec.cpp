@@ -6,8 +6,7 @@
 
 namespace tv {
 
-std::vector<std::uint8_t> EncodeStringList(const TStringList& list)
-{
+std::vector<std::uint8_t> EncodeStringList(const TStringList& list) {
     LittleEndianWriter out;
     out.WriteU32(static_cast<std::uint32_t>(list.Count()));
     for (const auto& entry : list.Entries()) {
@@ -18,26 +17,22 @@ std::vector<std::uint8_t> EncodeStringList(const TStringList& list)
     return std::move(out).Bytes();
 }
 
-std::optional<TStringList> DecodeStringList(std::span<const std::uint8_t> bytes)
-{
+std::optional<TStringList> DecodeStringList(std::span<const std::uint8_t> bytes) {
     LittleEndianReader in(bytes);
     const std::uint32_t count = in.ReadU32();
     // Each entry takes at least three bytes: a cheap bound before the loop.
-    if (!in.Ok() || count > in.Remaining() / 3)
-        return std::nullopt;
+    if (!in.Ok() || count > in.Remaining() / 3) return std::nullopt;
 
     TStrListMaker maker;
     std::optional<std::uint16_t> previousKey;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint16_t key = in.ReadU16();
         const std::string text = in.ReadString(in.ReadU8());
-        if (!in.Ok() || (previousKey && key <= *previousKey))
-            return std::nullopt;
+        if (!in.Ok() || (previousKey && key <= *previousKey)) return std::nullopt;
         maker.Put(key, text);
         previousKey = key;
     }
-    if (!in.AtEnd())
-        return std::nullopt;
+    if (!in.AtEnd()) return std::nullopt;
     return maker.Make();
 }
 

@@ -29,8 +29,8 @@ struct TStringListSourceError {
 };
 
 struct TStringListCompilation {
-    TStringList list;                            // every well-formed entry
-    std::vector<TStringListSourceError> errors;  // in line order; empty on success
+    TStringList list;                           // every well-formed entry
+    std::vector<TStringListSourceError> errors; // in line order; empty on success
 
     bool Ok() const { return errors.empty(); }
 };

@@ -25,13 +25,15 @@ std::unique_ptr<TStatusItem> NewStatusKey(std::string text, uint16_t keyCode, ui
 }
 
 std::unique_ptr<TStatusItem> StdStatusKeys(std::unique_ptr<TStatusItem> next) {
-    return NewStatusKey("", kbAltX, cmQuit,
-           NewStatusKey("", kbF10, cmMenu,
-           NewStatusKey("", kbAltF3, cmClose,
-           NewStatusKey("", kbF5, cmZoom,
-           NewStatusKey("", kbCtrlF5, cmResize,
-           NewStatusKey("", kbF6, cmNext,
-           NewStatusKey("", kbShiftF6, cmPrev, std::move(next))))))));
+    return NewStatusKey(
+        "", kbAltX, cmQuit,
+        NewStatusKey("", kbF10, cmMenu,
+                     NewStatusKey("", kbAltF3, cmClose,
+                                  NewStatusKey("", kbF5, cmZoom,
+                                               NewStatusKey("", kbCtrlF5, cmResize,
+                                                            NewStatusKey("", kbF6, cmNext,
+                                                                         NewStatusKey("", kbShiftF6, cmPrev,
+                                                                                      std::move(next))))))));
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, std::unique_ptr<TStatusDef> defs)
@@ -135,8 +137,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
     case evBroadcast:
         if (event.message.command == cmCommandSetChanged) DrawView();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

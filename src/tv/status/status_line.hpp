@@ -10,7 +10,7 @@
 namespace tv {
 
 struct TStatusItem {
-    std::string Text;      // empty for a hidden key
+    std::string Text; // empty for a hidden key
     uint16_t KeyCode = 0;
     uint16_t Command = 0;
     std::unique_ptr<TStatusItem> Next;
@@ -43,7 +43,7 @@ public:
     // Follows the help context of the top view; called on every idle cycle.
     void Update();
 
-    TStatusItem* Items = nullptr;  // the items of the current definition
+    TStatusItem* Items = nullptr; // the items of the current definition
     TStatusDef* Defs() const { return defs_.get(); }
 
 private:
@@ -52,7 +52,7 @@ private:
     TStatusItem* itemMouseIsIn(TPoint mouse);
 
     std::unique_ptr<TStatusDef> defs_;
-    TStatusItem* selected_ = nullptr;  // the item under a pressed mouse button
+    TStatusItem* selected_ = nullptr; // the item under a pressed mouse button
 };
 
 } // namespace tv

@@ -1,8 +1,8 @@
 #include "tv/term/terminal_screen.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ term::KeyDecoderOptions DecoderOptions(const termios& normal) {
     options.backspaceByte = erase == 0x08 ? 0x08 : 0x7F;
     const char* term = std::getenv("TERM");
     if (term && std::string_view(term) == "linux") options.flavor = term::KeyboardFlavor::LinuxConsole;
-    options.bracketedPaste = true;  // asked for on entering the full screen
+    options.bracketedPaste = true; // asked for on entering the full screen
     return options;
 }
 
@@ -49,12 +49,11 @@ TerminalOpenResult TTerminalScreen::open(const TerminalOptions& options) {
     return {std::move(screen), {}};
 }
 
-TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const termios& normalMode, const TerminalOptions& options)
-    : tty_(std::move(tty)),
-      normalMode_(normalMode),
+TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const termios& normalMode,
+                                 const TerminalOptions& options)
+    : tty_(std::move(tty)), normalMode_(normalMode),
       // Every key reaches the program: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are editor keys.
-      rawMode_(kestrel::RawTerminalSettings(normalMode, kestrel::TerminalOutput::Raw)),
-      options_(options),
+      rawMode_(kestrel::RawTerminalSettings(normalMode, kestrel::TerminalOutput::Raw)), options_(options),
       decoder_(DecoderOptions(normalMode)),
       renderer_(options.colorDepth.value_or(term::ChooseColorDepth(term::ReadTerminalTraits(tty_.get())))) {
     readWindowSize();

@@ -38,7 +38,7 @@ struct TerminalOptions {
 class TTerminalScreen;
 
 struct TerminalOpenResult {
-    std::unique_ptr<TTerminalScreen> screen;  // empty on failure
+    std::unique_ptr<TTerminalScreen> screen; // empty on failure
     std::string error;
 };
 

@@ -74,7 +74,7 @@ std::unique_ptr<TView> TGroup::Remove(TView* p) {
     if (i < 0) return nullptr;
     const uint16_t saveState = p->State;
     p->Hide();
-    const int j = IndexOf(p);  // hiding may have reordered nothing, but be safe
+    const int j = IndexOf(p); // hiding may have reordered nothing, but be safe
     std::unique_ptr<TView> owned = std::move(subviews_[static_cast<size_t>(j)].owned);
     subviews_.erase(subviews_.begin() + j);
     if (Current == p) Current = nullptr;
@@ -186,7 +186,7 @@ uint16_t TGroup::ExecView(TView* p) {
     }
     const uint16_t result = p->Execute();
     if (saveOwner == nullptr) {
-        keep = Remove(p);  // empty: the caller owns it
+        keep = Remove(p); // empty: the caller owns it
     }
     if (IndexOf(saveCurrent) >= 0 || saveCurrent == nullptr) SetCurrent(saveCurrent, SelectMode::leaveSelect);
     p->SetState(sfModal, false);
@@ -246,8 +246,7 @@ void TGroup::doHandleEvent(TView* p, TEvent& event) {
     case Phase::phPostProcess:
         if (!(p->Options & ofPostProcess)) return;
         break;
-    default:
-        break;
+    default: break;
     }
     if (event.what & p->EventMask) p->HandleEvent(event);
 }
@@ -282,7 +281,7 @@ void TGroup::DrawSubViews(const TRect& clip) {
         return;
     }
     for (size_t k = subviews_.size(); k-- > 0;) {
-        if (k >= subviews_.size()) continue;  // a view's Draw took views away
+        if (k >= subviews_.size()) continue; // a view's Draw took views away
         TView* v = subviews_[k].view;
         if (!(v->State & sfVisible)) continue;
         const TPoint g = v->MakeGlobal({0, 0});

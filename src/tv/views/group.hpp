@@ -22,8 +22,9 @@ public:
     TView* Insert(std::unique_ptr<TView> p);
     // Inserts just in front of target (at the back when target is null).
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
-    template <class T>
-    T* Insert(std::unique_ptr<T> p) { return static_cast<T*>(Insert(std::unique_ptr<TView>(std::move(p)))); }
+    template <class T> T* Insert(std::unique_ptr<T> p) {
+        return static_cast<T*>(Insert(std::unique_ptr<TView>(std::move(p))));
+    }
     // Takes a view out of the group and hands it back to the caller.
     std::unique_ptr<TView> Remove(TView* p);
 
@@ -66,7 +67,9 @@ public:
     // Lock/Unlock are kept for callers that batch changes; painting is
     // deferred anyway, so they only count.
     void Lock() { ++lockFlag_; }
-    void Unlock() { if (lockFlag_ > 0) --lockFlag_; }
+    void Unlock() {
+        if (lockFlag_ > 0) --lockFlag_;
+    }
 
     // Paints the subviews from back to front into the grid, each clipped to
     // its bounds and to clip.
@@ -85,8 +88,8 @@ private:
     friend class TView;
     struct Slot {
         TView* view;
-        std::unique_ptr<TView> owned;  // empty for a view lent by ExecView's caller
-        uint64_t serial;               // tells a view from a later one at the same address
+        std::unique_ptr<TView> owned; // empty for a view lent by ExecView's caller
+        uint64_t serial;              // tells a view from a later one at the same address
     };
     // The subviews as they stand, front first. Callbacks run while a group
     // walks its views may insert or remove views of that very group (a

@@ -7,7 +7,7 @@
 namespace tv {
 
 struct TPaintContext {
-    static TScreenBuffer* target;      // non-null while painting
+    static TScreenBuffer* target; // non-null while painting
     static bool repaintRequested;
 };
 

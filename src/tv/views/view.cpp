@@ -94,9 +94,7 @@ TPoint TView::MakeLocal(TPoint p) const {
 
 bool TView::MouseInView(TPoint mouse) const { return GetExtent().contains(MakeLocal(mouse)); }
 
-bool TView::ContainsMouse(const TEvent& event) const {
-    return (State & sfVisible) && MouseInView(event.mouse.where);
-}
+bool TView::ContainsMouse(const TEvent& event) const { return (State & sfVisible) && MouseInView(event.mouse.where); }
 
 // ---- drawing --------------------------------------------------------------
 
@@ -191,15 +189,12 @@ void TView::SetState(uint16_t aState, bool enable) {
         break;
     case sfCursorVis:
     case sfCursorIns:
-    case sfShadow:
-        DrawView();
-        break;
+    case sfShadow: DrawView(); break;
     case sfFocused:
         DrawView();
         Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

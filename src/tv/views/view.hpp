@@ -95,8 +95,8 @@ public:
     virtual void SetData(std::span<const std::byte> rec) { (void)rec; }
 
     // Z-order within the owner.
-    TView* NextView() const;   // the view behind this one, or null
-    TView* PrevView() const;   // the view in front of this one, or null
+    TView* NextView() const; // the view behind this one, or null
+    TView* PrevView() const; // the view in front of this one, or null
     void MakeFirst();
     void PutInFrontOf(TView* target);
 

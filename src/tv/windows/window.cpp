@@ -70,8 +70,7 @@ void TWindow::HandleEvent(TEvent& event) {
                 ClearEvent(event);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (event.what == evKeyDown) {
         switch (event.keyDown.keyCode) {
@@ -83,8 +82,7 @@ void TWindow::HandleEvent(TEvent& event) {
             FocusNext(true);
             ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
                event.message.infoWord() == Number && (Options & ofSelectable)) {

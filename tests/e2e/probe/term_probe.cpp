@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr uint16_t kQuitKey = 0x1B1D;  // Ctrl+]
+constexpr uint16_t kQuitKey = 0x1B1D; // Ctrl+]
 constexpr uint8_t kTitleAttr = 0x1E;
 constexpr uint8_t kLastAttr = 0x70;
 constexpr uint8_t kTextAttr = 0x07;
@@ -51,17 +51,15 @@ std::string Hex4(unsigned value) {
 
 std::string Describe(const tv::TRawInput& input, const tv::TTerminalScreen& screen) {
     switch (input.kind) {
-    case tv::TRawInput::Kind::Key:
-        return "K " + Hex4(input.key.keyCode) + " " + Hex4(input.key.controlKeyState);
+    case tv::TRawInput::Kind::Key: return "K " + Hex4(input.key.keyCode) + " " + Hex4(input.key.controlKeyState);
     case tv::TRawInput::Kind::Mouse: {
         const auto& m = input.mouse;
-        return "M " + std::to_string(m.where.x) + " " + std::to_string(m.where.y) + " " +
-               std::to_string(m.buttons) + " " + std::to_string(m.wheel) + " " + Hex4(m.controlKeyState);
+        return "M " + std::to_string(m.where.x) + " " + std::to_string(m.where.y) + " " + std::to_string(m.buttons) +
+               " " + std::to_string(m.wheel) + " " + Hex4(m.controlKeyState);
     }
     case tv::TRawInput::Kind::Resize:
         return "R " + std::to_string(screen.size().x) + " " + std::to_string(screen.size().y);
-    case tv::TRawInput::Kind::Stop:
-        return "S " + std::to_string(input.signal);
+    case tv::TRawInput::Kind::Stop: return "S " + std::to_string(input.signal);
     case tv::TRawInput::Kind::Paste:
         return "P " + std::to_string(input.paste.text.size()) + (input.paste.truncated ? " cut" : "");
     }
@@ -114,7 +112,7 @@ private:
             break;
         case tv::kbAltF11: suspendForALine(); break;
         case tv::kbCtrlF12: std::abort();
-        case tv::kbCtrlF11:  // shows the key, then takes no events
+        case tv::kbCtrlF11: // shows the key, then takes no events
             draw();
             std::this_thread::sleep_for(std::chrono::seconds(30));
             break;
@@ -150,15 +148,15 @@ private:
         const tv::TPoint size = screen_.size();
         if (grid_.size() != size) grid_.resize(size.x, size.y);
         Write(grid_, 0,
-              "TERM PROBE depth=" + std::string(DepthName(screen_.colorDepth())) + " size=" +
-                  std::to_string(size.x) + "x" + std::to_string(size.y),
+              "TERM PROBE depth=" + std::string(DepthName(screen_.colorDepth())) + " size=" + std::to_string(size.x) +
+                  "x" + std::to_string(size.y),
               kTitleAttr);
         Write(grid_, 1, history_.empty() ? "LAST 0" : "LAST " + history_.front(), kLastAttr);
         for (int y = 2; y < size.y - 1; ++y) {
             const auto index = static_cast<size_t>(y - 1);
             Write(grid_, y, index < history_.size() ? history_[index] : "", kTextAttr);
         }
-        Write(grid_, size.y - 1, "\xAF ", kTextAttr);  // a CP437 prompt: >> as one glyph
+        Write(grid_, size.y - 1, "\xAF ", kTextAttr); // a CP437 prompt: >> as one glyph
         screen_.flush(grid_, {{2, size.y - 1}, true, block_});
     }
 

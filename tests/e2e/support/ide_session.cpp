@@ -46,8 +46,7 @@ bool IdeSession::prepareDirectories(const Options& options) {
     work_ = root_ / "work";
     std::filesystem::create_directories(home_);
     std::filesystem::create_directories(work_);
-    if (options.copyResources)
-        std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
+    if (options.copyResources) std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", home_ / "KESTREL.RES");
     if (options.dosMachine && std::filesystem::exists(BuiltProgramDir() / "kestrel-dos"))
         std::filesystem::create_symlink(BuiltProgramDir() / "kestrel-dos", home_ / "kestrel-dos");
     if (options.resourcesInWorkDir)

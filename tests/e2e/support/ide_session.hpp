@@ -23,14 +23,14 @@ public:
     struct Options {
         int columns = 80;
         int rows = 25;
-        std::string iniText;          // KESTREL.INI written before the start, if not empty
-        bool copyResources = true;    // KESTREL.RES into the program directory
-        bool resourcesInWorkDir = false;  // and/or into the working directory
-        bool dosMachine = true;       // kestrel-dos into the program directory
-        std::vector<std::pair<std::string, std::string>> environment;  // set for the program
-        bool skipBanner = true;       // press a key at the banner and wait for the desktop
-        std::optional<rlim_t> fileSizeLimit;  // the program's, in bytes (ulimit -f)
-        bool standInShell = false;    // see PtyOptions
+        std::string iniText;             // KESTREL.INI written before the start, if not empty
+        bool copyResources = true;       // KESTREL.RES into the program directory
+        bool resourcesInWorkDir = false; // and/or into the working directory
+        bool dosMachine = true;          // kestrel-dos into the program directory
+        std::vector<std::pair<std::string, std::string>> environment; // set for the program
+        bool skipBanner = true;              // press a key at the banner and wait for the desktop
+        std::optional<rlim_t> fileSizeLimit; // the program's, in bytes (ulimit -f)
+        bool standInShell = false;           // see PtyOptions
         // When both are set, the session runs in these directories as they
         // are (the options above that fill them are ignored) and leaves them
         // in place for their owner.
@@ -58,7 +58,7 @@ private:
     // Makes the fresh directories of a session and fills them as the options say.
     bool prepareDirectories(const Options& options);
 
-    std::filesystem::path root_;  // empty when the directories are borrowed
+    std::filesystem::path root_; // empty when the directories are borrowed
     std::filesystem::path home_;
     std::filesystem::path work_;
     std::unique_ptr<PtyTerminal> term_;

@@ -15,8 +15,7 @@ std::string TrimRight(std::string text) {
 
 } // namespace
 
-std::unique_ptr<ProbeDriver> ProbeDriver::start(const std::string& probePath, PtyOptions options,
-                                                std::string* error) {
+std::unique_ptr<ProbeDriver> ProbeDriver::start(const std::string& probePath, PtyOptions options, std::string* error) {
     options.argv = {probePath};
     auto terminal = PtyTerminal::start(options, error);
     if (!terminal) return nullptr;

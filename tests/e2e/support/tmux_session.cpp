@@ -33,9 +33,9 @@ std::unique_ptr<TmuxSession> TmuxSession::start(const TmuxOptions& options, std:
     for (const auto& word : options.argv) shellCommand += " " + QuoteForShell(word);
     // The option must be set before the pane starts, so the server is started
     // with an empty session, configured, and then the program's window made.
-    const auto started = RunCommand(session->command(
-        {"new-session", "-d", "-s", kSession, "-x", std::to_string(options.columns), "-y",
-         std::to_string(options.rows), "sleep 600"}));
+    const auto started =
+        RunCommand(session->command({"new-session", "-d", "-s", kSession, "-x", std::to_string(options.columns), "-y",
+                                     std::to_string(options.rows), "sleep 600"}));
     if (started.exitCode != 0) {
         if (error) *error = "tmux new-session failed: " + started.output;
         return nullptr;
@@ -64,9 +64,7 @@ bool TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     return RunCommand(command(arguments)).exitCode == 0;
 }
 
-std::string TmuxSession::capture() const {
-    return RunCommand(command({"capture-pane", "-p", "-t", kSession})).output;
-}
+std::string TmuxSession::capture() const { return RunCommand(command({"capture-pane", "-p", "-t", kSession})).output; }
 
 bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

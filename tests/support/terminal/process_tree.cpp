@@ -31,7 +31,7 @@ bool Ended(char state) { return state == 'Z' || state == 'X'; }
 } // namespace
 
 std::vector<pid_t> DescendantsOf(pid_t pid) {
-    std::vector<std::pair<pid_t, pid_t>> processes;  // pid, parent
+    std::vector<std::pair<pid_t, pid_t>> processes; // pid, parent
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();

@@ -77,8 +77,7 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
     int programPid[2] = {-1, -1};
-    if (options.standInShell &&
-        (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::pipe2(programPid, O_CLOEXEC) != 0)) {
+    if (options.standInShell && (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::pipe2(programPid, O_CLOEXEC) != 0)) {
         if (error) *error = std::string("stand-in shell: ") + std::strerror(errno);
         return nullptr;
     }
@@ -96,8 +95,7 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
             // Waits without reaping, so that the program's status is left for
             // the test; a hang-up ends the stand-in first, as a shell's.
             siginfo_t ended{};
-            while (::waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-            }
+            while (::waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
             ::_exit(0);
         }
         if (program < 0) ::_exit(kCannotExecute);
@@ -116,19 +114,18 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    if (!options.standInShell)
-        return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, -1, options, modes));
+    if (!options.standInShell) return std::unique_ptr<PtyTerminal>(new PtyTerminal(master, pid, -1, options, modes));
     ::close(programPid[1]);
     pid_t program = -1;
     const ssize_t n = ::read(programPid[0], &program, sizeof program);
     ::close(programPid[0]);
-    auto terminal = std::unique_ptr<PtyTerminal>(new PtyTerminal(master, n == sizeof program ? program : pid, pid, options, modes));
+    auto terminal =
+        std::unique_ptr<PtyTerminal>(new PtyTerminal(master, n == sizeof program ? program : pid, pid, options, modes));
     if (n != sizeof program && error) *error = "the stand-in shell could not start the program";
     return n == sizeof program ? std::move(terminal) : nullptr;
 }
 
-PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options,
-                         const termios& initialModes)
+PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options, const termios& initialModes)
     : master_(master), pid_(pid), standIn_(standIn), initialModes_(initialModes),
       terminal_(options.columns, options.rows) {
     terminal_.onAnswer([this](std::string_view bytes) { writeToProgram(bytes); });
@@ -144,8 +141,7 @@ PtyTerminal::~PtyTerminal() {
     if (standIn_ > 0) ::kill(standIn_, SIGKILL);
     for (const pid_t child : started) ::kill(child, SIGKILL);
     if (standIn_ > 0) {
-        while (::waitpid(standIn_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(standIn_, nullptr, 0) < 0 && errno == EINTR) {}
         standIn_ = -1;
     }
     if (!status_) reap(true);
@@ -166,7 +162,7 @@ void PtyTerminal::writeToProgram(std::string_view bytes) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            pump(1ms);  // the program is not reading: let its output drain
+            pump(1ms); // the program is not reading: let its output drain
             continue;
         }
         if (n <= 0) return;
@@ -264,8 +260,7 @@ std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
         pump(10ms);
     }
     // Take in the last words it wrote before it went.
-    while (pump(50ms)) {
-    }
+    while (pump(50ms)) {}
     return status_;
 }
 

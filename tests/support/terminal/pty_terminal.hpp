@@ -26,13 +26,13 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kDefaultTimeout = 10s;
 
 struct PtyOptions {
-    std::vector<std::string> argv;  // argv[0] is looked up in PATH
+    std::vector<std::string> argv; // argv[0] is looked up in PATH
     // Set in the program's environment, over the inherited one. By default the
     // terminal says it is xterm-256color, and COLORTERM, NO_COLOR and TMUX
     // are removed so the test's own terminal does not leak in.
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> unsetEnvironment;
-    std::string workingDirectory;  // empty: the test's own
+    std::string workingDirectory; // empty: the test's own
     int columns = 80;
     int rows = 25;
     // Resize when the program asks (ESC [ 8 ; rows ; columns t), as xterm does.
@@ -106,7 +106,7 @@ private:
 
     int master_;
     pid_t pid_;
-    pid_t standIn_;  // the stand-in shell, or -1
+    pid_t standIn_; // the stand-in shell, or -1
     std::optional<int> status_;
     bool endOfOutput_ = false;
     termios initialModes_;

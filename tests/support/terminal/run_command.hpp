@@ -8,7 +8,7 @@ namespace harness {
 
 struct CommandResult {
     int exitCode = -1;  // -1 when it could not run or was killed
-    std::string output;  // standard output and standard error together
+    std::string output; // standard output and standard error together
 };
 
 CommandResult RunCommand(const std::vector<std::string>& argv);

@@ -26,9 +26,7 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : columns_(columns), row
 
     static const VTermScreenCallbacks callbacks = [] {
         VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
-            return onTermProp(prop, value, self);
-        };
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* self) { return onTermProp(prop, value, self); };
         return c;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
@@ -58,8 +56,8 @@ int VirtualTerminal::onTermProp(int prop, const void* value, void* self) {
     return 1;
 }
 
-int VirtualTerminal::onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*,
-                                       char command, void* self) {
+int VirtualTerminal::onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*, char command,
+                                       void* self) {
     if (command != 't' || (leader && leader[0]) || argcount < 3 || CSI_ARG(args[0]) != kResizeTextArea) return 0;
     auto* terminal = static_cast<VirtualTerminal*>(self);
     // Applied after the write that carried it: libvterm is mid-parse here.

@@ -15,13 +15,13 @@ struct VTermScreen;
 namespace harness {
 
 struct CellColor {
-    bool isDefault = false;  // the terminal's default colour (no SGR colour set)
-    int index = -1;          // palette index when set as one, else -1
-    term::Rgb rgb;             // the colour as shown
+    bool isDefault = false; // the terminal's default colour (no SGR colour set)
+    int index = -1;         // palette index when set as one, else -1
+    term::Rgb rgb;          // the colour as shown
 };
 
 struct Cell {
-    std::string utf8;  // the character, " " for an empty cell
+    std::string utf8; // the character, " " for an empty cell
     char32_t codePoint = ' ';
     CellColor foreground;
     CellColor background;

@@ -23,7 +23,7 @@ struct FakeEditorFile {
                 }};
     }
     std::string name;
-    std::string saveNames;  // the name a successful save leaves; empty: the save fails
+    std::string saveNames; // the name a successful save leaves; empty: the save fails
     int saves = 0;
 };
 
@@ -106,9 +106,9 @@ TEST_P(AutosaveTest, ANamedFileIsSavedOnlyWithTheOption) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, AutosaveTest, ::testing::Values(
-    AutosaveCase{0, 0}, AutosaveCase{1, 0}, AutosaveCase{2, 1}, AutosaveCase{3, 1},
-    AutosaveCase{9, 1}));  // out of range: all options on
+INSTANTIATE_TEST_SUITE_P(Options, AutosaveTest,
+                         ::testing::Values(AutosaveCase{0, 0}, AutosaveCase{1, 0}, AutosaveCase{2, 1},
+                                           AutosaveCase{3, 1}, AutosaveCase{9, 1})); // out of range: all options on
 
 TEST(AssembleTest, TheAssemblerRunsWithTheScreenAwayAndTheLogHoldsItsMessages) {
     UiHarness ui;
@@ -166,7 +166,7 @@ TEST_P(UnfinishedAssemblyTest, NeverReadsAsACleanAssembly) {
     WriteText(source, "org 100h\nret\n");
     ui.Then([&] { AssembleFile(source); });
     ui.Then([&] {
-        if (c.startFailure != 0) ui.Press(tv::kbEnter);  // the start failure's message box
+        if (c.startFailure != 0) ui.Press(tv::kbEnter); // the start failure's message box
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("Error information"));

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "assemble/assembler_run.hpp"
-#include "shell/error_information.hpp"
 #include "assemble/views/error_viewer.hpp"
 #include "assemble/views/error_window.hpp"
-#include "editor/source_editor.hpp"
-#include "editor/source_window.hpp"
 #include "core/commands.hpp"
 #include "core/shared_counters.hpp"
+#include "editor/source_editor.hpp"
+#include "editor/source_window.hpp"
+#include "shell/error_information.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
 #include "ui/run/child_runner_fixture.hpp"
@@ -53,8 +53,8 @@ TEST(ErrorWindowTest, ListsTheLogInTheCyanWindowAtTheBottom) {
         EXPECT_EQ(ui.Row(kFirstRow).substr(1, 21), "a.asm:1: error: first");
         EXPECT_EQ(ui.Row(kFirstRow + 1).substr(1, 24), "b.asm:2: warning: second");
         EXPECT_EQ(ui.Attr(40, kFirstRow + 1), 0x30);
-        EXPECT_EQ(ui.Attr(40, kFirstRow + 5), 0x30);  // blank rows below the list
-        EXPECT_EQ(Counters().WindowCount, 2);  // with the hidden clipboard window
+        EXPECT_EQ(ui.Attr(40, kFirstRow + 5), 0x30); // blank rows below the list
+        EXPECT_EQ(Counters().WindowCount, 2);        // with the hidden clipboard window
         EXPECT_EQ(ui.App().ErrorWindow->HelpCtx, 1545);
     });
     ui.Run();
@@ -62,7 +62,7 @@ TEST(ErrorWindowTest, ListsTheLogInTheCyanWindowAtTheBottom) {
 
 struct SpecialLogCase {
     const char* name;
-    const char* contents;  // null: no log at all
+    const char* contents; // null: no log at all
     const char* shown;
 };
 
@@ -79,10 +79,10 @@ TEST_P(SpecialLogTest, ShowsItsOneLine) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, SpecialLogTest, ::testing::Values(
-    SpecialLogCase{"Empty", "", "No errors occurred."},
-    SpecialLogCase{"Missing", nullptr, "Error - unable to open error log."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Logs, SpecialLogTest,
+                         ::testing::Values(SpecialLogCase{"Empty", "", "No errors occurred."},
+                                           SpecialLogCase{"Missing", nullptr, "Error - unable to open error log."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorWindowTest, ALongLogIsCutAtOneHundredLinesAndSaysSo) {
     UiHarness ui;
@@ -118,7 +118,7 @@ TEST(ErrorWindowTest, ALineOf300CharactersIsKeptWholeAndScrollsSidewaysToItsEnd)
         ASSERT_EQ(Viewer(ui)->Lines->size(), 2u);
         EXPECT_EQ(Viewer(ui)->Lines->front(), std::string(250, 'a') + std::string(50, 'b'));
         EXPECT_EQ(ui.Row(kFirstRow + 1).substr(1, 4), "next");
-        ui.Press(tv::kbEnd);  // as far right as the longest line goes
+        ui.Press(tv::kbEnd); // as far right as the longest line goes
     });
     ui.Then([&] {
         // The window's 78 columns end with the line's end.
@@ -129,9 +129,14 @@ TEST(ErrorWindowTest, ALineOf300CharactersIsKeptWholeAndScrollsSidewaysToItsEnd)
 
 TEST(ErrorWindowTest, AFileNameInTheLogIsShownInTheScreensCharacters) {
     UiHarness ui;
-    WriteText(ui.ProgramDir() / "NASM.LOG", "gr\xc3\xbc\xc3\x9f" "e.asm:3: error: x\n");
+    WriteText(ui.ProgramDir() / "NASM.LOG", "gr\xc3\xbc\xc3\x9f"
+                                            "e.asm:3: error: x\n");
     ui.Then([&] { ShowErrorInformation(ui.App()); });
-    ui.Then([&] { EXPECT_TRUE(ui.ScreenContains("gr\x81\xe1" "e.asm:3: error: x")) << ui.Screen().screenText(); });
+    ui.Then([&] {
+        EXPECT_TRUE(ui.ScreenContains("gr\x81\xe1"
+                                      "e.asm:3: error: x"))
+            << ui.Screen().screenText();
+    });
     ui.Run();
 }
 
@@ -153,7 +158,7 @@ TEST(ErrorWindowTest, KeysMoveTheHighlightWithinTheList) {
     ui.Then([&] {
         EXPECT_EQ(Viewer(ui)->Current, 0);
         EXPECT_EQ(ui.Attr(3, kFirstRow), 0x5F);
-        ui.Press(tv::kbUp);  // at line 0: stays
+        ui.Press(tv::kbUp); // at line 0: stays
     });
     ui.Then([&] {
         EXPECT_EQ(Viewer(ui)->Current, 0);
@@ -163,17 +168,17 @@ TEST(ErrorWindowTest, KeysMoveTheHighlightWithinTheList) {
         EXPECT_EQ(Viewer(ui)->Current, 1);
         EXPECT_EQ(ui.Attr(3, kFirstRow), 0x30);
         EXPECT_EQ(ui.Attr(3, kFirstRow + 1), 0x5F);
-        ui.Press(tv::kbPgDn);  // a page is the height less one: 20 rows
+        ui.Press(tv::kbPgDn); // a page is the height less one: 20 rows
     });
     ui.Then([&] {
         EXPECT_EQ(Viewer(ui)->Current, 21);
-        EXPECT_EQ(Viewer(ui)->Delta.y, 1);  // scrolled so that it is the bottom row
+        EXPECT_EQ(Viewer(ui)->Delta.y, 1); // scrolled so that it is the bottom row
         ui.Press(tv::kbCtrlPgDn);
     });
     ui.Then([&] {
         EXPECT_EQ(Viewer(ui)->Current, 39);
         EXPECT_NE(ui.Row(kLastRow).find("f.asm:40: e"), std::string::npos);
-        ui.Press(tv::kbDown);  // at the last line: stays
+        ui.Press(tv::kbDown); // at the last line: stays
     });
     ui.Then([&] {
         EXPECT_EQ(Viewer(ui)->Current, 39);
@@ -205,7 +210,7 @@ TEST(GoToErrorTest, EnterOpensTheFileAtTheLine) {
     WriteText(ui.ProgramDir() / "NASM.LOG", "nasm: warning: x\n" + source.path + ":7: error: e\n");
     ui.Then([&] { ShowErrorInformation(ui.App()); });
     ui.Then([&] { ui.Press(tv::kbCtrlPgUp); });
-    ui.Then([&] { ui.Press(tv::kbEnter); });  // line 0 names no source: nothing
+    ui.Then([&] { ui.Press(tv::kbEnter); }); // line 0 names no source: nothing
     ui.Then([&] {
         EXPECT_EQ(SourceWindows(), 0);
         ui.Press(tv::kbDown);

@@ -20,10 +20,8 @@ constexpr const char* kWarningSource = "org 100h\nalone\nalone: ret\n";
 // here) and a source directory with blanks in its name.
 struct RunFixture {
     explicit RunFixture(UiHarness& ui, const std::string& iniText = {})
-        : machine((ui.ProgramDir() / "kestrel-dos").string()),
-          sourceDir(ui.ProgramDir() / "my work"),
-          source((sourceDir / "Hello.asm").string()),
-          program((sourceDir / "Hello.COM").string()) {
+        : machine((ui.ProgramDir() / "kestrel-dos").string()), sourceDir(ui.ProgramDir() / "my work"),
+          source((sourceDir / "Hello.asm").string()), program((sourceDir / "Hello.COM").string()) {
         WriteText(machine, "");
         fs::create_directories(sourceDir);
         WriteText(source, kCleanSource);
@@ -71,9 +69,7 @@ TEST(RunProgramTest, TheProgramIsRunFromTheOutputDirectory) {
     RecordingRunner runner;
     const ScopedChildRunner scope(runner);
     ui.Then([&] { RunPrimaryFile(); });
-    ui.Then([&] {
-        EXPECT_EQ(runner.Programs(), (std::vector<Argv>{{f.machine, (out / "Hello.COM").string()}}));
-    });
+    ui.Then([&] { EXPECT_EQ(runner.Programs(), (std::vector<Argv>{{f.machine, (out / "Hello.COM").string()}})); });
     ui.Run();
 }
 
@@ -85,7 +81,7 @@ TEST(RunProgramTest, ASourceWithAWarningIsNotRun) {
     const ScopedChildRunner scope(runner);
     ui.Then([&] { RunPrimaryFile(); });
     ui.Then([&] {
-        EXPECT_EQ(runner.spawned.size(), 1u);  // the assembly only
+        EXPECT_EQ(runner.spawned.size(), 1u); // the assembly only
         EXPECT_TRUE(runner.Programs().empty());
         EXPECT_EQ(runner.keyWaits, 0);
     });
@@ -149,7 +145,7 @@ TEST(RunProgramTest, TheEditorsRunAssemblesThroughTheEditorAndRunsItsFile) {
         RunSourceFile(
             [&](std::string_view message) {
                 messages.emplace_back(message);
-                fileName = f.source;  // named by Save as
+                fileName = f.source; // named by Save as
                 AssembleFile(fileName);
             },
             [&] { return fileName; });

@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/file_dialogs.hpp"
+#include "dialogs/help_dialog.hpp"
 #include "options/assembler_options_dialog.hpp"
 #include "options/directories_dialog.hpp"
 #include "options/environment_dialog.hpp"
 #include "options/parameters_dialog.hpp"
-#include "dialogs/help_dialog.hpp"
 #include "shell/about_box.hpp"
-#include "dialogs/file_dialogs.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/file_dialog.hpp"
@@ -104,8 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"FileDialogF1", " Open file ", &OpenFileDialog, Ask::F1},
                       HelpCase{"FileDialogAltH", " Open file ", &OpenFileDialog, Ask::AltH},
                       HelpCase{"FileDialogButton", " Open file ", &OpenFileDialog, Ask::HelpButton},
-                      HelpCase{"ChangeDirF1", " Change Directory ", [](const std::string&) { ChangeDirectory(); }, Ask::F1},
-                      HelpCase{"ChangeDirButton", " Change Directory ", [](const std::string&) { ChangeDirectory(); }, Ask::HelpButton},
+                      HelpCase{"ChangeDirF1", " Change Directory ", [](const std::string&) { ChangeDirectory(); },
+                               Ask::F1},
+                      HelpCase{"ChangeDirButton", " Change Directory ", [](const std::string&) { ChangeDirectory(); },
+                               Ask::HelpButton},
                       HelpCase{"AboutF1", " About ", [](const std::string&) { RunAboutBox(); }, Ask::F1}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
@@ -119,13 +121,13 @@ TEST(DialogHelpContextTest, HelpIsForTheFocusedControlsContext) {
     });
     ui.Then([&] { AssemblerOptions(ui.App().IniPath()); });
     ui.Then([&] {
-        ui.Press(tv::kbTab);  // the warnings
+        ui.Press(tv::kbTab); // the warnings
         ui.Press(tv::kbF1);
     });
     ui.Then([&] {
         EXPECT_EQ(asked, 3520);
         EXPECT_FALSE(ui.ScreenContains("Could not open help file."));
-        ui.Press(tv::kbTab);  // OK
+        ui.Press(tv::kbTab); // OK
         ui.Press(tv::kbAltH);
     });
     ui.Then([&] {

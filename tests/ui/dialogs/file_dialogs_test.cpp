@@ -48,7 +48,9 @@ protected:
 TEST_F(DesktopDialogsTest, TheFileDialogListsSourcesOfEitherCaseAndAnswersAFullPath) {
     UiHarness ui;
     std::string chosen = "(none)";
-    ui.Then([&] { chosen = ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames); });
+    ui.Then([&] {
+        chosen = ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
+    });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains(" Open file "));
         EXPECT_TRUE(ui.ScreenContains(" MAIN.ASM "));
@@ -60,7 +62,7 @@ TEST_F(DesktopDialogsTest, TheFileDialogListsSourcesOfEitherCaseAndAnswersAFullP
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains(" io.asm "));
-        ui.Press(tv::kbEnter);  // the list has the focus on io.asm
+        ui.Press(tv::kbEnter); // the list has the focus on io.asm
     });
     ui.Run();
     EXPECT_EQ(chosen, dir + "lib/io.asm");
@@ -69,7 +71,9 @@ TEST_F(DesktopDialogsTest, TheFileDialogListsSourcesOfEitherCaseAndAnswersAFullP
 TEST_F(DesktopDialogsTest, ACancelledFileDialogAnswersNothing) {
     UiHarness ui;
     std::string chosen = "(none)";
-    ui.Then([&] { chosen = ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames); });
+    ui.Then([&] {
+        chosen = ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
+    });
     ui.Then([&] { ui.Press(tv::kbEsc); });
     ui.Run();
     EXPECT_EQ(chosen, "");

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
+#include "core/commands.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/source_window.hpp"
-#include "core/commands.hpp"
 #include "shell/main_app.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/commands.hpp"
@@ -25,7 +25,8 @@ using kestrel::testing::kGruesse;
 using kestrel::testing::kGruesseShown;
 using kestrel::testing::kJapanese;
 using kestrel::testing::kJapaneseShown;
-constexpr const char* kPruefung = "pr\xC3\xBC" "fung.asm";
+constexpr const char* kPruefung = "pr\xC3\xBC"
+                                  "fung.asm";
 
 void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::command(cmd)); }
 
@@ -62,7 +63,8 @@ TEST_F(FileNamesUiTest, OpenListsNamesAsTheScreenShowsThemAndOpensTypedAndChosen
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().screenText();
         EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().screenText();
-        ui.Type("gr\xC3\xBC\xC3\x9F" "e\r");
+        ui.Type("gr\xC3\xBC\xC3\x9F"
+                "e\r");
     });
     ui.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kGruesse));
@@ -112,7 +114,10 @@ TEST_F(FileNamesUiTest, ClosedFilesAreReopenedAndKeptInTheSettingsAsUtf8) {
 TEST_F(FileNamesUiTest, APrimaryFileTypedIsShownAndStoredAsTheFileOnDisk) {
     ui.Start();
     ui.Then([&] { Command(cmPrimaryFile); });
-    ui.Then([&] { ui.Type("gr\xC3\xBC\xC3\x9F" "e\r"); });
+    ui.Then([&] {
+        ui.Type("gr\xC3\xBC\xC3\x9F"
+                "e\r");
+    });
     ui.Then([&] { EXPECT_EQ(ui.App().PrimaryFileItem->Param, kGruesseShown); });
     ui.Run();
     ui.Finish();
@@ -124,14 +129,20 @@ TEST_F(FileNamesUiTest, SaveAsATypedNameCreatesTheFileOfThatName) {
     ui.Then([&] { Command(cmBlankFile); });
     ui.Then([&] { ui.Type("ret"); });
     ui.Then([&] { Command(tv::cmSaveAs); });
-    ui.Then([&] { ui.Type("pr\xC3\xBC" "fung.asm\r"); });
+    ui.Then([&] {
+        ui.Type("pr\xC3\xBC"
+                "fung.asm\r");
+    });
     ui.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kPruefung));
-        EXPECT_TRUE(ui.ScreenContains("pr\x81" "fung.asm")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("pr\x81"
+                                      "fung.asm"))
+            << ui.Screen().screenText();
     });
     ui.Run();
     EXPECT_TRUE(fs::is_regular_file(src / kPruefung));
-    EXPECT_FALSE(fs::exists(src / "pr\x81" "fung.asm"));
+    EXPECT_FALSE(fs::exists(src / "pr\x81"
+                                  "fung.asm"));
 }
 
 TEST_F(FileNamesUiTest, MessagesNameTheFileAsTheScreenShowsIt) {
@@ -141,7 +152,9 @@ TEST_F(FileNamesUiTest, MessagesNameTheFileAsTheScreenShowsIt) {
     ui.Then([&] { ui.Press(tv::kbAltF3); });
     ui.Then([&] {
         // The box wraps the long path; its name stays in one piece here.
-        EXPECT_TRUE(ui.ScreenContains("/src/gr\x81\xE1" "e.as")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("/src/gr\x81\xE1"
+                                      "e.as"))
+            << ui.Screen().screenText();
         EXPECT_TRUE(ui.ScreenContains("has been modified. Save?")) << ui.Screen().screenText();
         ui.Press('n');
     });

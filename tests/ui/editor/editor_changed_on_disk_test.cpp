@@ -11,8 +11,8 @@
 #include "run/child_runner.hpp"
 #include "tv/app/program.hpp"
 #include "tv/keys.hpp"
-#include "ui/run/child_runner_fixture.hpp"
 #include "ui/editor/editor_ui_support.hpp"
+#include "ui/run/child_runner_fixture.hpp"
 #include "ui/support/ui_harness.hpp"
 
 namespace kestrel::test {

@@ -70,14 +70,14 @@ TEST_F(EditorClipboardTest, ShiftDelCutsAndCtrlDelClears) {
 TEST_F(EditorClipboardTest, CtrlKBlocksMarkCopyPasteAndCut) {
     ui.Then([&] {
         Open("one two");
-        ui.Press(0x250B);  // Ctrl+K
-        ui.Press(0x3062);  // B: start marking
+        ui.Press(0x250B); // Ctrl+K
+        ui.Press(0x3062); // B: start marking
         for (int i = 0; i < 3; ++i) ui.Press(tv::kbRight);
         ui.Press(0x250B);
-        ui.Press(0x256B);  // K: copy
+        ui.Press(0x256B); // K: copy
         ui.Press(tv::kbEnd);
         ui.Press(0x250B);
-        ui.Press(0x2E63);  // C: paste
+        ui.Press(0x2E63); // C: paste
     });
     ui.Then([&] {
         EXPECT_EQ(ClipboardText(), "one");
@@ -87,7 +87,7 @@ TEST_F(EditorClipboardTest, CtrlKBlocksMarkCopyPasteAndCut) {
         ui.Press(0x3062);
         for (int i = 0; i < 4; ++i) ui.Press(tv::kbRight);
         ui.Press(0x250B);
-        ui.Press(0x1579);  // Y: cut
+        ui.Press(0x1579); // Y: cut
     });
     ui.Then([&] {
         EXPECT_EQ(Text(), "twoone");
@@ -103,13 +103,13 @@ TEST_F(EditorClipboardTest, TheEditMenuCopiesAndPastes) {
         SelectRight(4);
         ui.Press(tv::kbAltE);
     });
-    ui.Then([&] { ui.Press('c'); });  // ~C~opy
+    ui.Then([&] { ui.Press('c'); }); // ~C~opy
     ui.Then([&] {
         EXPECT_EQ(ClipboardText(), "push");
         ui.Press(tv::kbEnd);
         ui.Press(tv::kbAltE);
     });
-    ui.Then([&] { ui.Press('p'); });  // ~P~aste
+    ui.Then([&] { ui.Press('p'); }); // ~P~aste
     ui.Then([&] { EXPECT_EQ(Text(), "push axpush"); });
     QuitWithoutSaving(ui, 1);
     ui.Run();
@@ -133,9 +133,9 @@ TEST_F(EditorClipboardTest, TheClipboardWindowIsTitledClipboard) {
     ui.Then([&] {
         EXPECT_NE(ui.Row(1).find("Clipboard"), std::string::npos) << ui.Row(1);
         EXPECT_EQ(ui.Row(2).substr(1, 3), "xyz");
-        EXPECT_EQ(ui.Attr(1, 2), 0x71);  // the clipboard's selection is what a paste takes
+        EXPECT_EQ(ui.Attr(1, 2), 0x71); // the clipboard's selection is what a paste takes
         const int before = Counters().WindowCount;
-        ui.Press(tv::kbAltF3);  // closing only hides it
+        ui.Press(tv::kbAltF3); // closing only hides it
         ui.Then([&, before] {
             EXPECT_FALSE(ui.App().ClipWindow->GetState(tv::sfVisible));
             EXPECT_EQ(Counters().WindowCount, before - 1);

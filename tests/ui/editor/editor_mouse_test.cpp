@@ -119,7 +119,7 @@ TEST_F(EditorMouseTest, HoldingTheButtonBelowTheWindowScrolls) {
         Open(60);
         ui.App().Events().SetClock([&] { return now; });
         Mouse(kTextLeft, kTextTop + 5, true);
-        Mouse(kTextLeft, kBottomFrameRow + 1, true);  // below the text, held still
+        Mouse(kTextLeft, kBottomFrameRow + 1, true); // below the text, held still
     });
     // Each step lets time pass: the held button repeats.
     for (int i = 0; i < 3; ++i) ui.Then([&] { now += 500ms; });

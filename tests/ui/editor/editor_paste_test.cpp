@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "editor/source_window.hpp"
 #include "editor/file_text_editor.hpp"
+#include "editor/source_window.hpp"
 #include "tv/keys.hpp"
 #include "ui/editor/editor_ui_support.hpp"
 #include "ui/support/ui_harness.hpp"
@@ -22,9 +22,9 @@ TTextEditor* FrontEditor() {
 
 struct PasteCase {
     const char* name;
-    std::string before;    // typed first
-    std::string pasted;    // UTF-8, as the terminal sends it
-    std::string expected;  // the editor's text afterwards
+    std::string before;   // typed first
+    std::string pasted;   // UTF-8, as the terminal sends it
+    std::string expected; // the editor's text afterwards
 };
 
 class EditorPasteTest : public ::testing::TestWithParam<PasteCase> {};
@@ -45,16 +45,20 @@ TEST_P(EditorPasteTest, InsertsTheBytesAsPasted) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pastes, EditorPasteTest,
-    ::testing::Values(
-        // Auto-indent is on in a new window: typed lines would stack blanks up.
-        PasteCase{"IndentedLinesKeepTheirOwnIndent", "", "    a\n    b\n    c", "    a\r\n    b\r\n    c"},
-        PasteCase{"TabsStayTabs", "", "\tmov ax, 1\r\n\tret\r\n", "\tmov ax, 1\r\n\tret\r\n"},
-        PasteCase{"TrailingBlanksKept", "", "x   \ny", "x   \r\ny"},
-        PasteCase{"IntoTheMiddleOfALine", "ab", "1\n2", "ab1\r\n2"},
-        PasteCase{"Utf8BecomesCp437", "", "; gr\xc3\xbc\xc3\x9f" "e", "; gr\x81\xe1" "e"}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pastes, EditorPasteTest,
+                         ::testing::Values(
+                             // Auto-indent is on in a new window: typed lines would stack blanks up.
+                             PasteCase{"IndentedLinesKeepTheirOwnIndent", "", "    a\n    b\n    c",
+                                       "    a\r\n    b\r\n    c"},
+                             PasteCase{"TabsStayTabs", "", "\tmov ax, 1\r\n\tret\r\n", "\tmov ax, 1\r\n\tret\r\n"},
+                             PasteCase{"TrailingBlanksKept", "", "x   \ny", "x   \r\ny"},
+                             PasteCase{"IntoTheMiddleOfALine", "ab", "1\n2", "ab1\r\n2"},
+                             PasteCase{"Utf8BecomesCp437", "",
+                                       "; gr\xc3\xbc\xc3\x9f"
+                                       "e",
+                                       "; gr\x81\xe1"
+                                       "e"}),
+                         [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 TEST(EditorPasteUndoTest, OneUndoTakesThePasteAwayAndNothingTypedBefore) {
     UiHarness ui;
@@ -75,9 +79,7 @@ TEST(EditorPasteLimitTest, ALineTooLongIsRefusedWholeAndTheNextKeysStillArrive) 
         ASSERT_NE(OpenSourceWindow(ui.App(), ""), nullptr);
         ui.Type("x");
     });
-    ui.Then([&] {
-        ui.Screen().pushPaste("short\n" + std::string(254, 'a') + "\nlast");
-    });
+    ui.Then([&] { ui.Screen().pushPaste("short\n" + std::string(254, 'a') + "\nlast"); });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("Line too long.")) << ui.Screen().screenText();
         ui.Press(tv::kbEnter);
@@ -120,10 +122,8 @@ TEST(EditorPasteLimitTest, APastePastTheTextLimitIsRefusedWhole) {
 TEST(InputLinePasteTest, APasteInADialogTakesItsFirstLine) {
     UiHarness ui;
     ui.Then([&] { ui.Press(tv::kbAltA); });
-    ui.Then([&] { ui.Type("s"); });  // the Parameters... item
-    ui.Then([&] {
-        ui.Screen().pushPaste("one two\nthree");
-    });
+    ui.Then([&] { ui.Type("s"); }); // the Parameters... item
+    ui.Then([&] { ui.Screen().pushPaste("one two\nthree"); });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("one two")) << ui.Screen().screenText();
         EXPECT_FALSE(ui.ScreenContains("three"));

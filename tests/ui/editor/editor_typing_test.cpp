@@ -25,20 +25,20 @@ TEST(EditorTypingTest, ASourceShowsColouredAsItIsRead) {
         const int row = kTextTop;
         EXPECT_EQ(ui.Row(row).substr(kTextLeft, 30), "        mov ax, [bx+si] ; copy");
         const int mov = kTextLeft + 8;
-        EXPECT_EQ(ui.Attr(mov, row), 0x1F);       // instruction
-        EXPECT_EQ(ui.Attr(mov + 3, row), 0x1F);   // and the blank after it
-        EXPECT_EQ(ui.Attr(mov + 4, row), 0x1A);   // ax
-        EXPECT_EQ(ui.Attr(mov + 6, row), kNormal);  // ,
-        EXPECT_EQ(ui.Attr(mov + 9, row), 0x1A);   // bx
-        EXPECT_EQ(ui.Attr(mov + 16, row), 0x17);  // ; and the rest of the row
+        EXPECT_EQ(ui.Attr(mov, row), 0x1F);        // instruction
+        EXPECT_EQ(ui.Attr(mov + 3, row), 0x1F);    // and the blank after it
+        EXPECT_EQ(ui.Attr(mov + 4, row), 0x1A);    // ax
+        EXPECT_EQ(ui.Attr(mov + 6, row), kNormal); // ,
+        EXPECT_EQ(ui.Attr(mov + 9, row), 0x1A);    // bx
+        EXPECT_EQ(ui.Attr(mov + 16, row), 0x17);   // ; and the rest of the row
         EXPECT_EQ(ui.Attr(kTextLeft + 60, row), 0x17);
-        EXPECT_EQ(ui.Attr(kTextLeft, row + 1), 0x1B);       // [section .text]
+        EXPECT_EQ(ui.Attr(kTextLeft, row + 1), 0x1B); // [section .text]
         EXPECT_EQ(ui.Attr(kTextLeft + 14, row + 1), 0x1B);
-        EXPECT_EQ(ui.Attr(kTextLeft, row + 2), 0x13);       // %define
+        EXPECT_EQ(ui.Attr(kTextLeft, row + 2), 0x13); // %define
         EXPECT_EQ(ui.Attr(kTextLeft + 8, row + 2), kNormal);
-        EXPECT_EQ(ui.Attr(kTextLeft, row + 3), 0x1C);       // jnz
-        EXPECT_EQ(ui.Attr(kTextLeft + 3, row + 4), 0x1D);   // the quote
-        EXPECT_EQ(ui.Attr(kTextLeft + 5, row + 4), 0x17);  // ; inside the quotes starts the comment
+        EXPECT_EQ(ui.Attr(kTextLeft, row + 3), 0x1C);     // jnz
+        EXPECT_EQ(ui.Attr(kTextLeft + 3, row + 4), 0x1D); // the quote
+        EXPECT_EQ(ui.Attr(kTextLeft + 5, row + 4), 0x17); // ; inside the quotes starts the comment
         // The indicator: position with the colon in its ninth cell, auto-indent on.
         EXPECT_EQ(ui.Row(kBottomFrameRow).substr(3, 12), "I\xCD\xCD\xCD\xCD\xCD 1:1 \xCD");
     });
@@ -145,9 +145,9 @@ TEST(EditorTypingTest, ShiftWithCursorKeysSelects) {
     ui.Then([&] {
         // The selection shows in its plain colour above the syntax colours.
         for (int x = 0; x < 10; ++x) EXPECT_EQ(ui.Attr(kTextLeft + x, kTextTop), kSelected) << x;
-        EXPECT_EQ(ui.Attr(kTextLeft + 30, kTextTop), kSelected);  // the line break is selected
+        EXPECT_EQ(ui.Attr(kTextLeft + 30, kTextTop), kSelected); // the line break is selected
         EXPECT_EQ(ui.Attr(kTextLeft + 2, kTextTop + 1), kSelected);
-        EXPECT_EQ(ui.Attr(kTextLeft + 3, kTextTop + 1), 0x1F);  // ret's blank, not selected
+        EXPECT_EQ(ui.Attr(kTextLeft + 3, kTextTop + 1), 0x1F); // ret's blank, not selected
         EXPECT_EQ(ui.Attr(kTextLeft + 4, kTextTop + 1), kNormal);
     });
     ui.Run();

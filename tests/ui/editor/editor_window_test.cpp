@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "core/commands.hpp"
-#include "shell/file_history.hpp"
 #include "core/shared_counters.hpp"
+#include "shell/file_history.hpp"
 #include "tv/keys.hpp"
 #include "ui/editor/editor_ui_support.hpp"
 #include "ui/support/ui_harness.hpp"
@@ -122,7 +122,7 @@ TEST(EditorWindowTest, FindFileWindowAnswersWithTheWindowOfThatFile) {
         OpenSourceWindow(ui.App(), (ui.ProgramDir() / "b.asm").string());
         std::string name = (ui.ProgramDir() / "a.asm").string();
         EXPECT_EQ(tv::Message(tv::TProgram::DeskTop, tv::evBroadcast, cmFindFileWindow, &name), a);
-        name = (ui.ProgramDir() / "A.asm").string();  // names are compared exactly
+        name = (ui.ProgramDir() / "A.asm").string(); // names are compared exactly
         EXPECT_EQ(tv::Message(tv::TProgram::DeskTop, tv::evBroadcast, cmFindFileWindow, &name), nullptr);
     });
     ui.Run();

@@ -130,7 +130,7 @@ TEST(SearchCommandsTest, ReplaceAllWithPromptAnswersYesNoAndCancel) {
 
 struct PromptCase {
     const char* name;
-    int occurrenceLine;  // 0-based line of the only occurrence
+    int occurrenceLine; // 0-based line of the only occurrence
     bool promptAtTop;
 };
 
@@ -170,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReplacePromptPlaceTest,
 
 struct FindCase {
     const char* name;
-    std::vector<uint16_t> before;  // keys in the editor before Ctrl+Q F
+    std::vector<uint16_t> before; // keys in the editor before Ctrl+Q F
     const char* find;
-    std::vector<uint16_t> options;  // hot keys in the dialog
-    int found;                      // the occurrence selected, or -1: "Search string not found."
+    std::vector<uint16_t> options; // hot keys in the dialog
+    int found;                     // the occurrence selected, or -1: "Search string not found."
 };
 
 std::ostream& operator<<(std::ostream& os, const FindCase& c) { return os << c.name; }
@@ -210,16 +210,15 @@ TEST_P(FindThroughTheDialogTest, SelectsTheOccurrenceOrSaysItIsNotThere) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FindThroughTheDialogTest,
-    ::testing::Values(FindCase{"IgnoringCase", {}, "MOV", {}, 0},
-                      // Alt+C is Cancel's as well, and the button comes first: Tab and Space.
-                      FindCase{"CaseSensitive", {}, "MOV", {tv::kbTab, ' '}, 12},
-                      // "ax," in the first line is no whole word: the comma is a word character.
-                      FindCase{"WholeWords", {}, "ax", {tv::kbAltW}, 20},
-                      FindCase{"NotInTheText", {}, "xor", {}, -1},
-                      FindCase{"NothingAfterTheCaret", {tv::kbCtrlPgDn}, "mov", {}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, FindThroughTheDialogTest,
+                         ::testing::Values(FindCase{"IgnoringCase", {}, "MOV", {}, 0},
+                                           // Alt+C is Cancel's as well, and the button comes first: Tab and Space.
+                                           FindCase{"CaseSensitive", {}, "MOV", {tv::kbTab, ' '}, 12},
+                                           // "ax," in the first line is no whole word: the comma is a word character.
+                                           FindCase{"WholeWords", {}, "ax", {tv::kbAltW}, 20},
+                                           FindCase{"NotInTheText", {}, "xor", {}, -1},
+                                           FindCase{"NothingAfterTheCaret", {tv::kbCtrlPgDn}, "mov", {}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct GoToCase {
     const char* name;
@@ -265,19 +264,19 @@ TEST_P(GoToLineTest, MovesToTheLineAndOffersTheNumberAgainInThatEditorOnly) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, GoToLineTest,
-    ::testing::Values(GoToCase{"CtrlJL", [](UiHarness& ui) { PressCtrl(ui, tv::kbCtrlJ, 'l'); }},
-                      GoToCase{"SearchMenu",
-                               [](UiHarness& ui) {
-                                   ui.Press(tv::kbAltS);
-                                   ui.Press('g');
-                               }},
-                      // The indicator sends the command to the application, which
-                      // routes it to the focused editor.
-                      GoToCase{"IndicatorDoubleClick",
-                               [](UiHarness& ui) { ui.Click(kIndicatorColumn, kIndicatorRow, true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, GoToLineTest,
+                         ::testing::Values(GoToCase{"CtrlJL", [](UiHarness& ui) { PressCtrl(ui, tv::kbCtrlJ, 'l'); }},
+                                           GoToCase{"SearchMenu",
+                                                    [](UiHarness& ui) {
+                                                        ui.Press(tv::kbAltS);
+                                                        ui.Press('g');
+                                                    }},
+                                           // The indicator sends the command to the application, which
+                                           // routes it to the focused editor.
+                                           GoToCase{
+                                               "IndicatorDoubleClick",
+                                               [](UiHarness& ui) { ui.Click(kIndicatorColumn, kIndicatorRow, true); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SearchCommandsTest, AnEmptyTabRulerSendsEveryTabToTheNextLine) {
     UiHarness ui;

@@ -59,7 +59,7 @@ TEST(SearchDialogsTest, FindShowsItsRecordAndKeepsTheBitsItHasNoBoxFor) {
         EXPECT_EQ(InDialog(ui, 3, 6, " [ ] Whole words only"), " [ ] Whole words only");
         EXPECT_NE(InDialog(ui, 14, 9, "    OK    ").find("OK"), std::string::npos);
         EXPECT_NE(InDialog(ui, 26, 9, "  Cancel  ").find("Cancel"), std::string::npos);
-        ui.Type("xor");  // the text is selected: typing replaces it
+        ui.Type("xor"); // the text is selected: typing replaces it
         ui.Press(tv::kbAltW);
         ui.Press(tv::kbEnter);
     });

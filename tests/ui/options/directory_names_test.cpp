@@ -13,10 +13,10 @@ namespace kestrel::test {
 namespace {
 
 // The settings hold directories in UTF-8, as the disk names them.
-constexpr const char* kSettings =
-    "[DIRECTORIES]\r\n"
-    "INCLUDE_DIR=/src/\xC3\x9C" "bung\r\n"
-    "INCLUDE_DIR_1=/a/\xC3\x84\r\n";
+constexpr const char* kSettings = "[DIRECTORIES]\r\n"
+                                  "INCLUDE_DIR=/src/\xC3\x9C"
+                                  "bung\r\n"
+                                  "INCLUDE_DIR_1=/a/\xC3\x84\r\n";
 
 class DirectoryNamesTest : public ::testing::Test {
 protected:
@@ -35,13 +35,15 @@ TEST_F(DirectoryNamesTest, DirectoriesAreShownInCp437AndKeptInUtf8) {
     UiHarness ui(80, 25, kSettings);
     ui.Then([&] { DirectoryOptions(ui.App().IniPath()); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("/src/\x9A" "bung")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("/src/\x9A"
+                                      "bung"))
+            << ui.Screen().screenText();
         ui.Press(tv::kbDown);
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("/a/\x8E")) << ui.Screen().screenText();
         ui.Press(tv::kbEsc);
-        ui.Type("/x/\xC3\xB6");  // typed at a UTF-8 terminal
+        ui.Type("/x/\xC3\xB6"); // typed at a UTF-8 terminal
         ui.Press(tv::kbEnter);
     });
     ui.Run();
@@ -51,7 +53,9 @@ TEST_F(DirectoryNamesTest, DirectoriesAreShownInCp437AndKeptInUtf8) {
     EXPECT_EQ(Value(file, "INCLUDE_DIR"), "/x/\xC3\xB6") << file;
     // Opening the list recorded the directory shown before.
     EXPECT_EQ(Value(file, "INCLUDE_DIR_3"), "/a/\xC3\x84") << file;
-    EXPECT_EQ(Value(file, "INCLUDE_DIR_4"), "/src/\xC3\x9C" "bung") << file;
+    EXPECT_EQ(Value(file, "INCLUDE_DIR_4"), "/src/\xC3\x9C"
+                                            "bung")
+        << file;
     EXPECT_EQ(Value(file, "INCLUDE_DIR_5"), "/x/\xC3\xB6") << file;
 }
 

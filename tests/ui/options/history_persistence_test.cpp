@@ -13,13 +13,12 @@
 namespace kestrel::test {
 namespace {
 
-constexpr const char* kIncludeHistory =
-    "[DIRECTORIES]\r\n"
-    "INCLUDE_DIR_1=X\r\n"
-    "INCLUDE_DIR_2=Y\r\n"
-    "[ASSEMBLER]\r\n"
-    "RUN_PARAMS_1=p1\r\n"
-    "RUN_PARAMS_5=p5\r\n";
+constexpr const char* kIncludeHistory = "[DIRECTORIES]\r\n"
+                                        "INCLUDE_DIR_1=X\r\n"
+                                        "INCLUDE_DIR_2=Y\r\n"
+                                        "[ASSEMBLER]\r\n"
+                                        "RUN_PARAMS_1=p1\r\n"
+                                        "RUN_PARAMS_5=p5\r\n";
 
 // Each harness is a new run of the program: its history lists start empty.
 class HistoryPersistenceTest : public ::testing::Test {
@@ -72,13 +71,20 @@ TEST_F(HistoryPersistenceTest, AnEnteredDirectoryIsSavedOnTopAndUnopenedListsKee
         const char* value;
     };
     const Expected keys[] = {
-        {"INCLUDE_DIR_1", ""}, {"INCLUDE_DIR_2", ""}, {"INCLUDE_DIR_3", "X"}, {"INCLUDE_DIR_4", "Y"},
+        {"INCLUDE_DIR_1", ""},
+        {"INCLUDE_DIR_2", ""},
+        {"INCLUDE_DIR_3", "X"},
+        {"INCLUDE_DIR_4", "Y"},
         {"INCLUDE_DIR_5", "Z"},
         // The parameters dialog was never opened: its entries stay, moved up
         // to the most recent keys.
-        {"RUN_PARAMS_1", ""}, {"RUN_PARAMS_2", ""}, {"RUN_PARAMS_3", ""}, {"RUN_PARAMS_4", "p1"},
+        {"RUN_PARAMS_1", ""},
+        {"RUN_PARAMS_2", ""},
+        {"RUN_PARAMS_3", ""},
+        {"RUN_PARAMS_4", "p1"},
         {"RUN_PARAMS_5", "p5"},
-        {"OUTPUT_DIR_1", ""}, {"OUTPUT_DIR_5", ""},
+        {"OUTPUT_DIR_1", ""},
+        {"OUTPUT_DIR_5", ""},
     };
     for (const Expected& k : keys) EXPECT_EQ(Value(file, k.key), k.value) << k.key << "\n" << file;
 }

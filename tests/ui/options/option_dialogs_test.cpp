@@ -53,7 +53,7 @@ TEST_F(OptionDialogTest, AssemblerOptionsShowsItsControlsAndWritesTheChoice) {
         EXPECT_NE(ui.Row(18).find("Cancel"), std::string::npos);
         EXPECT_NE(ui.Row(18).find("Help"), std::string::npos);
         // Hot keys: the letters are highlighted.
-        EXPECT_EQ(ui.Attr(29, 7), 0x3E);  // the S of SYS
+        EXPECT_EQ(ui.Attr(29, 7), 0x3E); // the S of SYS
         ui.Press(tv::kbAltS);
         ui.Press(tv::kbAltT);
         ui.Press(tv::kbEnter);
@@ -91,13 +91,12 @@ TEST_P(AssemblerClampTest, OutOfRangeValuesOpenClampedAndOkWritesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clamps, AssemblerClampTest,
-    ::testing::Values(
-        ClampCase{"FormatNineIsCom", "[ASSEMBLER]\r\nOUTPUT_FORMAT=9\r\n", " (\x07) COM", " [X] Too",
-                  "OUTPUT_FORMAT=0\r\nNASM_WARNING=3"},
-        ClampCase{"WarningMinusOneIsBoth", "[ASSEMBLER]\r\nOUTPUT_FORMAT=4\r\nNASM_WARNING=-1\r\n", " ( ) COM", " [X] Too",
-                  "OUTPUT_FORMAT=4\r\nNASM_WARNING=3"},
-        ClampCase{"ValuesInRangeStay", "[ASSEMBLER]\r\nOUTPUT_FORMAT=5\r\nNASM_WARNING=2\r\n", " ( ) COM", " [ ] Too",
-                  "OUTPUT_FORMAT=5\r\nNASM_WARNING=2"}),
+    ::testing::Values(ClampCase{"FormatNineIsCom", "[ASSEMBLER]\r\nOUTPUT_FORMAT=9\r\n", " (\x07) COM", " [X] Too",
+                                "OUTPUT_FORMAT=0\r\nNASM_WARNING=3"},
+                      ClampCase{"WarningMinusOneIsBoth", "[ASSEMBLER]\r\nOUTPUT_FORMAT=4\r\nNASM_WARNING=-1\r\n",
+                                " ( ) COM", " [X] Too", "OUTPUT_FORMAT=4\r\nNASM_WARNING=3"},
+                      ClampCase{"ValuesInRangeStay", "[ASSEMBLER]\r\nOUTPUT_FORMAT=5\r\nNASM_WARNING=2\r\n", " ( ) COM",
+                                " [ ] Too", "OUTPUT_FORMAT=5\r\nNASM_WARNING=2"}),
     [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
 
 struct CancelCase {
@@ -117,7 +116,7 @@ TEST_P(CancelTest, ACancelledDialogWritesWhatItMust) {
     UiHarness ui(80, 25, kSettings);
     ui.Then([&] { c.run(ui.App().IniPath()); });
     ui.Then([&] {
-        ui.Type("1234");  // text in an input line, a choice in a cluster
+        ui.Type("1234"); // text in an input line, a choice in a cluster
         ui.Press(tv::kbEsc);
     });
     ui.Run();
@@ -133,13 +132,13 @@ void RunEnvironment(const std::string& iniPath) {
     EXPECT_EQ(mode, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, CancelTest,
-    ::testing::Values(CancelCase{"Assembler", &AssemblerOptions, kSettings},
-                      CancelCase{"Directories", &DirectoryOptions, kSettings},
-                      CancelCase{"Environment", &RunEnvironment, kSettings},
-                      CancelCase{"ParametersRewritesTheValueItRead", &ProgramParameters, kSettings}),
-    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, CancelTest,
+                         ::testing::Values(CancelCase{"Assembler", &AssemblerOptions, kSettings},
+                                           CancelCase{"Directories", &DirectoryOptions, kSettings},
+                                           CancelCase{"Environment", &RunEnvironment, kSettings},
+                                           CancelCase{"ParametersRewritesTheValueItRead", &ProgramParameters,
+                                                      kSettings}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionDialogTest, ParametersAreEditedAndWritten) {
     UiHarness ui(80, 25, kSettings);

@@ -36,7 +36,7 @@ public:
     }
 
     std::vector<std::vector<std::string>> spawned;
-    std::vector<std::string> steps;  // "clear", "spawn" and "key", in order
+    std::vector<std::string> steps; // "clear", "spawn" and "key", in order
     int keyWaits = 0;
     SpawnResult answer;
     bool runInterpreter = true;

@@ -16,8 +16,7 @@ std::string WordCharacters(UiHarness& ui) {
     std::string text;
     for (int y = 0; y < 25; ++y)
         for (const char c : ui.Row(y))
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '-' || c == ':')
-                text += c;
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '-' || c == ':') text += c;
     return text;
 }
 

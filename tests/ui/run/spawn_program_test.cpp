@@ -82,10 +82,9 @@ TEST_P(SpawnFailureTest, IsReportedOnceTheScreenIsBack) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, SpawnFailureTest, ::testing::Values(
-    FailureCase{2, 0, "File not found."},
-    FailureCase{11, 0, "Invalid format."},
-    FailureCase{-1, 7, "Unknown SPAWNO error code 7"}));
+INSTANTIATE_TEST_SUITE_P(Failures, SpawnFailureTest,
+                         ::testing::Values(FailureCase{2, 0, "File not found."}, FailureCase{11, 0, "Invalid format."},
+                                           FailureCase{-1, 7, "Unknown SPAWNO error code 7"}));
 
 // Every way a child program starts: the screen is cleared first, so that it
 // does not start inside the picture the previous child left.
@@ -112,13 +111,15 @@ TEST_P(ChildStartTest, ClearsTheScreenBeforeTheChildStarts) {
     ui.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, ChildStartTest, ::testing::Values(
-    ChildStartCase{"ProgramWithKeyWait",
-                   [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage); },
-                   {"clear", "spawn", "key"}},
-    ChildStartCase{"ProgramWithoutKeyWait", [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, false, ""); },
-                   {"clear", "spawn"}},
-    ChildStartCase{"DosShell", [](UiHarness& ui) { RunDosShell(ui.App()); }, {"clear", "spawn"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ChildStartTest,
+    ::testing::Values(ChildStartCase{"ProgramWithKeyWait",
+                                     [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, true, kPressAnyKeyMessage); },
+                                     {"clear", "spawn", "key"}},
+                      ChildStartCase{"ProgramWithoutKeyWait",
+                                     [](UiHarness&) { SpawnProgram("/usr/bin/prog", {}, false, ""); },
+                                     {"clear", "spawn"}},
+                      ChildStartCase{"DosShell", [](UiHarness& ui) { RunDosShell(ui.App()); }, {"clear", "spawn"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {

@@ -17,7 +17,7 @@ struct Line {
     int x;
     int y;
     const char* text;
-    uint8_t attr;  // of the text's first cell
+    uint8_t attr; // of the text's first cell
 };
 
 class AboutBoxTest : public ::testing::TestWithParam<uint16_t> {};

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/source_window.hpp"
-#include "editor/file_text_editor.hpp"
 #include "core/commands.hpp"
-#include "shell/main_app.hpp"
 #include "core/shared_counters.hpp"
+#include "editor/file_text_editor.hpp"
+#include "editor/source_window.hpp"
+#include "shell/main_app.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/keys.hpp"
 #include "ui/support/ui_harness.hpp"
@@ -22,7 +22,7 @@ bool Enabled(uint16_t cmd) { return tv::TView::CommandEnabled(cmd); }
 TEST(DesktopCommandsTest, WindowCountersFollowOpenCloseAllAndShowClipboard) {
     UiHarness ui;
     ui.Then([&] {
-        EXPECT_EQ(Counters().WindowCount, 1);        // the hidden clipboard window
+        EXPECT_EQ(Counters().WindowCount, 1); // the hidden clipboard window
         EXPECT_EQ(Counters().SourceWindowCount, 1);
         EXPECT_FALSE(Enabled(tv::cmTile));
         EXPECT_FALSE(Enabled(tv::cmSaveAll));

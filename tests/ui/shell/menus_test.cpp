@@ -12,9 +12,9 @@ namespace {
 
 struct MenuCase {
     uint16_t altKey;
-    int column;             // where the title sits on the menu bar
-    const char* firstItem;  // text of the box's first row of items
-    const char* hint;       // a word of the first item's hint
+    int column;            // where the title sits on the menu bar
+    const char* firstItem; // text of the box's first row of items
+    const char* hint;      // a word of the first item's hint
 };
 
 class MenuOpenTest : public ::testing::TestWithParam<MenuCase> {};
@@ -50,11 +50,11 @@ TEST(MenuTest, F10OpensTheBarAndArrowsMove) {
     UiHarness ui;
     ui.Then([&] { ui.Press(tv::kbF10); });
     ui.Then([&] {
-        EXPECT_EQ(ui.Attr(3, 0), 0x20);  // "File" highlighted, no box yet
+        EXPECT_EQ(ui.Attr(3, 0), 0x20); // "File" highlighted, no box yet
         ui.Press(tv::kbRight);
     });
     ui.Then([&] {
-        EXPECT_EQ(ui.Attr(9, 0), 0x20);  // "Edit"
+        EXPECT_EQ(ui.Attr(9, 0), 0x20); // "Edit"
         ui.Press(tv::kbDown);
     });
     ui.Then([&] {
@@ -73,7 +73,7 @@ TEST(MenuTest, MouseClickOpensAMenuAndGreysDisabledItems) {
         const std::string row = ui.Row(2);
         const int x = static_cast<int>(row.find("Assemble"));
         ASSERT_GT(x, 0);
-        EXPECT_EQ(ui.Attr(x, 2), 0x28);  // highlighted but disabled
+        EXPECT_EQ(ui.Attr(x, 2), 0x28); // highlighted but disabled
         const std::string build = ui.Row(3);
         EXPECT_EQ(ui.Attr(static_cast<int>(build.find("Build")), 3), 0x78);
         ui.Press(tv::kbEsc);
@@ -121,7 +121,7 @@ TEST(ScreenCaptureUiTest, AltF10WritesScreenTxtFromTheDesktopAndFromAMenu) {
         const std::string text = read();
         ASSERT_EQ(text.size(), 2050u);
         EXPECT_NE(text.substr(2 * 82, 80).find("Undo"), std::string::npos);
-        EXPECT_NE(ui.Row(2).find("Undo"), std::string::npos);  // the menu stayed open
+        EXPECT_NE(ui.Row(2).find("Undo"), std::string::npos); // the menu stayed open
         ui.Press(tv::kbEsc);
     });
     ui.Run();

@@ -27,7 +27,7 @@ TEST(ScreenSizeTest, LargerTerminalIsUsedWhole) {
     UiHarness ui(132, 43);
     ui.Then([&] {
         EXPECT_NE(ui.Row(0).find("  File  Edit"), std::string::npos);
-        EXPECT_EQ(ui.Row(0).substr(126, 1), ":");   // clock in the rightmost ten columns
+        EXPECT_EQ(ui.Row(0).substr(126, 1), ":"); // clock in the rightmost ten columns
         EXPECT_NE(ui.Row(42).find("F1 Help"), std::string::npos);
         EXPECT_EQ(static_cast<unsigned char>(ui.Row(41)[131]), 0xB0);
     });

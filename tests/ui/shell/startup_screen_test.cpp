@@ -38,8 +38,8 @@ TEST(StartupScreenTest, SaveAssembleBuildRunAreGreyedOnAnEmptyDesktop) {
     ui.Then([&] {
         const std::string bottom = ui.Row(24);
         auto attrOf = [&](const char* label) { return ui.Attr(static_cast<int>(bottom.find(label)), 24); };
-        EXPECT_EQ(attrOf("Help"), 0x70);       // enabled: black on grey
-        EXPECT_EQ(attrOf("F1"), 0x74);         // key letters in red
+        EXPECT_EQ(attrOf("Help"), 0x70); // enabled: black on grey
+        EXPECT_EQ(attrOf("F1"), 0x74);   // key letters in red
         EXPECT_EQ(attrOf("Open"), 0x70);
         for (const char* label : {"Save", "Assemble", "Build", "Run"}) EXPECT_EQ(attrOf(label), 0x78) << label;
     });

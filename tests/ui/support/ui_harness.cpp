@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "config/ini_store.hpp"
+#include "core/shared_counters.hpp"
 #include "editor/editor_globals.hpp"
 #include "shell/program_resources.hpp"
-#include "core/shared_counters.hpp"
 #include "tv/commands.hpp"
 #include "tv/history/history_list.hpp"
 #include "tv/keys.hpp"

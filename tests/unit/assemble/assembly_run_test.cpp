@@ -34,14 +34,12 @@ constexpr const char* kBrokenSource = "org 100h\nmov ax, 4C00h\nmov bx, nowhere\
 // directory, with the settings given as KESTREL.INI text.
 class AssemblyRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetIniStoreForTests();
         previousDirectory_ = fs::current_path();
         fs::current_path(work.Path());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(previousDirectory_);
         ResetIniStoreForTests();
     }
@@ -61,7 +59,7 @@ private:
 
 struct NameCase {
     const char* name;
-    const char* directory;  // below the work directory
+    const char* directory; // below the work directory
     const char* source;
 };
 
@@ -79,25 +77,24 @@ TEST_P(NastyNameAssemblyTest, AssemblesBesideTheSourceAndRunsNothingElse) {
     EXPECT_EQ(Log(), "");
     const std::string output = directory + std::string{fs::path(c.source).stem()} + ".COM";
     EXPECT_TRUE(fs::exists(output)) << testing::Printable(output);
-    EXPECT_EQ(fs::file_size(output), 5u);  // mov ax, imm16 + int 21h
+    EXPECT_EQ(fs::file_size(output), 5u); // mov ax, imm16 + int 21h
     EXPECT_TRUE(NothingElseRan());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NastyNameAssemblyTest, ::testing::Values(
-    NameCase{"Plain", "src", "hello.asm"},
-    NameCase{"UpperCaseKept", "src", "Hello.ASM"},
-    NameCase{"QuoteDollarSemicolon", "my dir", "it's $(touch x); ok.asm"},
-    NameCase{"Backquotes", "a `touch x` b", "`touch pwned`.asm"},
-    NameCase{"DoubleQuotes", "q\"d", "\"$HOME\".asm"},
-    NameCase{"NewlineInName", "line\nbreak", "two\nlines.asm"},
-    NameCase{"Glob", "*", "[a]?.asm"},
-    NameCase{"LeadingDash", "-rf", "-x.asm"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, NastyNameAssemblyTest,
+                         ::testing::Values(NameCase{"Plain", "src", "hello.asm"},
+                                           NameCase{"UpperCaseKept", "src", "Hello.ASM"},
+                                           NameCase{"QuoteDollarSemicolon", "my dir", "it's $(touch x); ok.asm"},
+                                           NameCase{"Backquotes", "a `touch x` b", "`touch pwned`.asm"},
+                                           NameCase{"DoubleQuotes", "q\"d", "\"$HOME\".asm"},
+                                           NameCase{"NewlineInName", "line\nbreak", "two\nlines.asm"},
+                                           NameCase{"Glob", "*", "[a]?.asm"}, NameCase{"LeadingDash", "-rf", "-x.asm"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssemblyRunTest, ErrorsGoIntoTheLogAndPointAtTheSourceLine) {
     fs::create_directories(work.File("dir"));
     WriteFile(work.File("dir/broken.asm"), kBrokenSource);
-    AssembleFile("dir/broken.asm");  // relative to the current directory
+    AssembleFile("dir/broken.asm"); // relative to the current directory
 
     const NasmLog log = ReadNasmLog(program.File("NASM.LOG"));
     ASSERT_FALSE(log.lines.empty());
@@ -172,8 +169,8 @@ TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst) {
 
     AssembleFile(work.File("a.asm"));
 
-    EXPECT_EQ(Log(), "own assembler: ;;-f;bin;-w+macro-params;-w+orphan-labels -o " + work.File("a.COM") +
-                         " -i " + work.Path() + " -s " + work.File("a.asm") + "\n");
+    EXPECT_EQ(Log(), "own assembler: ;;-f;bin;-w+macro-params;-w+orphan-labels -o " + work.File("a.COM") + " -i " +
+                         work.Path() + " -s " + work.File("a.asm") + "\n");
 }
 
 TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles) {

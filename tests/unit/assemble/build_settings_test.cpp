@@ -29,7 +29,7 @@ TEST_F(BuildSettingsTest, DefaultsWhenNothingIsSet) {
     EXPECT_EQ(settings.warnings, 3);
     EXPECT_EQ(settings.outputDir, "");
     EXPECT_EQ(settings.includeDir, "");
-    EXPECT_TRUE(AutosaveOnAssemble(path));  // EDITOR_OPTIONS 3
+    EXPECT_TRUE(AutosaveOnAssemble(path)); // EDITOR_OPTIONS 3
     EXPECT_TRUE(OutputIsComProgram(path));
     EXPECT_EQ(ReadPrimaryFile(path), "");
     EXPECT_EQ(ReadRunParams(path), "");
@@ -54,16 +54,18 @@ TEST_P(BuildSettingsLimitTest, ValuesOutOfRangeTakeTheirReplacement) {
     EXPECT_EQ(OutputIsComProgram(path), GetParam().runnable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, BuildSettingsLimitTest, ::testing::Values(
-    LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=5\r\nNASM_WARNING=0\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=1\r\n", 5, 0, false,
-              false},
-    // Above the limit, compared unsigned: -1 is 65535.
-    LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=6\r\nNASM_WARNING=4\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=4\r\n", 0, 3, true,
-              false},
-    LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=-1\r\nNASM_WARNING=-1\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=-1\r\n", 0, 3,
-              true, false},
-    LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=0\r\nNASM_WARNING=2\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=2\r\n", 0, 2, true,
-              true}));
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BuildSettingsLimitTest,
+    ::testing::Values(
+        LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=5\r\nNASM_WARNING=0\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=1\r\n", 5, 0,
+                  false, false},
+        // Above the limit, compared unsigned: -1 is 65535.
+        LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=6\r\nNASM_WARNING=4\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=4\r\n", 0, 3,
+                  true, false},
+        LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=-1\r\nNASM_WARNING=-1\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=-1\r\n", 0, 3,
+                  true, false},
+        LimitCase{"[ASSEMBLER]\r\nOUTPUT_FORMAT=0\r\nNASM_WARNING=2\r\n[ENVIRONMENT]\r\nEDITOR_OPTIONS=2\r\n", 0, 2,
+                  true, true}));
 
 TEST_F(BuildSettingsTest, TheProgramPathTakesTheOutputDirectoryAndComExtension) {
     Ini("[ASSEMBLER]\r\nOUTPUT_FORMAT=1\r\n[DIRECTORIES]\r\nOUTPUT_DIR=/d/bin\r\n");
@@ -83,15 +85,14 @@ TEST_P(OutputPathTest, DirectoryNameAndExtension) {
     EXPECT_EQ(OutputPath(GetParam().source, GetParam().outputDir, ".COM"), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, OutputPathTest, ::testing::Values(
-    OutputCase{"/c/src/HELLO.ASM", "", "/c/src/HELLO.COM"},
-    OutputCase{"/c/src/HELLO.ASM", "/d/bin", "/d/bin/HELLO.COM"},
-    OutputCase{"/c/src/HELLO.ASM", "/d/bin/", "/d/bin/HELLO.COM"},
-    OutputCase{"hello.asm", "", "hello.COM"},
-    OutputCase{"/s/a.b.asm", "", "/s/a.b.COM"},
-    OutputCase{"/s/noext", "", "/s/noext.COM"},
-    OutputCase{"", "", ".COM"},
-    OutputCase{"/s/x.asm", "rel", "rel/x.COM"}));
+INSTANTIATE_TEST_SUITE_P(Paths, OutputPathTest,
+                         ::testing::Values(OutputCase{"/c/src/HELLO.ASM", "", "/c/src/HELLO.COM"},
+                                           OutputCase{"/c/src/HELLO.ASM", "/d/bin", "/d/bin/HELLO.COM"},
+                                           OutputCase{"/c/src/HELLO.ASM", "/d/bin/", "/d/bin/HELLO.COM"},
+                                           OutputCase{"hello.asm", "", "hello.COM"},
+                                           OutputCase{"/s/a.b.asm", "", "/s/a.b.COM"},
+                                           OutputCase{"/s/noext", "", "/s/noext.COM"}, OutputCase{"", "", ".COM"},
+                                           OutputCase{"/s/x.asm", "rel", "rel/x.COM"}));
 
 } // namespace
 } // namespace kestrel

@@ -10,7 +10,7 @@ namespace {
 struct LocationCase {
     const char* name;
     const char* line;
-    const char* fileName;  // null: no location
+    const char* fileName; // null: no location
     std::int32_t number;
 };
 
@@ -28,24 +28,25 @@ TEST_P(ErrorLocationTest, FindsTheFileAndTheLine) {
     EXPECT_EQ(location->line, c.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ErrorLocationTest, ::testing::Values(
-    LocationCase{"Relative", "dir/hello.asm:12: error: symbol `x' undefined", "dir/hello.asm", 12},
-    LocationCase{"Absolute", "/work/a.asm:7: warning: w", "/work/a.asm", 7},
-    LocationCase{"DriveLetter", "C:\\A.ASM:7: error text", "C:\\A.ASM", 7},
-    LocationCase{"BlankBeforeNumber", "a.asm: 7: x", "a.asm", 7},
-    LocationCase{"Hexadecimal", "a.asm:$1F: x", "a.asm", 31},
-    LocationCase{"Signed", "a.asm:-3: x", "a.asm", -3},
-    LocationCase{"NothingAfterTheColon", "a.asm:9:", "a.asm", 9},
-    LocationCase{"NameWithBlanks", "my dir/it's $(x); ok.asm:4: error: e", "my dir/it's $(x); ok.asm", 4},
-    LocationCase{"ColonInTheName", "a:b.asm:5: error: e", "a:b.asm", 5},
-    LocationCase{"NoColonAfterTheNumber", "C:\\A.ASM:7", nullptr, 0},
-    LocationCase{"NoNumber", "a.asm:: error", nullptr, 0},
-    LocationCase{"NotANumber", "a.asm:x7: error", nullptr, 0},
-    LocationCase{"Fatal", "nasm: fatal: unable to open input file `x.asm'", nullptr, 0},
-    LocationCase{"NoErrors", "No errors occurred.", nullptr, 0},
-    LocationCase{"NoLog", "Error - unable to open error log.", nullptr, 0},
-    LocationCase{"Empty", "", nullptr, 0},
-    LocationCase{"ColonFirst", ":12: x", nullptr, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ErrorLocationTest,
+    ::testing::Values(LocationCase{"Relative", "dir/hello.asm:12: error: symbol `x' undefined", "dir/hello.asm", 12},
+                      LocationCase{"Absolute", "/work/a.asm:7: warning: w", "/work/a.asm", 7},
+                      LocationCase{"DriveLetter", "C:\\A.ASM:7: error text", "C:\\A.ASM", 7},
+                      LocationCase{"BlankBeforeNumber", "a.asm: 7: x", "a.asm", 7},
+                      LocationCase{"Hexadecimal", "a.asm:$1F: x", "a.asm", 31},
+                      LocationCase{"Signed", "a.asm:-3: x", "a.asm", -3},
+                      LocationCase{"NothingAfterTheColon", "a.asm:9:", "a.asm", 9},
+                      LocationCase{"NameWithBlanks", "my dir/it's $(x); ok.asm:4: error: e", "my dir/it's $(x); ok.asm",
+                                   4},
+                      LocationCase{"ColonInTheName", "a:b.asm:5: error: e", "a:b.asm", 5},
+                      LocationCase{"NoColonAfterTheNumber", "C:\\A.ASM:7", nullptr, 0},
+                      LocationCase{"NoNumber", "a.asm:: error", nullptr, 0},
+                      LocationCase{"NotANumber", "a.asm:x7: error", nullptr, 0},
+                      LocationCase{"Fatal", "nasm: fatal: unable to open input file `x.asm'", nullptr, 0},
+                      LocationCase{"NoErrors", "No errors occurred.", nullptr, 0},
+                      LocationCase{"NoLog", "Error - unable to open error log.", nullptr, 0},
+                      LocationCase{"Empty", "", nullptr, 0}, LocationCase{"ColonFirst", ":12: x", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorLocationTest, AnExistingFileWinsOverAnEarlierSplit) {

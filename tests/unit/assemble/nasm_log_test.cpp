@@ -29,21 +29,24 @@ TEST_P(NasmLogLinesTest, ListsTheNonEmptyLines) {
     EXPECT_FALSE(log.truncated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, NasmLogLinesTest, ::testing::Values(
-    LogCase{"Empty", "", {"No errors occurred."}},
-    LogCase{"LineFeeds", "a.asm:1: error: x\na.asm:2: warning: y\n", {"a.asm:1: error: x", "a.asm:2: warning: y"}},
-    LogCase{"CarriageReturnLineFeeds", "one\r\ntwo\r\n", {"one", "two"}},
-    LogCase{"CarriageReturnsAlone", "one\rtwo\r", {"one", "two"}},
-    LogCase{"EmptyLinesSkipped", "\n\none\r\n\r\n\ntwo\n\n", {"one", "two"}},
-    LogCase{"LastLineWithoutEnd", "one\ntwo", {"one", "two"}},
-    // Not empty, yet holding no line: the window lists nothing.
-    LogCase{"OnlyLineEnds", "\r\n\n", {}},
-    // However long, a line is kept whole: its line number and message may lie far to the right.
-    LogCase{"LongLineKept", std::string(300, 'x') + "\nnext\n", {std::string(300, 'x'), "next"}},
-    LogCase{"LongerThanAReadKept", std::string(40000, 'y') + ":7: error: e\n",
-            {std::string(40000, 'y') + ":7: error: e"}},
-    LogCase{"LongLastLineWithoutEndKept", "one\n" + std::string(1000, 'z'), {"one", std::string(1000, 'z')}},
-    LogCase{"BytesKeptAsTheyAre", "\t\x01\xFF\n", {"\t\x01\xFF"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Logs, NasmLogLinesTest,
+    ::testing::Values(
+        LogCase{"Empty", "", {"No errors occurred."}},
+        LogCase{"LineFeeds", "a.asm:1: error: x\na.asm:2: warning: y\n", {"a.asm:1: error: x", "a.asm:2: warning: y"}},
+        LogCase{"CarriageReturnLineFeeds", "one\r\ntwo\r\n", {"one", "two"}},
+        LogCase{"CarriageReturnsAlone", "one\rtwo\r", {"one", "two"}},
+        LogCase{"EmptyLinesSkipped", "\n\none\r\n\r\n\ntwo\n\n", {"one", "two"}},
+        LogCase{"LastLineWithoutEnd", "one\ntwo", {"one", "two"}},
+        // Not empty, yet holding no line: the window lists nothing.
+        LogCase{"OnlyLineEnds", "\r\n\n", {}},
+        // However long, a line is kept whole: its line number and message may lie far to the right.
+        LogCase{"LongLineKept", std::string(300, 'x') + "\nnext\n", {std::string(300, 'x'), "next"}},
+        LogCase{"LongerThanAReadKept",
+                std::string(40000, 'y') + ":7: error: e\n",
+                {std::string(40000, 'y') + ":7: error: e"}},
+        LogCase{"LongLastLineWithoutEndKept", "one\n" + std::string(1000, 'z'), {"one", std::string(1000, 'z')}},
+        LogCase{"BytesKeptAsTheyAre", "\t\x01\xFF\n", {"\t\x01\xFF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NasmLogTest, AMissingLogSaysSo) {
@@ -70,8 +73,7 @@ class NasmLogLimitTest : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(NasmLogLimitTest, StopsAtTheLimit) {
     const TemporaryDirectory dir;
     std::string contents;
-    for (int i = 1; i <= GetParam().lines; ++i)
-        contents += "f.asm:" + std::to_string(i) + ": error: e\r\n\r\n";
+    for (int i = 1; i <= GetParam().lines; ++i) contents += "f.asm:" + std::to_string(i) + ": error: e\r\n\r\n";
     WriteFile(dir.File("NASM.LOG"), contents);
     const NasmLog log = ReadNasmLog(dir.File("NASM.LOG"));
     EXPECT_EQ(log.lines.size(), GetParam().listed);
@@ -81,11 +83,10 @@ TEST_P(NasmLogLimitTest, StopsAtTheLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, NasmLogLimitTest, ::testing::Values(
-    LimitCase{99, 99, false},
-    LimitCase{100, 100, true},  // exactly the limit is reported as cut too
-    LimitCase{150, 100, true},
-    LimitCase{100000, 100, true}));
+INSTANTIATE_TEST_SUITE_P(Limits, NasmLogLimitTest,
+                         ::testing::Values(LimitCase{99, 99, false},
+                                           LimitCase{100, 100, true}, // exactly the limit is reported as cut too
+                                           LimitCase{150, 100, true}, LimitCase{100000, 100, true}));
 
 TEST(NasmLogTest, TheTruncationMessageKeepsItsWording) {
     EXPECT_EQ(TruncationMessage(100), "Error information trucated after 100 errors.");

@@ -23,21 +23,18 @@ using testing::WriteFile;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue = "")
-    {
+    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue = "") {
         std::string value;
         const auto length = ini.ReadString(path, section, key, value, 255, defaultValue);
         EXPECT_EQ(length, value.size());
         return value;
     }
-    std::int16_t ReadNumber(std::string_view section, std::string_view key, std::int16_t defaultValue)
-    {
+    std::int16_t ReadNumber(std::string_view section, std::string_view key, std::int16_t defaultValue) {
         std::int16_t value = 0;
         ini.ReadInteger(path, section, key, value, defaultValue);
         return value;
     }
-    int Write(std::string_view section, std::string_view key, std::string_view value)
-    {
+    int Write(std::string_view section, std::string_view key, std::string_view value) {
         return ini.WriteString(path, section, key, value);
     }
     // No temporary file was left behind.
@@ -49,8 +46,7 @@ protected:
     IniFile ini;
 };
 
-TEST_F(IniFileTest, WithoutAFileReadsGiveDefaultsAndShutdownWritesTheSettings)
-{
+TEST_F(IniFileTest, WithoutAFileReadsGiveDefaultsAndShutdownWritesTheSettings) {
     EXPECT_EQ(Read("ASSEMBLER", "PRIMARY_FILE", "none"), "none");
     EXPECT_EQ(ReadNumber("ENVIRONMENT", "EDITOR_OPTIONS", 3), 3);
     EXPECT_FALSE(ini.ReadFailed());
@@ -61,16 +57,14 @@ TEST_F(IniFileTest, WithoutAFileReadsGiveDefaultsAndShutdownWritesTheSettings)
     Write("FILE_HISTORY", "FILE_1", "/home/u/Hello.asm");
     ini.Shutdown();
 
-    EXPECT_EQ(ReadFile(path),
-              "[ENVIRONMENT]\r\nSCREEN_MODE=1\r\nEDITOR_OPTIONS=-2\r\n"
-              "\r\n[ASSEMBLER]\r\nRUN_PARAMS=/v Hello\r\n"
-              "\r\n[FILE_HISTORY]\r\nFILE_1=/home/u/Hello.asm\r\n");
+    EXPECT_EQ(ReadFile(path), "[ENVIRONMENT]\r\nSCREEN_MODE=1\r\nEDITOR_OPTIONS=-2\r\n"
+                              "\r\n[ASSEMBLER]\r\nRUN_PARAMS=/v Hello\r\n"
+                              "\r\n[FILE_HISTORY]\r\nFILE_1=/home/u/Hello.asm\r\n");
     EXPECT_EQ(Names(), settingsOnly);
     EXPECT_FALSE(ini.IsLoaded());
 }
 
-TEST_F(IniFileTest, AStringIsCutToTheMaximumLength)
-{
+TEST_F(IniFileTest, AStringIsCutToTheMaximumLength) {
     WriteFile(path, "[DIRECTORIES]\r\nINCLUDE_DIR=" + std::string(200, 'i') + "\r\n");
     std::string value;
     EXPECT_EQ(ini.ReadString(path, "DIRECTORIES", "INCLUDE_DIR", value, 127, ""), 127u);
@@ -79,29 +73,25 @@ TEST_F(IniFileTest, AStringIsCutToTheMaximumLength)
     EXPECT_EQ(value, "def");
 }
 
-TEST_F(IniFileTest, IntegersAreReadAsSixteenBitValuesOrTheDefault)
-{
+TEST_F(IniFileTest, IntegersAreReadAsSixteenBitValuesOrTheDefault) {
     const struct {
         std::string_view text;
         std::int16_t value;
     } cases[] = {
-        {"abc", 7},       {" 1", 1},    {"1 ", 7},          {"$1", 1},
-        {"$7fff", 32767}, {"-1", -1},   {"65535", -1},      {"$FFFF", -1},
-        {"70000", 4464},  {"-32769", 32767}, {"4294967295", -1}, {"4294967296", 7},
-        {"", 7},          {"+", 7},     {"1.0", 7},
+        {"abc", 7},         {" 1", 1},         {"1 ", 7},     {"$1", 1},       {"$7fff", 32767},
+        {"-1", -1},         {"65535", -1},     {"$FFFF", -1}, {"70000", 4464}, {"-32769", 32767},
+        {"4294967295", -1}, {"4294967296", 7}, {"", 7},       {"+", 7},        {"1.0", 7},
     };
     std::string file = "[ENVIRONMENT]\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
         file += "K" + std::to_string(i) + "=" + std::string{cases[i].text} + "\r\n";
     WriteFile(path, file);
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(ReadNumber("ENVIRONMENT", "K" + std::to_string(i), 7), cases[i].value)
-            << '"' << cases[i].text << '"';
+        EXPECT_EQ(ReadNumber("ENVIRONMENT", "K" + std::to_string(i), 7), cases[i].value) << '"' << cases[i].text << '"';
     EXPECT_EQ(ReadNumber("ENVIRONMENT", "MISSING", -300), -300);
 }
 
-TEST_F(IniFileTest, NilDeletesAKeyWhateverItsCase)
-{
+TEST_F(IniFileTest, NilDeletesAKeyWhateverItsCase) {
     WriteFile(path, "[ASSEMBLER]\r\nRUN_PARAMS=-x\r\nOUTPUT_FORMAT=2\r\n");
     EXPECT_EQ(Write("ASSEMBLER", "RUN_PARAMS", "nil"), 0);
     EXPECT_EQ(Read("ASSEMBLER", "RUN_PARAMS"), "");
@@ -110,17 +100,15 @@ TEST_F(IniFileTest, NilDeletesAKeyWhateverItsCase)
     EXPECT_EQ(ReadFile(path), "[ASSEMBLER]\r\nOUTPUT_FORMAT=2\r\n");
 }
 
-TEST_F(IniFileTest, NilKeyAndValueDeleteTheWholeSection)
-{
+TEST_F(IniFileTest, NilKeyAndValueDeleteTheWholeSection) {
     WriteFile(path, "[A]\r\nX=1\r\n[B]\r\nY=2\r\n[C]\r\nZ=3\r\n");
     Write("b", "NIL", "nil");
-    Write("MISSING", "NIL", "NIL");  // no such section: nothing happens
+    Write("MISSING", "NIL", "NIL"); // no such section: nothing happens
     ini.Shutdown();
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n\r\n[C]\r\nZ=3\r\n");
 }
 
-TEST_F(IniFileTest, NilEverywhereWritesTheFileNow)
-{
+TEST_F(IniFileTest, NilEverywhereWritesTheFileNow) {
     Write("A", "X", "1");
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Write("nil", "Nil", "NIL"), 0);
@@ -134,21 +122,17 @@ TEST_F(IniFileTest, NilEverywhereWritesTheFileNow)
     EXPECT_TRUE(fs::is_directory(path));
 }
 
-TEST_F(IniFileTest, ARewriteNormalisesTheLayoutEvenWithoutChanges)
-{
-    WriteFile(path,
-              "; KESTREL settings\nloose line\n[ENVIRONMENT]\n\n\nSCREEN_MODE=1\n; keep me\n"
-              "\n\n\n[ASSEMBLER]\nOUTPUT_FORMAT=0\nno equals sign\n\x1A");
+TEST_F(IniFileTest, ARewriteNormalisesTheLayoutEvenWithoutChanges) {
+    WriteFile(path, "; KESTREL settings\nloose line\n[ENVIRONMENT]\n\n\nSCREEN_MODE=1\n; keep me\n"
+                    "\n\n\n[ASSEMBLER]\nOUTPUT_FORMAT=0\nno equals sign\n\x1A");
     EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 1);
     ini.Shutdown();
-    EXPECT_EQ(ReadFile(path),
-              "; KESTREL settings\r\nloose line\r\n"
-              "\r\n[ENVIRONMENT]\r\nSCREEN_MODE=1\r\n; keep me\r\n"
-              "\r\n[ASSEMBLER]\r\nOUTPUT_FORMAT=0\r\nno equals sign\r\n");
+    EXPECT_EQ(ReadFile(path), "; KESTREL settings\r\nloose line\r\n"
+                              "\r\n[ENVIRONMENT]\r\nSCREEN_MODE=1\r\n; keep me\r\n"
+                              "\r\n[ASSEMBLER]\r\nOUTPUT_FORMAT=0\r\nno equals sign\r\n");
 }
 
-TEST_F(IniFileTest, TheCachedLinesWinOverChangesMadeByOthers)
-{
+TEST_F(IniFileTest, TheCachedLinesWinOverChangesMadeByOthers) {
     WriteFile(path, "[A]\r\nX=1\r\n");
     EXPECT_EQ(Read("A", "X"), "1");
     WriteFile(path, "[A]\r\nX=2\r\n");
@@ -157,8 +141,7 @@ TEST_F(IniFileTest, TheCachedLinesWinOverChangesMadeByOthers)
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
 }
 
-TEST_F(IniFileTest, ASecondShutdownDoesNothing)
-{
+TEST_F(IniFileTest, ASecondShutdownDoesNothing) {
     Write("A", "X", "1");
     ini.Shutdown();
     WriteFile(path, "edited after shutdown");
@@ -166,28 +149,25 @@ TEST_F(IniFileTest, ASecondShutdownDoesNothing)
     EXPECT_EQ(ReadFile(path), "edited after shutdown");
 }
 
-TEST_F(IniFileTest, UseAfterShutdownReadsTheFileAfresh)
-{
+TEST_F(IniFileTest, UseAfterShutdownReadsTheFileAfresh) {
     Write("A", "X", "1");
     ini.Shutdown();
     WriteFile(path, "[A]\r\nX=2\r\n");
     EXPECT_EQ(Read("A", "X"), "2");
 }
 
-TEST_F(IniFileTest, TheFilesPermissionsAreKept)
-{
+TEST_F(IniFileTest, TheFilesPermissionsAreKept) {
     WriteFile(path, "[A]\r\nX=1\r\n");
     ::chmod(path.c_str(), 0640);
     Write("A", "X", "2");
     ini.Shutdown();
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=2\r\n");
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-TEST_F(IniFileTest, ThePathIsKeptAsGiven)
-{
+TEST_F(IniFileTest, ThePathIsKeptAsGiven) {
     const std::string lowerCase = dir.File("kestrel.ini");
     std::string value;
     ini.ReadString(lowerCase, "A", "X", value, 255, "");
@@ -199,21 +179,18 @@ TEST_F(IniFileTest, ThePathIsKeptAsGiven)
 
 struct LinkedIniCase {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> links;  // name in dir -> link text
+    std::vector<std::pair<std::string, std::string>> links; // name in dir -> link text
     bool targetExists;
 };
 
 class LinkedIniFileTest : public IniFileTest, public ::testing::WithParamInterface<LinkedIniCase> {};
 
-TEST_P(LinkedIniFileTest, IsWrittenThroughTheLink)
-{
+TEST_P(LinkedIniFileTest, IsWrittenThroughTheLink) {
     const LinkedIniCase& c = GetParam();
     fs::create_directory(dir.File("dotfiles"));
     const std::string real = dir.File("dotfiles/kestrel.ini");
-    if (c.targetExists)
-        WriteFile(real, "[A]\r\nX=1\r\n");
-    for (const auto& [name, text] : c.links)
-        fs::create_symlink(text == "ABSOLUTE" ? real : text, dir.File(name));
+    if (c.targetExists) WriteFile(real, "[A]\r\nX=1\r\n");
+    for (const auto& [name, text] : c.links) fs::create_symlink(text == "ABSOLUTE" ? real : text, dir.File(name));
 
     Write("A", "X", "2");
     ini.Shutdown();
@@ -235,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkedIniCase{"Dangling", {{"KESTREL.INI", "dotfiles/kestrel.ini"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, ALinkThatLeadsToItselfIsNotReplaced)
-{
+TEST_F(IniFileTest, ALinkThatLeadsToItselfIsNotReplaced) {
     fs::create_symlink("KESTREL.INI", path);
     Write("A", "X", "2");
     EXPECT_FALSE(ini.Flush());
@@ -245,23 +221,21 @@ TEST_F(IniFileTest, ALinkThatLeadsToItselfIsNotReplaced)
 
 // The settings may only be replaced by a complete set.
 
-TEST_F(IniFileTest, AFileThatIsADirectoryIsNeverReplaced)
-{
+TEST_F(IniFileTest, AFileThatIsADirectoryIsNeverReplaced) {
     fs::create_directory(path);
     EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 0);
     EXPECT_TRUE(ini.ReadFailed());
     Write("ENVIRONMENT", "SCREEN_MODE", "1");
-    EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 1);  // the session still sees its change
+    EXPECT_EQ(ReadNumber("ENVIRONMENT", "SCREEN_MODE", 0), 1); // the session still sees its change
     EXPECT_FALSE(ini.Flush());
     ini.Shutdown();
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(Names(), settingsOnly);
 }
 
-TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
-{
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EQ(Read("A", "X", "d"), "d");  // and no waiting for a writer
+    EXPECT_EQ(Read("A", "X", "d"), "d"); // and no waiting for a writer
     EXPECT_TRUE(ini.ReadFailed());
     Write("A", "X", "1");
     ini.Shutdown();
@@ -269,12 +243,9 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(Names(), settingsOnly);
 }
 
-TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced)
-{
+TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced) {
     WriteFile(path, "[A]\r\nX=1\r\nY=2\r\n");
-    IniFile partial{[](const std::string&) {
-        return FileReadResult{FileReadStatus::Failed, "[A]\r\nX=1\r\n"};
-    }};
+    IniFile partial{[](const std::string&) { return FileReadResult{FileReadStatus::Failed, "[A]\r\nX=1\r\n"}; }};
     std::string value;
     partial.ReadString(path, "A", "X", value, 255, "default");
     EXPECT_EQ(value, "default");
@@ -286,8 +257,7 @@ TEST_F(IniFileTest, AFileReadOnlyInPartIsNeverReplaced)
     EXPECT_EQ(Names(), settingsOnly);
 }
 
-TEST_F(IniFileTest, AReadOnlyDirectoryKeepsTheOldFile)
-{
+TEST_F(IniFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
     WriteFile(path, "[A]\r\nX=1\r\n");
     Write("A", "X", "2");
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -299,8 +269,7 @@ TEST_F(IniFileTest, AReadOnlyDirectoryKeepsTheOldFile)
     EXPECT_EQ(Names(), settingsOnly);
 }
 
-TEST_F(IniFileTest, WhatOthersPutAtTheOldTemporaryNameIsNotInTheWay)
-{
+TEST_F(IniFileTest, WhatOthersPutAtTheOldTemporaryNameIsNotInTheWay) {
     WriteFile(path, "[A]\r\nX=1\r\n");
     fs::create_directory(dir.File("KESTREL.TMP"));
     Write("A", "X", "2");
@@ -309,8 +278,7 @@ TEST_F(IniFileTest, WhatOthersPutAtTheOldTemporaryNameIsNotInTheWay)
     EXPECT_EQ(Names(), (std::vector<std::string>{"KESTREL.INI", "KESTREL.TMP"}));
 }
 
-TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile)
-{
+TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile) {
     WriteFile(path, "[A]\r\nX=1\r\n");
     Write("A", "LONG", std::string(200, 'x'));
     bool flushed = true;
@@ -326,8 +294,7 @@ TEST_F(IniFileTest, AFullDiskKeepsTheOldFileAndRemovesTheTemporaryFile)
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\nLONG=" + std::string(200, 'x') + "\r\n");
 }
 
-TEST_F(IniFileTest, AnEmptyPathReadsDefaultsAndWritesNothing)
-{
+TEST_F(IniFileTest, AnEmptyPathReadsDefaultsAndWritesNothing) {
     std::string value;
     ini.ReadString("", "A", "X", value, 255, "d");
     EXPECT_EQ(value, "d");
@@ -335,8 +302,7 @@ TEST_F(IniFileTest, AnEmptyPathReadsDefaultsAndWritesNothing)
     EXPECT_FALSE(ini.Flush());
 }
 
-TEST_F(IniFileTest, FlushingBeforeAnyUseHasNothingToDo)
-{
+TEST_F(IniFileTest, FlushingBeforeAnyUseHasNothingToDo) {
     EXPECT_TRUE(ini.Flush());
     ini.Shutdown();
     EXPECT_FALSE(fs::exists(path));
@@ -344,8 +310,7 @@ TEST_F(IniFileTest, FlushingBeforeAnyUseHasNothingToDo)
 
 // Switching files.
 
-TEST_F(IniFileTest, AnotherBaseNameWritesPendingChangesBackAndLoadsTheOtherFile)
-{
+TEST_F(IniFileTest, AnotherBaseNameWritesPendingChangesBackAndLoadsTheOtherFile) {
     const std::string other = dir.File("OTHER.INI");
     WriteFile(other, "[A]\r\nX=other\r\n");
     Write("A", "X", "mine");
@@ -356,8 +321,7 @@ TEST_F(IniFileTest, AnotherBaseNameWritesPendingChangesBackAndLoadsTheOtherFile)
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=mine\r\n");
 }
 
-TEST_F(IniFileTest, AnotherBaseNameWithoutChangesLeavesTheOldFileAsItIs)
-{
+TEST_F(IniFileTest, AnotherBaseNameWithoutChangesLeavesTheOldFileAsItIs) {
     WriteFile(path, "[A]\nX=1\n\n");
     EXPECT_EQ(Read("A", "X"), "1");
     std::string value;
@@ -365,8 +329,7 @@ TEST_F(IniFileTest, AnotherBaseNameWithoutChangesLeavesTheOldFileAsItIs)
     EXPECT_EQ(ReadFile(path), "[A]\nX=1\n\n");
 }
 
-TEST_F(IniFileTest, TheSameBaseNameElsewhereKeepsTheLinesAndMovesTheFile)
-{
+TEST_F(IniFileTest, TheSameBaseNameElsewhereKeepsTheLinesAndMovesTheFile) {
     TemporaryDirectory elsewhere;
     const std::string moved = elsewhere.File("KESTREL.INI");
     WriteFile(moved, "[A]\r\nX=theirs\r\n");

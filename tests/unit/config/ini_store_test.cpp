@@ -24,8 +24,7 @@ protected:
     std::string path = dir.File("KESTREL.INI");
 };
 
-TEST_F(IniStoreTest, TheFreeFunctionsShareOneStore)
-{
+TEST_F(IniStoreTest, TheFreeFunctionsShareOneStore) {
     WriteFile(path, "[ENVIRONMENT]\r\nSCREEN_MODE=1\r\n");
     std::int16_t mode = 0;
     IniReadInteger(path, "ENVIRONMENT", "SCREEN_MODE", mode, 0);
@@ -38,12 +37,10 @@ TEST_F(IniStoreTest, TheFreeFunctionsShareOneStore)
     EXPECT_EQ(IniStore().Path(), path);
 
     EXPECT_TRUE(FlushIniFile());
-    EXPECT_EQ(ReadFile(path),
-              "[ENVIRONMENT]\r\nSCREEN_MODE=0\r\n\r\n[ASSEMBLER]\r\nPRIMARY_FILE=/src/Hello.asm\r\n");
+    EXPECT_EQ(ReadFile(path), "[ENVIRONMENT]\r\nSCREEN_MODE=0\r\n\r\n[ASSEMBLER]\r\nPRIMARY_FILE=/src/Hello.asm\r\n");
 }
 
-TEST_F(IniStoreTest, ShutdownWritesOnceAndForgetsTheLines)
-{
+TEST_F(IniStoreTest, ShutdownWritesOnceAndForgetsTheLines) {
     IniWriteString(path, "A", "X", "1");
     IniShutdown();
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
@@ -53,8 +50,7 @@ TEST_F(IniStoreTest, ShutdownWritesOnceAndForgetsTheLines)
     EXPECT_EQ(ReadFile(path), "changed by hand");
 }
 
-TEST_F(IniStoreTest, ResettingForgetsWithoutWriting)
-{
+TEST_F(IniStoreTest, ResettingForgetsWithoutWriting) {
     IniWriteString(path, "A", "X", "1");
     ResetIniStoreForTests();
     EXPECT_FALSE(IniStore().IsLoaded());
@@ -64,8 +60,7 @@ TEST_F(IniStoreTest, ResettingForgetsWithoutWriting)
 
 using IniStoreDeathTest = IniStoreTest;
 
-TEST_F(IniStoreDeathTest, TheSettingsAreWrittenAtProgramEnd)
-{
+TEST_F(IniStoreDeathTest, TheSettingsAreWrittenAtProgramEnd) {
     EXPECT_EXIT(
         {
             ResetIniStoreForTests();
@@ -76,8 +71,7 @@ TEST_F(IniStoreDeathTest, TheSettingsAreWrittenAtProgramEnd)
     EXPECT_EQ(ReadFile(path), "[A]\r\nX=1\r\n");
 }
 
-TEST_F(IniStoreDeathTest, AForkedChildThatExitsLeavesTheParentsSettingsAlone)
-{
+TEST_F(IniStoreDeathTest, AForkedChildThatExitsLeavesTheParentsSettingsAlone) {
     IniWriteString(path, "A", "X", "1");
     EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(fs::exists(path));

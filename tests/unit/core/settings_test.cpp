@@ -71,13 +71,13 @@ TEST_P(IntegerSettingTest, DefaultAndReplacementAreInRange) {
     EXPECT_LE(static_cast<std::uint16_t>(s.defaultValue), s.max);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerSettingTest, ::testing::Values(
-    IntegerCase{"ScreenMode", settings::kScreenMode},
-    IntegerCase{"EditorOptions", settings::kEditorOptions},
-    IntegerCase{"StartupLogo", settings::kStartupLogo},
-    IntegerCase{"OutputFormat", settings::kOutputFormat},
-    IntegerCase{"NasmWarning", settings::kNasmWarning}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, IntegerSettingTest,
+                         ::testing::Values(IntegerCase{"ScreenMode", settings::kScreenMode},
+                                           IntegerCase{"EditorOptions", settings::kEditorOptions},
+                                           IntegerCase{"StartupLogo", settings::kStartupLogo},
+                                           IntegerCase{"OutputFormat", settings::kOutputFormat},
+                                           IntegerCase{"NasmWarning", settings::kNasmWarning}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, TextsAndListsGoUnderTheirSectionAndKey) {
     WriteSetting(path, settings::kPrimaryFile, "/src/a b.asm");

@@ -15,8 +15,7 @@ constexpr uint16_t kCode = 0x1000;
 class CpuTest : public testing::Test {
 protected:
     // Places code at kCode:0100 and points CS:IP at it, with a stack.
-    void Load(std::initializer_list<uint8_t> code, uint16_t segment = kCode)
-    {
+    void Load(std::initializer_list<uint8_t> code, uint16_t segment = kCode) {
         memory.CopyIn(segment, 0x100, std::vector<uint8_t>(code));
         Registers& regs = cpu.Regs();
         regs.segment = {segment, segment, 0x2000, segment};
@@ -24,8 +23,7 @@ protected:
         regs.word[SP] = 0xFFFE;
     }
     // Points interrupt `vector` at segment:offset.
-    void SetVector(uint8_t vector, uint16_t segment, uint16_t offset)
-    {
+    void SetVector(uint8_t vector, uint16_t segment, uint16_t offset) {
         memory.Write16(0, static_cast<uint16_t>(vector * 4), offset);
         memory.Write16(0, static_cast<uint16_t>(vector * 4 + 2), segment);
     }
@@ -34,8 +32,7 @@ protected:
     Cpu cpu{memory};
 };
 
-TEST_F(CpuTest, HostTrapStopsRunInTheBiosSegment)
-{
+TEST_F(CpuTest, HostTrapStopsRunInTheBiosSegment) {
     Load({0x90, Cpu::kHostTrapOpcode, 0x21, 0x90}, Cpu::kHostSegment);
     const RunResult result = cpu.Run(10);
     EXPECT_EQ(result.reason, StopReason::HostCall);
@@ -44,19 +41,17 @@ TEST_F(CpuTest, HostTrapStopsRunInTheBiosSegment)
     EXPECT_EQ(cpu.Regs().ip, 0x103);
 }
 
-TEST_F(CpuTest, TrapOpcodeElsewhereIsAnInvalidOpcodeAtItsOwnAddress)
-{
+TEST_F(CpuTest, TrapOpcodeElsewhereIsAnInvalidOpcodeAtItsOwnAddress) {
     SetVector(Cpu::kInvalidOpcodeVector, 0x3000, 0x0010);
     Load({0x90, Cpu::kHostTrapOpcode, 0x21});
     const RunResult result = cpu.Run(2);
     EXPECT_EQ(result.reason, StopReason::BudgetSpent);
     EXPECT_EQ(cpu.Regs().segment[CS], 0x3000);
     EXPECT_EQ(cpu.Regs().ip, 0x0010);
-    EXPECT_EQ(memory.Read16(0x2000, 0xFFF8), 0x101);  // returns to the opcode
+    EXPECT_EQ(memory.Read16(0x2000, 0xFFF8), 0x101); // returns to the opcode
 }
 
-TEST_F(CpuTest, OpcodesThe80186LacksRaiseInterruptSix)
-{
+TEST_F(CpuTest, OpcodesThe80186LacksRaiseInterruptSix) {
     for (uint8_t opcode : {0x63, 0x64, 0x65, 0x66, 0x67}) {
         SetVector(Cpu::kInvalidOpcodeVector, 0x3000, 0x0010);
         Load({opcode});
@@ -65,9 +60,8 @@ TEST_F(CpuTest, OpcodesThe80186LacksRaiseInterruptSix)
     }
 }
 
-TEST_F(CpuTest, StopRequestEndsAnEndlessLoopPromptly)
-{
-    Load({0xEB, 0xFE});  // jmp $
+TEST_F(CpuTest, StopRequestEndsAnEndlessLoopPromptly) {
+    Load({0xEB, 0xFE}); // jmp $
     cpu.RequestStop();
     const RunResult result = cpu.Run(UINT64_MAX);
     EXPECT_EQ(result.reason, StopReason::StopRequested);
@@ -76,60 +70,55 @@ TEST_F(CpuTest, StopRequestEndsAnEndlessLoopPromptly)
     EXPECT_EQ(cpu.Run(Cpu::kStopCheckInterval * 3).executed, Cpu::kStopCheckInterval * 3);
 }
 
-TEST_F(CpuTest, HaltWaitsUntilAnInterrupt)
-{
+TEST_F(CpuTest, HaltWaitsUntilAnInterrupt) {
     SetVector(0x08, 0x3000, 0x0000);
-    memory.Write8(0x3000, 0, 0xCF);  // IRET
-    Load({0xFB, 0xF4, 0x90});        // sti; hlt; nop
+    memory.Write8(0x3000, 0, 0xCF); // IRET
+    Load({0xFB, 0xF4, 0x90});       // sti; hlt; nop
     EXPECT_EQ(cpu.Run(10).reason, StopReason::Halted);
     EXPECT_EQ(cpu.Run(10).reason, StopReason::Halted);
     EXPECT_TRUE(cpu.InterruptsEnabled());
     cpu.Interrupt(0x08);
     EXPECT_FALSE(cpu.Halted());
     EXPECT_FALSE(cpu.InterruptsEnabled());
-    cpu.Run(2);                      // the handler's IRET, then the NOP
+    cpu.Run(2); // the handler's IRET, then the NOP
     EXPECT_EQ(cpu.Regs().ip, 0x103);
     EXPECT_TRUE(cpu.InterruptsEnabled());
 }
 
-TEST_F(CpuTest, TrapFlagSingleStepsAfterPopf)
-{
+TEST_F(CpuTest, TrapFlagSingleStepsAfterPopf) {
     SetVector(Cpu::kSingleStepVector, 0x3000, 0x0000);
     memory.Write8(0x3000, 0, 0xCF);
     // push 0x0100 (TF); popf; inc ax; inc ax
     Load({0x68, 0x00, 0x01, 0x9D, 0x40, 0x40});
     cpu.Run(2);
-    EXPECT_EQ(cpu.Regs().ip, 0x104);  // the instruction after POPF runs before the first trap
+    EXPECT_EQ(cpu.Regs().ip, 0x104); // the instruction after POPF runs before the first trap
     cpu.Run(1);
     EXPECT_EQ(cpu.Regs().word[AX], 1);
-    EXPECT_EQ(cpu.Regs().segment[CS], 0x3000);  // trapped after INC
-    EXPECT_EQ(cpu.Flags() & flag::TF, 0);        // the handler runs without single-stepping
+    EXPECT_EQ(cpu.Regs().segment[CS], 0x3000); // trapped after INC
+    EXPECT_EQ(cpu.Flags() & flag::TF, 0);      // the handler runs without single-stepping
 }
 
-TEST_F(CpuTest, FlagsKeepTheirFixedBits)
-{
-    Load({0x6A, 0x00, 0x9D, 0x9C, 0x58});  // push 0; popf; pushf; pop ax
+TEST_F(CpuTest, FlagsKeepTheirFixedBits) {
+    Load({0x6A, 0x00, 0x9D, 0x9C, 0x58}); // push 0; popf; pushf; pop ax
     cpu.Run(5);
     EXPECT_EQ(cpu.Regs().word[AX], 0xF002);
 }
 
-TEST_F(CpuTest, EnterBuildsNestedFrames)
-{
+TEST_F(CpuTest, EnterBuildsNestedFrames) {
     // enter 8, 2 with BP = 0xF000 pointing at an outer frame pointer
     Load({0xC8, 0x08, 0x00, 0x02});
     cpu.Regs().word[BP] = 0xF000;
     memory.Write16(0x2000, 0xEFFE, 0x1234);
     cpu.Run(1);
     const Registers& regs = cpu.Regs();
-    EXPECT_EQ(regs.word[BP], 0xFFFC);                   // the new frame
-    EXPECT_EQ(memory.Read16(0x2000, 0xFFFC), 0xF000);   // old BP
-    EXPECT_EQ(memory.Read16(0x2000, 0xFFFA), 0x1234);   // the outer frame's display
-    EXPECT_EQ(memory.Read16(0x2000, 0xFFF8), 0xFFFC);   // and this frame's
+    EXPECT_EQ(regs.word[BP], 0xFFFC);                 // the new frame
+    EXPECT_EQ(memory.Read16(0x2000, 0xFFFC), 0xF000); // old BP
+    EXPECT_EQ(memory.Read16(0x2000, 0xFFFA), 0x1234); // the outer frame's display
+    EXPECT_EQ(memory.Read16(0x2000, 0xFFF8), 0xFFFC); // and this frame's
     EXPECT_EQ(regs.word[SP], 0xFFF8 - 8);
 }
 
-TEST_F(CpuTest, ShiftByClIsUnmaskedButImmediateCountsAreMaskedToFiveBits)
-{
+TEST_F(CpuTest, ShiftByClIsUnmaskedButImmediateCountsAreMaskedToFiveBits) {
     // mov cl, 33; mov ax, 1; shl ax, cl
     Load({0xB1, 0x21, 0xB8, 0x01, 0x00, 0xD3, 0xE0});
     cpu.Run(3);
@@ -140,8 +129,7 @@ TEST_F(CpuTest, ShiftByClIsUnmaskedButImmediateCountsAreMaskedToFiveBits)
     EXPECT_EQ(cpu.Regs().word[AX], 2);
 }
 
-TEST_F(CpuTest, WordsWrapInsideTheirSegmentAndAtTheTopOfMemory)
-{
+TEST_F(CpuTest, WordsWrapInsideTheirSegmentAndAtTheTopOfMemory) {
     memory.Write8(0x4000, 0xFFFF, 0x34);
     memory.Write8(0x4000, 0x0000, 0x12);
     memory.Write8(0xFFFFF, 0x78);
@@ -156,8 +144,7 @@ TEST_F(CpuTest, WordsWrapInsideTheirSegmentAndAtTheTopOfMemory)
     EXPECT_EQ(cpu.Regs().word[BX], 0x5678);
 }
 
-TEST_F(CpuTest, RepeatedStringInstructionRunsToTheEnd)
-{
+TEST_F(CpuTest, RepeatedStringInstructionRunsToTheEnd) {
     memory.WriteString(0x5000, 0x0000, "abcdef", false);
     // mov cx, 6; rep movsb (DS:SI = 5000:0000 -> ES:DI = 6000:0010)
     Load({0xB9, 0x06, 0x00, 0xF3, 0xA4});
@@ -173,8 +160,7 @@ TEST_F(CpuTest, RepeatedStringInstructionRunsToTheEnd)
     EXPECT_EQ(regs.word[DI], 0x16);
 }
 
-TEST_F(CpuTest, InterruptEntryPushesFlagsAndReturnAddress)
-{
+TEST_F(CpuTest, InterruptEntryPushesFlagsAndReturnAddress) {
     SetVector(0x21, 0x3000, 0x0040);
     Load({0xCD, 0x21});
     cpu.Run(1);

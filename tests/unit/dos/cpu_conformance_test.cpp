@@ -38,8 +38,7 @@ using test::MooRegister;
 
 namespace fs = std::filesystem;
 
-fs::path SuiteRoot()
-{
+fs::path SuiteRoot() {
     if (const char* path = std::getenv("KESTREL_CPU_TESTS"); path != nullptr && *path != '\0') {
         return path;
     }
@@ -51,11 +50,10 @@ constexpr const char* k80286Folder = "80286-real-mode";
 
 struct SuiteFile {
     std::string folder;
-    std::string file;  // empty when the suite is missing
+    std::string file; // empty when the suite is missing
 };
 
-std::vector<SuiteFile> ListSuite(const std::string& folder)
-{
+std::vector<SuiteFile> ListSuite(const std::string& folder) {
     std::vector<SuiteFile> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(SuiteRoot() / folder, error)) {
@@ -72,13 +70,9 @@ std::vector<SuiteFile> ListSuite(const std::string& folder)
 }
 
 // "F6.7.MOO.gz" -> "F6.7"
-std::string OpcodeKey(const std::string& file)
-{
-    return file.substr(0, file.size() - std::string(".MOO.gz").size());
-}
+std::string OpcodeKey(const std::string& file) { return file.substr(0, file.size() - std::string(".MOO.gz").size()); }
 
-std::string TestName(const testing::TestParamInfo<SuiteFile>& info)
-{
+std::string TestName(const testing::TestParamInfo<SuiteFile>& info) {
     if (info.param.file.empty()) {
         return "suite_missing";
     }
@@ -88,8 +82,7 @@ std::string TestName(const testing::TestParamInfo<SuiteFile>& info)
 }
 
 // The flags an opcode leaves undefined, as a mask of the defined ones.
-uint16_t DefinedFlags(const fs::path& folder, const std::string& key)
-{
+uint16_t DefinedFlags(const fs::path& folder, const std::string& key) {
     static std::map<fs::path, std::optional<test::JsonValue>> cache;
     auto [it, inserted] = cache.try_emplace(folder);
     if (inserted) {
@@ -112,8 +105,7 @@ uint16_t DefinedFlags(const fs::path& folder, const std::string& key)
     return number ? static_cast<uint16_t>(*number) : 0xFFFF;
 }
 
-std::string Hex(uint32_t value, int width)
-{
+std::string Hex(uint32_t value, int width) {
     std::ostringstream out;
     out << std::uppercase << std::hex;
     out.width(width);
@@ -122,8 +114,7 @@ std::string Hex(uint32_t value, int width)
     return out.str();
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes)
-{
+std::string Bytes(const std::vector<uint8_t>& bytes) {
     std::string text;
     for (uint8_t b : bytes) {
         text += (text.empty() ? "" : " ") + Hex(b, 2);
@@ -132,8 +123,7 @@ std::string Bytes(const std::vector<uint8_t>& bytes)
 }
 
 // Our registers in the suite's order.
-uint16_t ReadRegister(const Cpu& cpu, MooRegister r)
-{
+uint16_t ReadRegister(const Cpu& cpu, MooRegister r) {
     const Registers& regs = cpu.Regs();
     switch (r) {
     case MooRegister::AX: return regs.word[AX];
@@ -154,8 +144,7 @@ uint16_t ReadRegister(const Cpu& cpu, MooRegister r)
     return 0;
 }
 
-void LoadRegisters(Cpu& cpu, const test::MooRegisters& in, uint16_t flagsMask)
-{
+void LoadRegisters(Cpu& cpu, const test::MooRegisters& in, uint16_t flagsMask) {
     Registers& regs = cpu.Regs();
     regs.word[AX] = in.Get(MooRegister::AX);
     regs.word[BX] = in.Get(MooRegister::BX);
@@ -174,20 +163,18 @@ void LoadRegisters(Cpu& cpu, const test::MooRegisters& in, uint16_t flagsMask)
 }
 
 // Opcodes whose divide error pushes flags that hold undefined bits.
-bool MayRaiseDivideError(const std::string& key)
-{
+bool MayRaiseDivideError(const std::string& key) {
     return key == "D4" || key == "F6.6" || key == "F6.7" || key == "F7.6" || key == "F7.7";
 }
 
 struct SuiteRules {
     bool is80286 = false;
-    uint16_t definedFlags = 0xFFFF;  // flags compared after the instruction
+    uint16_t definedFlags = 0xFFFF; // flags compared after the instruction
     bool divides = false;
 };
 
 // Compares one test; an empty text when it passes.
-std::string CheckOne(Cpu& cpu, Memory& memory, const test::MooTest& t, const SuiteRules& rules, bool& skipped)
-{
+std::string CheckOne(Cpu& cpu, Memory& memory, const test::MooTest& t, const SuiteRules& rules, bool& skipped) {
     skipped = false;
     if (rules.is80286 && t.exception && t.exception->number == 13) {
         skipped = true;
@@ -198,7 +185,7 @@ std::string CheckOne(Cpu& cpu, Memory& memory, const test::MooTest& t, const Sui
         const uint32_t address = byte.address & kAddressMask;
         const auto [it, inserted] = initial.try_emplace(address, byte.value);
         if (!inserted && it->second != byte.value) {
-            skipped = true;  // two 80286 addresses that are one byte here
+            skipped = true; // two 80286 addresses that are one byte here
             return {};
         }
         memory.Write8(address, byte.value);
@@ -280,15 +267,11 @@ std::string CheckOne(Cpu& cpu, Memory& memory, const test::MooTest& t, const Sui
     return failure.str();
 }
 
-void PrintTo(const SuiteFile& file, std::ostream* out)
-{
-    *out << file.folder << "/" << file.file;
-}
+void PrintTo(const SuiteFile& file, std::ostream* out) { *out << file.folder << "/" << file.file; }
 
 class CpuConformance : public testing::TestWithParam<SuiteFile> {};
 
-TEST_P(CpuConformance, MatchesRecordedProcessor)
-{
+TEST_P(CpuConformance, MatchesRecordedProcessor) {
     const SuiteFile& suite = GetParam();
     const fs::path folder = SuiteRoot() / suite.folder;
     if (suite.file.empty()) {
@@ -318,8 +301,8 @@ TEST_P(CpuConformance, MatchesRecordedProcessor)
         skipped += wasSkipped ? 1 : 0;
         if (!failure.empty()) {
             if (++failures <= 5) {
-                report += "test #" + std::to_string(position) + " \"" + t.name + "\" [" + Bytes(t.bytes) + "]\n" +
-                          failure;
+                report +=
+                    "test #" + std::to_string(position) + " \"" + t.name + "\" [" + Bytes(t.bytes) + "]\n" + failure;
             }
         }
     }

@@ -20,8 +20,7 @@ void PrintTo(const HelloCase& c, std::ostream* out) { *out << c.name; }
 
 class HelloWorldTest : public DosProgramTest, public testing::WithParamInterface<HelloCase> {};
 
-TEST_P(HelloWorldTest, PrintsToRedirectedOutput)
-{
+TEST_P(HelloWorldTest, PrintsToRedirectedOutput) {
     const ProgramExit exit = RunBody(GetParam().body);
     EXPECT_EQ(exit.kind, ExitKind::Normal);
     EXPECT_EQ(console.standardOutput, "Hello, world!\r\n");
@@ -92,17 +91,17 @@ buf db 40, 0
     times 41 db 0
 )";
 
-TEST_F(DosConsoleTest, BufferedInputFromRedirectedInputMatchesDos)
-{
+TEST_F(DosConsoleTest, BufferedInputFromRedirectedInputMatchesDos) {
     console.input = "hello there\r\n";
     RunBody(kLineEcho);
     EXPECT_EQ(console.standardOutput, "Type something: hello there\r\r\nYou typed: hello there\r\n");
 }
 
-TEST_F(DosConsoleTest, BufferedInputEditsTypedKeys)
-{
+TEST_F(DosConsoleTest, BufferedInputEditsTypedKeys) {
     console.inputIsTerminal = true;
-    for (uint8_t ch : std::string("abcd\x08" "e\x1b" "xy\r")) {
+    for (uint8_t ch : std::string("abcd\x08"
+                                  "e\x1b"
+                                  "xy\r")) {
         console.keys.push_back(KeyForCharacter(ch));
     }
     RunBody(kLineEcho);
@@ -111,8 +110,7 @@ TEST_F(DosConsoleTest, BufferedInputEditsTypedKeys)
     EXPECT_NE(console.standardOutput.find("You typed: xy\r\n"), std::string::npos) << console.standardOutput;
 }
 
-TEST_F(DosConsoleTest, BufferedInputStopsAtItsCapacity)
-{
+TEST_F(DosConsoleTest, BufferedInputStopsAtItsCapacity) {
     console.input = "abcdef\r";
     RunBody(R"(
     mov dx, buf
@@ -130,8 +128,7 @@ buf db 4, 0
     EXPECT_EQ(console.standardOutput, "abc\a\a\a\r030D");
 }
 
-TEST_F(DosConsoleTest, ExtendedKeyReadsAsZeroThenScanCode)
-{
+TEST_F(DosConsoleTest, ExtendedKeyReadsAsZeroThenScanCode) {
     console.inputIsTerminal = true;
     console.keys.push_back(KeyForNamedKey(NamedKey::F9, 0));
     RunBody(R"(
@@ -145,8 +142,7 @@ TEST_F(DosConsoleTest, ExtendedKeyReadsAsZeroThenScanCode)
     EXPECT_EQ(console.standardOutput, "0043");
 }
 
-TEST_F(DosConsoleTest, KeyboardBiosReturnsScanCodeAndCharacter)
-{
+TEST_F(DosConsoleTest, KeyboardBiosReturnsScanCodeAndCharacter) {
     console.inputIsTerminal = true;
     console.keys.push_back(KeyForCharacter('A'));
     console.keys.push_back(KeyForNamedKey(NamedKey::Left, shift::kCtrl));
@@ -168,8 +164,7 @@ TEST_F(DosConsoleTest, KeyboardBiosReturnsScanCodeAndCharacter)
     EXPECT_EQ(console.standardOutput, "1E417300E");
 }
 
-TEST_F(DosConsoleTest, RedirectedInputTypesKeysForTheBios)
-{
+TEST_F(DosConsoleTest, RedirectedInputTypesKeysForTheBios) {
     console.input = "x\n";
     RunBody(R"(
     mov ah, 00h
@@ -182,8 +177,7 @@ TEST_F(DosConsoleTest, RedirectedInputTypesKeysForTheBios)
     EXPECT_EQ(console.standardOutput, "2D781C0D");
 }
 
-TEST_F(DosConsoleTest, WaitingForAKeyAfterInputEndedEndsTheProgram)
-{
+TEST_F(DosConsoleTest, WaitingForAKeyAfterInputEndedEndsTheProgram) {
     console.input = "";
     const ProgramExit exit = RunBody("    mov ah, 0\n    int 16h\n");
     EXPECT_EQ(exit.kind, ExitKind::Fault);
@@ -191,8 +185,7 @@ TEST_F(DosConsoleTest, WaitingForAKeyAfterInputEndedEndsTheProgram)
     EXPECT_EQ(HostExitStatus(exit), 255);
 }
 
-TEST_F(DosConsoleTest, CtrlCDuringInputEndsTheProgram)
-{
+TEST_F(DosConsoleTest, CtrlCDuringInputEndsTheProgram) {
     console.inputIsTerminal = true;
     console.keys.push_back(KeyForCharacter(0x03));
     const ProgramExit exit = RunBody(R"(
@@ -206,8 +199,7 @@ TEST_F(DosConsoleTest, CtrlCDuringInputEndsTheProgram)
     EXPECT_EQ(console.standardOutput, "^C\r\n");
 }
 
-TEST_F(DosConsoleTest, HookedCtrlCHandlerRestartsTheCall)
-{
+TEST_F(DosConsoleTest, HookedCtrlCHandlerRestartsTheCall) {
     console.inputIsTerminal = true;
     console.keys.push_back(KeyForCharacter(0x03));
     console.keys.push_back(KeyForCharacter('k'));
@@ -225,8 +217,7 @@ ignore:
     EXPECT_EQ(exit.code, 'k');
 }
 
-TEST_F(DosConsoleTest, CtrlBreakIsNoticedAtTheNextConsoleCall)
-{
+TEST_F(DosConsoleTest, CtrlBreakIsNoticedAtTheNextConsoleCall) {
     console.inputIsTerminal = true;
     KeyStroke ctrlBreak;
     ctrlBreak.ctrlBreak = true;
@@ -243,8 +234,7 @@ TEST_F(DosConsoleTest, CtrlBreakIsNoticedAtTheNextConsoleCall)
     EXPECT_EQ(exit.kind, ExitKind::Break);
 }
 
-TEST_F(DosConsoleTest, SecondCtrlBreakStopsALoopThatNeverCallsDos)
-{
+TEST_F(DosConsoleTest, SecondCtrlBreakStopsALoopThatNeverCallsDos) {
     console.inputIsTerminal = true;
     KeyStroke ctrlBreak;
     ctrlBreak.ctrlBreak = true;
@@ -255,8 +245,7 @@ TEST_F(DosConsoleTest, SecondCtrlBreakStopsALoopThatNeverCallsDos)
     EXPECT_EQ(HostExitStatus(exit), 128 + SIGQUIT);
 }
 
-TEST_F(DosConsoleTest, DirectConsoleInputDoesNotWait)
-{
+TEST_F(DosConsoleTest, DirectConsoleInputDoesNotWait) {
     console.inputIsTerminal = true;
     RunBody(R"(
     mov ah, 06h
@@ -273,8 +262,7 @@ TEST_F(DosConsoleTest, DirectConsoleInputDoesNotWait)
     EXPECT_EQ(console.standardOutput, "00");
 }
 
-TEST_F(DosConsoleTest, TabsExpandOnTheConsoleButNotInRedirectedOutput)
-{
+TEST_F(DosConsoleTest, TabsExpandOnTheConsoleButNotInRedirectedOutput) {
     const std::string body = R"(
     mov dx, msg
     mov ah, 09h
@@ -291,8 +279,7 @@ msg db "a", 9, "b$"
     EXPECT_EQ(console.shownText, "a       b");
 }
 
-TEST_F(DosConsoleTest, PrintStringLeavesTheTerminatorInAl)
-{
+TEST_F(DosConsoleTest, PrintStringLeavesTheTerminatorInAl) {
     RunBody(R"(
     mov dx, msg
     mov ax, 0900h
@@ -308,8 +295,7 @@ msg db "x$"
 // screen even when the program has pointed handle 1 elsewhere, and with no
 // screen (standard output redirected on the host) it goes where the screen's
 // text goes.
-TEST_F(DosConsoleTest, FastConsoleOutputIsTheConsoleNotHandleOne)
-{
+TEST_F(DosConsoleTest, FastConsoleOutputIsTheConsoleNotHandleOne) {
     const std::string body = R"(
     mov ax, 3D01h
     mov dx, nul
@@ -337,8 +323,7 @@ hidden db "hidden$"
     EXPECT_EQ(console.standardOutput, "");
 }
 
-TEST_F(DosConsoleTest, StandardErrorIsHandleTwo)
-{
+TEST_F(DosConsoleTest, StandardErrorIsHandleTwo) {
     RunBody(R"(
     mov ah, 40h
     mov bx, 2
@@ -352,8 +337,7 @@ msg db "oops"
     EXPECT_EQ(console.standardOutput, "");
 }
 
-TEST_F(DosConsoleTest, ReadingRedirectedStandardInputByHandle)
-{
+TEST_F(DosConsoleTest, ReadingRedirectedStandardInputByHandle) {
     console.input = "abc";
     RunBody(R"(
     mov ah, 3Fh
@@ -374,8 +358,7 @@ buf times 10 db 0
     EXPECT_EQ(console.standardOutput, "00030000");
 }
 
-TEST_F(DosConsoleTest, CpmCallFiveWritesACharacter)
-{
+TEST_F(DosConsoleTest, CpmCallFiveWritesACharacter) {
     RunBody(R"(
     mov cl, 02h
     mov dl, 'Z'

@@ -8,15 +8,13 @@ namespace {
 
 class DosDisplayTest : public DosProgramTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DosProgramTest::SetUp();
         console.outputIsTerminal = true;
     }
 };
 
-TEST_F(DosDisplayTest, DosTextIsStreamedAsItComes)
-{
+TEST_F(DosDisplayTest, DosTextIsStreamedAsItComes) {
     RunBody(R"(
     mov dx, msg
     mov ah, 09h
@@ -28,8 +26,7 @@ msg db "one", 13, 10, "two", 7, 13, 10, "$"
     EXPECT_EQ(console.screensShown, 0);
 }
 
-TEST_F(DosDisplayTest, VideoBiosShowsThePageWithItsColours)
-{
+TEST_F(DosDisplayTest, VideoBiosShowsThePageWithItsColours) {
     RunBody(R"(
     mov dx, before
     mov ah, 09h
@@ -57,8 +54,7 @@ before db "streamed", 13, 10, "$"
     EXPECT_EQ(console.screen.cursor, (CursorPosition{3, 11}));
 }
 
-TEST_F(DosDisplayTest, DirectWritesToVideoMemoryShowThePage)
-{
+TEST_F(DosDisplayTest, DirectWritesToVideoMemoryShowThePage) {
     RunBody(R"(
     mov ax, 0B800h
     mov es, ax
@@ -69,8 +65,7 @@ TEST_F(DosDisplayTest, DirectWritesToVideoMemoryShowThePage)
     EXPECT_EQ(console.ScreenAttribute(24, 79), 0x1E);
 }
 
-TEST_F(DosDisplayTest, ScrollingAndWriteStringFollowTheBios)
-{
+TEST_F(DosDisplayTest, ScrollingAndWriteStringFollowTheBios) {
     RunBody(R"(
     mov ax, 0003h
     int 10h
@@ -103,8 +98,7 @@ text db "Hello"
     EXPECT_EQ(console.screen.cursor, (CursorPosition{1, 5}));
 }
 
-TEST_F(DosDisplayTest, TeletypeScrollsAtTheBottom)
-{
+TEST_F(DosDisplayTest, TeletypeScrollsAtTheBottom) {
     RunBody(R"(
     mov cx, 30
 .line:
@@ -123,8 +117,7 @@ TEST_F(DosDisplayTest, TeletypeScrollsAtTheBottom)
     EXPECT_EQ(console.screen.cursor, (CursorPosition{24, 1}));
 }
 
-TEST_F(DosDisplayTest, CursorShapeAndBlinkReachThePicture)
-{
+TEST_F(DosDisplayTest, CursorShapeAndBlinkReachThePicture) {
     RunBody(R"(
     mov ah, 01h
     mov cx, 2000h          ; hidden
@@ -137,8 +130,7 @@ TEST_F(DosDisplayTest, CursorShapeAndBlinkReachThePicture)
     EXPECT_FALSE(console.screen.blink);
 }
 
-TEST_F(DosDisplayTest, QueriesAloneDoNotSwitchToTheFullScreen)
-{
+TEST_F(DosDisplayTest, QueriesAloneDoNotSwitchToTheFullScreen) {
     RunBody(R"(
     mov ah, 0Fh
     int 10h

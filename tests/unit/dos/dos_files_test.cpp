@@ -14,14 +14,12 @@ namespace fs = std::filesystem;
 
 class DosFilesTest : public DosProgramTest {
 protected:
-    void WriteHostFile(const fs::path& relative, const std::string& contents)
-    {
+    void WriteHostFile(const fs::path& relative, const std::string& contents) {
         fs::create_directories((runner.Drive() / relative).parent_path());
         std::ofstream out(runner.Drive() / relative, std::ios::binary);
         out << contents;
     }
-    std::string ReadHostFile(const fs::path& relative)
-    {
+    std::string ReadHostFile(const fs::path& relative) {
         std::ifstream in(runner.Drive() / relative, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -29,8 +27,7 @@ protected:
     }
 };
 
-TEST_F(DosFilesTest, WritesAFileAndReadsItBack)
-{
+TEST_F(DosFilesTest, WritesAFileAndReadsItBack) {
     const ProgramExit exit = RunBody(R"(
     mov ah, 3Ch
     xor cx, cx
@@ -73,8 +70,7 @@ buffer times 100 db 0
     EXPECT_EQ(ReadHostFile("notes.txt"), "saved!");
 }
 
-TEST_F(DosFilesTest, LookupIgnoresLetterCase)
-{
+TEST_F(DosFilesTest, LookupIgnoresLetterCase) {
     WriteHostFile("Sub/Data.Txt", "mixed case");
     RunBody(R"(
     mov ax, 3D00h
@@ -97,15 +93,14 @@ buffer times 10 db 0
     EXPECT_EQ(console.standardOutput, "mixed case");
 }
 
-TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached)
-{
+TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached) {
     // A file next to the drive's directory, and a link inside pointing at it.
     const fs::path outside = runner.Drive().parent_path() / (runner.Drive().filename().string() + "-secret.txt");
     { std::ofstream(outside) << "secret"; }
     fs::create_symlink(outside, runner.Drive() / "link.txt");
     fs::create_directory_symlink(runner.Drive().parent_path(), runner.Drive() / "up");
     WriteHostFile("real.txt", "inside");
-    fs::create_symlink("real.txt", runner.Drive() / "alias.txt");  // a link that stays inside works
+    fs::create_symlink("real.txt", runner.Drive() / "alias.txt"); // a link that stays inside works
     RunBody(R"(
     mov si, names
 .next:
@@ -134,8 +129,7 @@ names db "..\x", 0, "C:\..\x", 0, "\SUB\..\..\x", 0, "link.txt", 0, "UP\ANYTHING
     fs::remove(outside);
 }
 
-TEST_F(DosFilesTest, FindFirstAndNextListMatchingNames)
-{
+TEST_F(DosFilesTest, FindFirstAndNextListMatchingNames) {
     WriteHostFile("alpha.txt", "1");
     WriteHostFile("BETA.TXT", "22");
     WriteHostFile("gamma.dat", "333");
@@ -176,8 +170,7 @@ pattern db "*.TXT", 0
     EXPECT_EQ(lines, (std::set<std::string>{"ALPHA.TXT0001\r", "BETA.TXT0002\r", "0012"}));
 }
 
-TEST_F(DosFilesTest, HandleFunctionsOnAnExistingFile)
-{
+TEST_F(DosFilesTest, HandleFunctionsOnAnExistingFile) {
     WriteHostFile("data.bin", "0123456789");
     RunBody(R"(
     mov ax, 3D02h
@@ -235,8 +228,8 @@ renamed db "DONE.BIN", 0
 
 struct ReadOnlyCase {
     const char* name;
-    const char* call;      // with DX at the file's name
-    const char* expected;  // E and the error, or H and the handle
+    const char* call;     // with DX at the file's name
+    const char* expected; // E and the error, or H and the handle
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
@@ -245,8 +238,7 @@ class ReadOnlyFileTest : public DosFilesTest, public testing::WithParamInterface
 
 // The attribute is DOS's own rule, kept even where the host would allow the
 // write (a user with every permission).
-TEST_P(ReadOnlyFileTest, IsEnforcedByDos)
-{
+TEST_P(ReadOnlyFileTest, IsEnforcedByDos) {
     WriteHostFile("keep.txt", "x");
     std::string body = R"(
     mov ax, 4301h
@@ -282,8 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, ReadOnlyFileTest,
                                          ReadOnlyCase{"Delete", "mov ah, 41h\n int 21h", "E0005"}),
                          [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
-TEST_F(DosFilesTest, DirectoriesCanBeMadeEnteredAndReported)
-{
+TEST_F(DosFilesTest, DirectoriesCanBeMadeEnteredAndReported) {
     RunBody(R"(
     mov ah, 39h
     mov dx, work
@@ -318,8 +309,7 @@ buffer times 64 db 0
     EXPECT_TRUE(fs::is_directory(runner.Drive() / "work"));
 }
 
-TEST_F(DosFilesTest, NamesAreCutToEightThreeAsDosCutsThem)
-{
+TEST_F(DosFilesTest, NamesAreCutToEightThreeAsDosCutsThem) {
     const ProgramExit exit = RunBody(R"(
     mov ah, 3Ch
     xor cx, cx
@@ -380,8 +370,7 @@ directory db "LONGDIRECTORY", 0
     EXPECT_FALSE(fs::exists(runner.Drive() / "LONGFILENAME.TXT"));
 }
 
-TEST_F(DosFilesTest, DirectoryDeeperThanDosKeepsIsNotMade)
-{
+TEST_F(DosFilesTest, DirectoryDeeperThanDosKeepsIsNotMade) {
     // Directories of eight characters: the seventh fills 62 of DOS's 63.
     RunBody(R"(
     xor bp, bp
@@ -407,8 +396,7 @@ name db "DIRECTRY", 0
     EXPECT_EQ(console.standardOutput, "070003");
 }
 
-TEST_F(DosFilesTest, DevicesOpenByName)
-{
+TEST_F(DosFilesTest, DevicesOpenByName) {
     RunBody(R"(
     mov ax, 3D01h
     mov dx, nul
@@ -430,8 +418,7 @@ nul db "C:\SUB\NUL.TXT", 0
     EXPECT_FALSE(fs::exists(runner.Drive() / "NUL.TXT"));
 }
 
-TEST_F(DosFilesTest, FirstFreeHandleIsFiveAndTheyRunOut)
-{
+TEST_F(DosFilesTest, FirstFreeHandleIsFiveAndTheyRunOut) {
     WriteHostFile("a.txt", "");
     RunBody(R"(
     mov ax, 3D00h

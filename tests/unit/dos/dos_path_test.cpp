@@ -19,8 +19,7 @@ void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.path << '"
 
 class NormalizeDosPathTest : public testing::TestWithParam<PathCase> {};
 
-TEST_P(NormalizeDosPathTest, GivesComponentsBelowTheRoot)
-{
+TEST_P(NormalizeDosPathTest, GivesComponentsBelowTheRoot) {
     const PathCase& c = GetParam();
     const auto result = NormalizeDosPath(c.path, c.current);
     ASSERT_EQ(result.Error(), c.error) << c.path;
@@ -31,25 +30,19 @@ TEST_P(NormalizeDosPathTest, GivesComponentsBelowTheRoot)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NormalizeDosPathTest,
-    testing::Values(PathCase{"FILE.TXT", {}, {"FILE.TXT"}}, PathCase{"c:\\a\\b.txt", {"x"}, {"a", "b.txt"}},
-                    PathCase{"C:/a/b", {}, {"a", "b"}}, PathCase{"..\\x", {"sub"}, {"x"}},
-                    PathCase{".\\a", {"sub"}, {"sub", "a"}}, PathCase{"a\\", {}, {"a"}},
-                    PathCase{"name.", {}, {"name"}}, PathCase{"", {"x"}, {"x"}}, PathCase{"C:", {"x"}, {"x"}},
-                    PathCase{"*.txt", {}, {"*.txt"}}, PathCase{"\\", {"x"}, {}},
-                    PathCase{"..", {}, {}, DosError::PathNotFound},
-                    PathCase{"a\\..\\..\\b", {}, {}, DosError::PathNotFound},
-                    PathCase{"a\\\\b", {}, {}, DosError::PathNotFound},
-                    PathCase{"a*\\b", {}, {}, DosError::PathNotFound},
-                    PathCase{"a|b", {}, {}, DosError::PathNotFound},
-                    PathCase{"D:x", {}, {}, DosError::InvalidDrive},
-                    PathCase{"LongFileName.Text", {}, {"LongFile.Tex"}},
-                    PathCase{"longdirectory\\name.c", {}, {"longdire", "name.c"}},
-                    PathCase{"*.text", {}, {"*.tex"}},
-                    PathCase{"a.b.c", {}, {}, DosError::PathNotFound},
-                    PathCase{".hidden", {}, {}, DosError::PathNotFound}));
+    testing::Values(
+        PathCase{"FILE.TXT", {}, {"FILE.TXT"}}, PathCase{"c:\\a\\b.txt", {"x"}, {"a", "b.txt"}},
+        PathCase{"C:/a/b", {}, {"a", "b"}}, PathCase{"..\\x", {"sub"}, {"x"}}, PathCase{".\\a", {"sub"}, {"sub", "a"}},
+        PathCase{"a\\", {}, {"a"}}, PathCase{"name.", {}, {"name"}}, PathCase{"", {"x"}, {"x"}},
+        PathCase{"C:", {"x"}, {"x"}}, PathCase{"*.txt", {}, {"*.txt"}}, PathCase{"\\", {"x"}, {}},
+        PathCase{"..", {}, {}, DosError::PathNotFound}, PathCase{"a\\..\\..\\b", {}, {}, DosError::PathNotFound},
+        PathCase{"a\\\\b", {}, {}, DosError::PathNotFound}, PathCase{"a*\\b", {}, {}, DosError::PathNotFound},
+        PathCase{"a|b", {}, {}, DosError::PathNotFound}, PathCase{"D:x", {}, {}, DosError::InvalidDrive},
+        PathCase{"LongFileName.Text", {}, {"LongFile.Tex"}},
+        PathCase{"longdirectory\\name.c", {}, {"longdire", "name.c"}}, PathCase{"*.text", {}, {"*.tex"}},
+        PathCase{"a.b.c", {}, {}, DosError::PathNotFound}, PathCase{".hidden", {}, {}, DosError::PathNotFound}));
 
-TEST(NormalizeDosPathLimits, PathsAndDirectoriesLongerThanDosKeepsAreNotFound)
-{
+TEST(NormalizeDosPathLimits, PathsAndDirectoriesLongerThanDosKeepsAreNotFound) {
     const std::string atLimit = "a\\..\\" + std::string(kMaxDosPath - 5, 'x');
     ASSERT_EQ(atLimit.size(), kMaxDosPath);
     EXPECT_TRUE(NormalizeDosPath(atLimit, {}).Ok());
@@ -65,8 +58,7 @@ TEST(NormalizeDosPathLimits, PathsAndDirectoriesLongerThanDosKeepsAreNotFound)
     EXPECT_FALSE(FitsDosDirectory(eight, eight.size()));
 }
 
-TEST(DosDeviceNames, AreRecognisedWhateverTheExtensionAndCase)
-{
+TEST(DosDeviceNames, AreRecognisedWhateverTheExtensionAndCase) {
     EXPECT_TRUE(IsAnyDeviceName("con"));
     EXPECT_TRUE(IsAnyDeviceName("NUL.TXT"));
     EXPECT_TRUE(IsAnyDeviceName("lpt1"));
@@ -85,8 +77,7 @@ void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.pattern << " v
 
 class DosPatternTest : public testing::TestWithParam<PatternCase> {};
 
-TEST_P(DosPatternTest, MatchesLikeDos)
-{
+TEST_P(DosPatternTest, MatchesLikeDos) {
     EXPECT_EQ(MatchesDosPattern(GetParam().pattern, GetParam().name), GetParam().matches)
         << GetParam().pattern << " vs " << GetParam().name;
 }
@@ -97,11 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DosPatternTest,
                                          PatternCase{"*.", "README", true}, PatternCase{"a?c.*", "ABC.X", true},
                                          PatternCase{"*.TXT", "A.TX", false}, PatternCase{"AB*", "ABCDEFGH.X", false},
                                          PatternCase{"AB*.X", "ABCDEFGH.X", true},
-                                         PatternCase{"FILE?.TXT", "FILE.TXT", true},
-                                         PatternCase{"*.*", ".", true}, PatternCase{"X.TXT", "Y.TXT", false}));
+                                         PatternCase{"FILE?.TXT", "FILE.TXT", true}, PatternCase{"*.*", ".", true},
+                                         PatternCase{"X.TXT", "Y.TXT", false}));
 
-TEST(DosShortNames, AreTheUpperCaseNamesThatFitEightDotThree)
-{
+TEST(DosShortNames, AreTheUpperCaseNamesThatFitEightDotThree) {
     EXPECT_EQ(DosShortName("readme.txt"), "README.TXT");
     EXPECT_EQ(DosShortName("Makefile"), "MAKEFILE");
     EXPECT_EQ(DosShortName(".."), "..");

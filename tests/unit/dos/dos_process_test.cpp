@@ -9,15 +9,13 @@ namespace {
 
 class DosProcessTest : public DosProgramTest {};
 
-TEST_F(DosProcessTest, ReturnCodeBecomesTheExitStatus)
-{
+TEST_F(DosProcessTest, ReturnCodeBecomesTheExitStatus) {
     const ProgramExit exit = RunBody("    mov ax, 4C2Ah\n    int 21h\n");
     EXPECT_EQ(exit.kind, ExitKind::Normal);
     EXPECT_EQ(HostExitStatus(exit), 42);
 }
 
-TEST_F(DosProcessTest, FinalRetEndsThroughThePsp)
-{
+TEST_F(DosProcessTest, FinalRetEndsThroughThePsp) {
     const ProgramExit exit = RunBody("    ret\n");
     EXPECT_EQ(exit.kind, ExitKind::Normal);
     EXPECT_EQ(exit.code, 0);
@@ -25,15 +23,14 @@ TEST_F(DosProcessTest, FinalRetEndsThroughThePsp)
 
 struct TailCase {
     const char* parameters;
-    const char* expected;  // length byte in hex, then the tail between bars
+    const char* expected; // length byte in hex, then the tail between bars
 };
 
 void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.parameters << '"'; }
 
 class CommandTailTest : public DosProgramTest, public testing::WithParamInterface<TailCase> {};
 
-TEST_P(CommandTailTest, IsSetAsTheCommandInterpreterSetsIt)
-{
+TEST_P(CommandTailTest, IsSetAsTheCommandInterpreterSetsIt) {
     RunBody(R"(
     mov al, [80h]
     call print_byte
@@ -62,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
                          testing::Values(TailCase{"", "00||0D"}, TailCase{"foo  BAR", "09| foo  BAR|0D"},
                                          TailCase{"a b", "04| a b|0D"}));
 
-TEST_F(DosProcessTest, StartsWithTheRegistersAndPspOfDos)
-{
+TEST_F(DosProcessTest, StartsWithTheRegistersAndPspOfDos) {
     RunBody(R"(
     push ax
     mov ax, sp
@@ -97,8 +93,7 @@ TEST_F(DosProcessTest, StartsWithTheRegistersAndPspOfDos)
     EXPECT_EQ(console.standardOutput, "FFFC000000FF010020CDA00058");
 }
 
-TEST_F(DosProcessTest, EnvironmentEndsWithTheProgramPath)
-{
+TEST_F(DosProcessTest, EnvironmentEndsWithTheProgramPath) {
     RunBody(R"(
     mov es, [2Ch]
     xor di, di
@@ -124,8 +119,7 @@ TEST_F(DosProcessTest, EnvironmentEndsWithTheProgramPath)
     EXPECT_EQ(console.standardOutput, "C:\\PROG.COM");
 }
 
-TEST_F(DosProcessTest, MemoryBlocksAllocateResizeAndFree)
-{
+TEST_F(DosProcessTest, MemoryBlocksAllocateResizeAndFree) {
     RunBody(R"(
     mov ah, 48h            ; the program owns all memory: nothing left
     mov bx, 10h
@@ -165,8 +159,7 @@ TEST_F(DosProcessTest, MemoryBlocksAllocateResizeAndFree)
     EXPECT_GT(std::stoi(console.standardOutput.substr(8), nullptr, 16), 0x7000);
 }
 
-TEST_F(DosProcessTest, HookedDosChainsToTheOldHandler)
-{
+TEST_F(DosProcessTest, HookedDosChainsToTheOldHandler) {
     RunBody(R"(
     mov ax, 3521h
     int 21h
@@ -196,8 +189,7 @@ msg db "hi $"
     EXPECT_EQ(console.standardOutput, "hi hi 02");
 }
 
-TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry)
-{
+TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry) {
     RunBody(R"(
     clc
     mov ax, 0FF55h
@@ -213,8 +205,7 @@ TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry)
     EXPECT_EQ(console.standardOutput, "FF00FF00");
 }
 
-TEST_F(DosProcessTest, ParseFileNameFillsTheFcbAndMovesSi)
-{
+TEST_F(DosProcessTest, ParseFileNameFillsTheFcbAndMovesSi) {
     RunBody(R"(
     mov si, text
     mov di, fcb
@@ -236,14 +227,12 @@ fcb times 12 db 0
     EXPECT_EQ(console.standardOutput, std::string("010E") + '\x03' + "NOTES???T?T");
 }
 
-TEST_F(DosProcessTest, VersionIsFive)
-{
+TEST_F(DosProcessTest, VersionIsFive) {
     RunBody("    mov ah, 30h\n    int 21h\n    call print_hex\n");
     EXPECT_EQ(console.standardOutput, "0005");
 }
 
-TEST_F(DosProcessTest, DateAndTimeComeFromTheClock)
-{
+TEST_F(DosProcessTest, DateAndTimeComeFromTheClock) {
     const FixedClock clock(TimeOfDay{13, 45, 30, 25}, CalendarDate{2024, 2, 29, 4});
     const ScopedClockSource scoped(clock);
     RunBody(R"(
@@ -270,8 +259,7 @@ TEST_F(DosProcessTest, DateAndTimeComeFromTheClock)
     EXPECT_EQ(console.standardOutput, "000407E8021D0D2D1E191345");
 }
 
-TEST_F(DosProcessTest, TimerTicksAndHookedTickInterruptRun)
-{
+TEST_F(DosProcessTest, TimerTicksAndHookedTickInterruptRun) {
     const ProgramExit exit = RunBody(R"(
     mov ax, 251Ch
     mov dx, tick
@@ -301,8 +289,7 @@ count db 0
     EXPECT_EQ(exit.code, 0);
 }
 
-TEST_F(DosProcessTest, HaltWaitsForTheNextInterrupt)
-{
+TEST_F(DosProcessTest, HaltWaitsForTheNextInterrupt) {
     const ProgramExit exit = RunBody(R"(
     sti
     hlt
@@ -321,8 +308,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public DosProgramTest, public testing::WithParamInterface<FaultCase> {};
 
-TEST_P(FaultTest, EndsTheProgramWithAMessage)
-{
+TEST_P(FaultTest, EndsTheProgramWithAMessage) {
     const ProgramExit exit = RunBody(GetParam().body);
     EXPECT_EQ(exit.kind, ExitKind::Fault);
     EXPECT_EQ(exit.message, GetParam().message);
@@ -340,8 +326,7 @@ class SoftwareInterruptTest : public DosProgramTest, public testing::WithParamIn
 
 // INT 0, 5 and 6 from a program are ordinary calls of their vectors (INT 5
 // is the BIOS's print screen): only the processor's own faults end it.
-TEST_P(SoftwareInterruptTest, CallsItsVectorAndReturns)
-{
+TEST_P(SoftwareInterruptTest, CallsItsVectorAndReturns) {
     const ProgramExit exit = RunBody(std::string(GetParam().call) + R"(
     mov dx, back
     mov ah, 09h
@@ -369,8 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "BOUND range exceeded at 0105:0103"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-TEST_F(DosProcessTest, ProgramsMayHandleDivideErrorsThemselves)
-{
+TEST_F(DosProcessTest, ProgramsMayHandleDivideErrorsThemselves) {
     RunBody(R"(
     mov ax, 2500h
     mov dx, handler
@@ -391,8 +375,7 @@ handler:
     EXPECT_EQ(console.standardOutput, "D!");
 }
 
-TEST_F(DosProcessTest, ProgramLargerThanASegmentIsRefused)
-{
+TEST_F(DosProcessTest, ProgramLargerThanASegmentIsRefused) {
     std::string error;
     ASSERT_TRUE(runner.Build("org 100h\ntimes 65300 db 90h\n", error)) << error;
     const RunOutcome outcome = runner.Run();

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 struct LoadCase {
     const char* name;
-    std::function<void(const fs::path&)> make;  // puts PROG.COM into the directory
+    std::function<void(const fs::path&)> make; // puts PROG.COM into the directory
     const char* message;
 };
 
@@ -29,8 +29,7 @@ void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class KestrelDosLoadTest : public testing::TestWithParam<LoadCase> {};
 
-TEST_P(KestrelDosLoadTest, FailsWithAMessage)
-{
+TEST_P(KestrelDosLoadTest, FailsWithAMessage) {
     if (!fs::exists(KestrelDosBinary())) {
         GTEST_SKIP() << "kestrel-dos is not built at " << KestrelDosBinary();
     }

@@ -113,25 +113,23 @@ constexpr const char* kInputStatus = R"(
 
 struct InputCase {
     const char* name;
-    const char* input;   // the bytes of the input file
+    const char* input; // the bytes of the input file
     const char* body;
     int status;
-    const char* output;  // what standard output must hold
+    const char* output; // what standard output must hold
 };
 
 void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
 class KestrelDosRedirectedInputTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const auto why = KestrelDosTestsUnavailable()) {
             GTEST_SKIP() << *why;
         }
     }
 
-    std::unique_ptr<RedirectedProcess> Start(std::string_view body, const fs::path& input)
-    {
+    std::unique_ptr<RedirectedProcess> Start(std::string_view body, const fs::path& input) {
         std::string error;
         if (!WriteProgram(drive.Path(), "PROG.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
@@ -141,8 +139,7 @@ protected:
                                                    drive.Path(), input);
     }
 
-    fs::path InputFile(std::string_view bytes)
-    {
+    fs::path InputFile(std::string_view bytes) {
         const fs::path path = drive.Path() / "input.txt";
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
@@ -153,8 +150,7 @@ protected:
 
 class RedirectedInputCaseTest : public KestrelDosRedirectedInputTest, public testing::WithParamInterface<InputCase> {};
 
-TEST_P(RedirectedInputCaseTest, EndsWithItsStatus)
-{
+TEST_P(RedirectedInputCaseTest, EndsWithItsStatus) {
     const InputCase& c = GetParam();
     auto process = Start(c.body, InputFile(c.input));
     ASSERT_TRUE(process);
@@ -174,20 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InputCase{"LineInputFromEmptyInput", "", kReadLines, kEndedByTheMachine, ""},
                     InputCase{"LastLineWithoutLineEnd", "ab", kReadLines, kEndedByTheMachine, "[ab]"},
                     InputCase{"SecondLineOfOneLineFile", "one\n", kReadLines, kEndedByTheMachine, "[one]"},
-                    InputCase{"CarriageReturnLineFeedIsOneLineEnd", "one\r\ntwo\r\n", kReadLines,
-                              kEndedByTheMachine, "[one]two\r[two]"},
-                    InputCase{"ConsoleDeviceEndsLinesAtLineFeed", "hello\n", kReadConsoleDevice, 0,
-                              ":0007:0000"},
-                    InputCase{"ConsoleDeviceGivesALastLineWithoutLineEnd", "tail", kReadConsoleDevice, 0,
-                              ":0004:0000"},
-                    InputCase{"CharacterInputMarksTheEndOnce", "x", kReadCharacters, kEndedByTheMachine,
-                              "x=78\x1a=1A"},
+                    InputCase{"CarriageReturnLineFeedIsOneLineEnd", "one\r\ntwo\r\n", kReadLines, kEndedByTheMachine,
+                              "[one]two\r[two]"},
+                    InputCase{"ConsoleDeviceEndsLinesAtLineFeed", "hello\n", kReadConsoleDevice, 0, ":0007:0000"},
+                    InputCase{"ConsoleDeviceGivesALastLineWithoutLineEnd", "tail", kReadConsoleDevice, 0, ":0004:0000"},
+                    InputCase{"CharacterInputMarksTheEndOnce", "x", kReadCharacters, kEndedByTheMachine, "x=78\x1a=1A"},
                     InputCase{"InputStatusSeesWaitingInput", "z", kInputStatus, 0, "FF7A00"},
                     InputCase{"KeyboardBiosAfterTheEnd", "k", kReadKeys, kEndedByTheMachine, "6B"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
-TEST_F(KestrelDosRedirectedInputTest, SignalStopsAProgramReadingEndlessInput)
-{
+TEST_F(KestrelDosRedirectedInputTest, SignalStopsAProgramReadingEndlessInput) {
     // Line input takes NULs without end from /dev/zero: the call never
     // completes, yet a signal must still be seen.
     auto process = Start(R"(

@@ -21,16 +21,14 @@ using harness::PtyTerminal;
 
 class KestrelDosTerminalTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const auto why = KestrelDosTestsUnavailable()) {
             GTEST_SKIP() << *why;
         }
     }
 
     // Builds the program and starts it in an 80x25 pseudo-terminal.
-    std::unique_ptr<PtyTerminal> Start(std::string_view body, std::vector<std::string> parameters = {})
-    {
+    std::unique_ptr<PtyTerminal> Start(std::string_view body, std::vector<std::string> parameters = {}) {
         std::string error;
         if (!WriteProgram(drive.Path(), "TEST.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
@@ -43,8 +41,7 @@ protected:
         return PtyTerminal::start(options);
     }
 
-    static void ExpectSettingsRestored(const PtyTerminal& process)
-    {
+    static void ExpectSettingsRestored(const PtyTerminal& process) {
         const termios after = process.modes();
         const termios& initial = process.initialModes();
         EXPECT_EQ(after.c_lflag, initial.c_lflag);
@@ -56,8 +53,7 @@ protected:
     TempDirectory drive;
 };
 
-TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode)
-{
+TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode) {
     auto process = Start(R"(
     mov dx, msg
     mov ah, 09h
@@ -73,8 +69,7 @@ msg db 0C9h, 0CDh, 0BBh, " caf", 82h, 13, 10, "$"
     ExpectSettingsRestored(*process);
 }
 
-TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys)
-{
+TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys) {
     auto process = Start(R"(
     mov ax, 0B800h
     mov es, ax
@@ -89,20 +84,18 @@ TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys)
     call print_byte
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->cell(10, 5).codePoint == U'X'; }, 5s))
-        << process->screenText();
+    ASSERT_TRUE(process->waitFor([&] { return process->cell(10, 5).codePoint == U'X'; }, 5s)) << process->screenText();
     EXPECT_EQ(process->cell(10, 5).foreground.index, 11);
     EXPECT_EQ(process->cell(10, 5).background.index, 4);
     ASSERT_TRUE(process->waitFor([&] { return process->screen().cursorRow() == 7; }, 2s));
     EXPECT_EQ(process->screen().cursorColumn(), 3);
-    process->send("\x1b[20~");  // F9
+    process->send("\x1b[20~"); // F9
     EXPECT_EQ(process->waitForExitCode(5s), 0);
     EXPECT_EQ(process->screen().rowTrimmed(7).substr(0, 5), "   43") << process->screenText();
     ExpectSettingsRestored(*process);
 }
 
-TEST_F(KestrelDosTerminalTest, LineInputIsEditedAtTheTerminal)
-{
+TEST_F(KestrelDosTerminalTest, LineInputIsEditedAtTheTerminal) {
     auto process = Start(R"(
     mov dx, buf
     mov ah, 0Ah
@@ -122,13 +115,13 @@ buf db 20, 0
     times 21 db 0
 )");
     ASSERT_TRUE(process);
-    process->send("ab\x7f" "c\r");
+    process->send("ab\x7f"
+                  "c\r");
     EXPECT_EQ(process->waitForExitCode(5s), 0);
     EXPECT_TRUE(process->screen().contains("typed: ac")) << process->screenText();
 }
 
-TEST_F(KestrelDosTerminalTest, CtrlCAtInputEndsTheProgram)
-{
+TEST_F(KestrelDosTerminalTest, CtrlCAtInputEndsTheProgram) {
     auto process = Start(R"(
     mov dx, prompt
     mov ah, 09h
@@ -146,8 +139,7 @@ prompt db "ready$"
     ExpectSettingsRestored(*process);
 }
 
-TEST_F(KestrelDosTerminalTest, RunawayProgramEndsOnTheSecondCtrlBackslash)
-{
+TEST_F(KestrelDosTerminalTest, RunawayProgramEndsOnTheSecondCtrlBackslash) {
     auto process = Start(R"(
     mov ax, 0003h          ; full screen, so that the terminal is left as DOS leaves it
     int 10h
@@ -162,7 +154,7 @@ msg db "looping$"
     ASSERT_TRUE(process);
     ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("looping"); }, 5s)) << process->screenText();
     process->send("\x1c");
-    EXPECT_FALSE(process->waitForExitCode(300ms));  // one Ctrl+Break does not stop it
+    EXPECT_FALSE(process->waitForExitCode(300ms)); // one Ctrl+Break does not stop it
     process->send("\x1c");
     EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
     EXPECT_TRUE(process->screen().contains("stopped from the keyboard")) << process->screenText();
@@ -172,8 +164,7 @@ msg db "looping$"
 
 constexpr const char* kStopHint = "Press Ctrl+\\ again to stop the program.";
 
-TEST_F(KestrelDosTerminalTest, StopHintShowsBelowStreamedTextUntilTheEnd)
-{
+TEST_F(KestrelDosTerminalTest, StopHintShowsBelowStreamedTextUntilTheEnd) {
     auto process = Start(R"(
     mov dx, msg
     mov ah, 09h
@@ -191,15 +182,14 @@ msg db "looping$"
     EXPECT_EQ(process->screen().rowTrimmed(1), kStopHint);
     EXPECT_EQ(process->screen().cursorRow(), 0);
     EXPECT_EQ(process->screen().cursorColumn(), 7);
-    process->send("\x1c");  // once is enough after the hint
+    process->send("\x1c"); // once is enough after the hint
     EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
     EXPECT_FALSE(process->screen().contains(kStopHint)) << process->screenText();
     EXPECT_EQ(process->screen().rowTrimmed(0), "looping");
     ExpectSettingsRestored(*process);
 }
 
-TEST_F(KestrelDosTerminalTest, StopHintOverThePictureLeavesItAsItWas)
-{
+TEST_F(KestrelDosTerminalTest, StopHintOverThePictureLeavesItAsItWas) {
     auto process = Start(R"(
     mov ax, 0003h
     int 10h
@@ -231,8 +221,7 @@ msg db "bottom row", 0
     EXPECT_EQ(process->screen().rowTrimmed(24), "bottom row") << process->screenText();
 }
 
-TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn)
-{
+TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn) {
     // The program takes Ctrl+C as a key, then waits for another.
     auto process = Start(R"(
     mov dx, msg
@@ -264,8 +253,7 @@ done db 13, 10, "done$"
     EXPECT_EQ(process->screen().rowTrimmed(1), "done");
 }
 
-TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
-{
+TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal) {
     auto process = Start(R"(
     mov ah, 00h
     int 16h
@@ -277,8 +265,7 @@ TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal)
     ExpectSettingsRestored(*process);
 }
 
-TEST_F(KestrelDosTerminalTest, ParametersBecomeTheCommandTail)
-{
+TEST_F(KestrelDosTerminalTest, ParametersBecomeTheCommandTail) {
     auto process = Start(R"(
     mov cl, [80h]
     xor ch, ch

@@ -21,8 +21,7 @@ using namespace std::chrono_literals;
 // reads one line of input) while its timer handler waits for the first echo
 // and, a few ticks later, puts a T at the start of row 10: the program's
 // next output, which comes whether or not the rest of the keys did.
-std::string BurstProgram(std::string_view reader)
-{
+std::string BurstProgram(std::string_view reader) {
     std::string body = R"(
     mov ax, 0003h
     int 10h
@@ -69,15 +68,14 @@ buf db 60, 0
 
 struct ReaderCase {
     const char* name;
-    const char* reader;  // reads characters until Enter
+    const char* reader; // reads characters until Enter
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
 
 class KestrelDosTypeaheadTest : public testing::TestWithParam<ReaderCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const auto why = KestrelDosTestsUnavailable()) {
             GTEST_SKIP() << *why;
         }
@@ -86,8 +84,7 @@ protected:
     TempDirectory drive;
 };
 
-TEST_P(KestrelDosTypeaheadTest, BurstIsEchoedBeforeTheProgramsNextOutput)
-{
+TEST_P(KestrelDosTypeaheadTest, BurstIsEchoedBeforeTheProgramsNextOutput) {
     std::string error;
     ASSERT_TRUE(WriteProgram(drive.Path(), "BURST.COM", BurstProgram(GetParam().reader), error)) << error;
     harness::PtyOptions options;
@@ -95,13 +92,11 @@ TEST_P(KestrelDosTypeaheadTest, BurstIsEchoedBeforeTheProgramsNextOutput)
     options.workingDirectory = drive.Path().string();
     const auto process = harness::PtyTerminal::start(options);
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(0) == ">"; }, 5s))
-        << process->screenText();
+    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(0) == ">"; }, 5s)) << process->screenText();
 
     const std::string burst = "the quick brown fox jumps over a dog";
     process->send(burst);
-    ASSERT_TRUE(process->waitFor([&] { return process->cell(0, 10).codePoint == U'T'; }, 10s))
-        << process->screenText();
+    ASSERT_TRUE(process->waitFor([&] { return process->cell(0, 10).codePoint == U'T'; }, 10s)) << process->screenText();
     EXPECT_EQ(process->screen().rowTrimmed(0), "> " + burst) << process->screenText();
 
     process->send("\r");

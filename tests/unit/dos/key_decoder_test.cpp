@@ -10,8 +10,7 @@
 namespace kestrel::dos {
 namespace {
 
-std::vector<KeyStroke> Decode(std::string_view bytes)
-{
+std::vector<KeyStroke> Decode(std::string_view bytes) {
     KeyDecoder decoder;
     std::vector<KeyStroke> keys;
     decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), keys);
@@ -21,7 +20,7 @@ std::vector<KeyStroke> Decode(std::string_view bytes)
 
 struct SequenceCase {
     const char* bytes;
-    uint16_t code;       // scan code << 8 | character
+    uint16_t code; // scan code << 8 | character
     uint8_t shiftState;
 };
 
@@ -29,8 +28,7 @@ void PrintTo(const SequenceCase& c, std::ostream* out) { *out << std::hex << c.c
 
 class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(KeySequenceTest, DecodesToTheBiosKey)
-{
+TEST_P(KeySequenceTest, DecodesToTheBiosKey) {
     const auto keys = Decode(GetParam().bytes);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].BiosCode(), GetParam().code) << std::hex << keys[0].BiosCode();
@@ -50,18 +48,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"\x1b[3;2~", 0x5300, shift::kLeftShift}, SequenceCase{"\x1b[H", 0x4700, 0},
                     SequenceCase{"\x1b[5~", 0x4900, 0}, SequenceCase{"\x1b[Z", 0x0F00, shift::kLeftShift},
                     SequenceCase{"\x1b[[A", 0x3B00, 0}, SequenceCase{"\x1bx", 0x2D00, shift::kAlt},
-                    SequenceCase{"\x1b" "1", 0x7800, shift::kAlt}, SequenceCase{"\x1b", 0x011B, 0},
-                    SequenceCase{"\xc3\xa9", 0x0082, 0}, SequenceCase{"\xe2\x95\x90", 0x00CD, 0}));
+                    SequenceCase{"\x1b"
+                                 "1",
+                                 0x7800, shift::kAlt},
+                    SequenceCase{"\x1b", 0x011B, 0}, SequenceCase{"\xc3\xa9", 0x0082, 0},
+                    SequenceCase{"\xe2\x95\x90", 0x00CD, 0}));
 
-TEST(KeyDecoder, CtrlBackslashIsCtrlBreak)
-{
+TEST(KeyDecoder, CtrlBackslashIsCtrlBreak) {
     const auto keys = Decode("\x1c");
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_TRUE(keys[0].ctrlBreak);
 }
 
-TEST(KeyDecoder, WaitsForTheRestOfASplitSequence)
-{
+TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
     KeyDecoder decoder;
     std::vector<KeyStroke> keys;
     decoder.Feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("\x1b["), 2), keys);
@@ -73,19 +72,17 @@ TEST(KeyDecoder, WaitsForTheRestOfASplitSequence)
     EXPECT_EQ(keys[1].BiosCode(), 0x1071);
 }
 
-TEST(KeyDecoder, UnknownSequencesAndCharactersWithoutGlyphAreDropped)
-{
+TEST(KeyDecoder, UnknownSequencesAndCharactersWithoutGlyphAreDropped) {
     EXPECT_TRUE(Decode("\x1b[99~").empty());
-    EXPECT_TRUE(Decode("\xe2\x82\xac").empty());  // the euro sign: not in code page 437
+    EXPECT_TRUE(Decode("\xe2\x82\xac").empty()); // the euro sign: not in code page 437
 }
 
-TEST(ScanCodes, TypedCharactersCarryTheirKeysScanCode)
-{
+TEST(ScanCodes, TypedCharactersCarryTheirKeysScanCode) {
     EXPECT_EQ(KeyForCharacter('!').BiosCode(), 0x0221);
     EXPECT_EQ(KeyForCharacter(' ').BiosCode(), 0x3920);
     EXPECT_EQ(KeyForCharacter('~').BiosCode(), 0x297E);
-    EXPECT_EQ(KeyForCharacter(0x1A).BiosCode(), 0x2C1A);  // Ctrl+Z
-    EXPECT_EQ(KeyForCharacter(0x82).BiosCode(), 0x0082);  // typed, not on a key
+    EXPECT_EQ(KeyForCharacter(0x1A).BiosCode(), 0x2C1A); // Ctrl+Z
+    EXPECT_EQ(KeyForCharacter(0x82).BiosCode(), 0x0082); // typed, not on a key
     EXPECT_EQ(KeyForAltCharacter('a')->BiosCode(), 0x1E00);
     EXPECT_EQ(KeyForAltCharacter('0')->BiosCode(), 0x8100);
     EXPECT_EQ(KeyForNamedKey(NamedKey::F1, shift::kLeftShift).BiosCode(), 0x5400);

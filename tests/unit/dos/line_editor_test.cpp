@@ -13,8 +13,7 @@ struct Typed {
     bool done = false;
 };
 
-Typed Type(std::string_view keys, uint8_t capacity = 20, uint8_t column = 0)
-{
+Typed Type(std::string_view keys, uint8_t capacity = 20, uint8_t column = 0) {
     LineEditor editor;
     editor.Start(capacity, column);
     Typed typed;
@@ -25,31 +24,29 @@ Typed Type(std::string_view keys, uint8_t capacity = 20, uint8_t column = 0)
     return typed;
 }
 
-TEST(LineEditor, EchoesAndEndsOnEnter)
-{
+TEST(LineEditor, EchoesAndEndsOnEnter) {
     const Typed typed = Type("hi\r");
     EXPECT_TRUE(typed.done);
     EXPECT_EQ(typed.text, "hi");
     EXPECT_EQ(typed.echo, "hi\r");
 }
 
-TEST(LineEditor, BackspaceRubsOutAsManyColumnsAsTheEchoTook)
-{
+TEST(LineEditor, BackspaceRubsOutAsManyColumnsAsTheEchoTook) {
     EXPECT_EQ(Type("ab\x08").echo, "ab\b \b");
-    EXPECT_EQ(Type("a\x01\x08").echo, "a^A\b \b\b \b");          // a control character shows as ^A
-    EXPECT_EQ(Type("ab\t\x08", 20, 3).echo, "ab   \b \b\b \b\b \b");  // the tab reached column 8
+    EXPECT_EQ(Type("a\x01\x08").echo, "a^A\b \b\b \b");              // a control character shows as ^A
+    EXPECT_EQ(Type("ab\t\x08", 20, 3).echo, "ab   \b \b\b \b\b \b"); // the tab reached column 8
     EXPECT_EQ(Type("\x08").echo, "");
 }
 
-TEST(LineEditor, EscapeStartsTheLineAgain)
-{
-    const Typed typed = Type("abc\x1b" "d", 20, 2);
+TEST(LineEditor, EscapeStartsTheLineAgain) {
+    const Typed typed = Type("abc\x1b"
+                             "d",
+                             20, 2);
     EXPECT_EQ(typed.text, "d");
     EXPECT_EQ(typed.echo, "abc\\\r\n  d");
 }
 
-TEST(LineEditor, FullLineBeeps)
-{
+TEST(LineEditor, FullLineBeeps) {
     const Typed typed = Type("abcd\r", 2);
     EXPECT_EQ(typed.text, "ab");
     EXPECT_EQ(typed.echo, "ab\a\a\r");

@@ -15,8 +15,7 @@ protected:
     void SetUp() override { arena.Reset(); }
 
     // Walks the chain as a program would: 'M' blocks then one 'Z' ending at kEnd.
-    bool ChainReachesTheEnd() const
-    {
+    bool ChainReachesTheEnd() const {
         uint16_t mcb = kFirst;
         for (int i = 0; i < 100; ++i) {
             const uint8_t type = memory.Read8(mcb, 0);
@@ -36,14 +35,12 @@ protected:
     MemoryArena arena{memory, kFirst, kEnd};
 };
 
-TEST_F(MemoryArenaTest, StartsAsOneFreeBlock)
-{
+TEST_F(MemoryArenaTest, StartsAsOneFreeBlock) {
     EXPECT_EQ(arena.LargestFree(), kEnd - kFirst - 1);
     EXPECT_TRUE(ChainReachesTheEnd());
 }
 
-TEST_F(MemoryArenaTest, AllocatesFirstFitAndSplits)
-{
+TEST_F(MemoryArenaTest, AllocatesFirstFitAndSplits) {
     const auto a = arena.Allocate(0x10, 0x0042);
     const auto b = arena.Allocate(0x20, 0x0042);
     ASSERT_TRUE(a.Ok() && b.Ok());
@@ -54,8 +51,7 @@ TEST_F(MemoryArenaTest, AllocatesFirstFitAndSplits)
     EXPECT_TRUE(ChainReachesTheEnd());
 }
 
-TEST_F(MemoryArenaTest, FreedNeighboursJoinAgain)
-{
+TEST_F(MemoryArenaTest, FreedNeighboursJoinAgain) {
     const auto a = arena.Allocate(0x10, 1);
     const auto b = arena.Allocate(0x10, 1);
     ASSERT_EQ(arena.Free(a.Value()), DosError::None);
@@ -65,29 +61,26 @@ TEST_F(MemoryArenaTest, FreedNeighboursJoinAgain)
     EXPECT_EQ(all.Value(), kFirst + 1);
 }
 
-TEST_F(MemoryArenaTest, TooLargeARequestFails)
-{
+TEST_F(MemoryArenaTest, TooLargeARequestFails) {
     const auto result = arena.Allocate(0xF000, 1);
     EXPECT_EQ(result.Error(), DosError::InsufficientMemory);
 }
 
-TEST_F(MemoryArenaTest, ResizeShrinksAndGrowsInPlace)
-{
+TEST_F(MemoryArenaTest, ResizeShrinksAndGrowsInPlace) {
     const auto a = arena.Allocate(0x100, 1);
     ASSERT_TRUE(a.Ok());
     EXPECT_EQ(arena.Resize(a.Value(), 0x10), DosError::None);
     const auto b = arena.Allocate(0x10, 1);
     ASSERT_TRUE(b.Ok());
-    EXPECT_EQ(b.Value(), a.Value() + 0x11);  // in the space the shrink gave back
-    EXPECT_EQ(arena.Resize(a.Value(), 0x20), DosError::InsufficientMemory);  // b is in the way
+    EXPECT_EQ(b.Value(), a.Value() + 0x11);                                 // in the space the shrink gave back
+    EXPECT_EQ(arena.Resize(a.Value(), 0x20), DosError::InsufficientMemory); // b is in the way
     EXPECT_EQ(arena.LargestFor(a.Value()), 0x10);
     ASSERT_EQ(arena.Free(b.Value()), DosError::None);
     EXPECT_EQ(arena.Resize(a.Value(), 0x20), DosError::None);
     EXPECT_TRUE(ChainReachesTheEnd());
 }
 
-TEST_F(MemoryArenaTest, UnknownBlocksAndBrokenChainsAreReported)
-{
+TEST_F(MemoryArenaTest, UnknownBlocksAndBrokenChainsAreReported) {
     EXPECT_EQ(arena.Free(0x0555), DosError::InvalidBlock);
     memory.Write8(kFirst, 0, 'X');
     EXPECT_EQ(arena.Allocate(1, 1).Error(), DosError::ArenaTrashed);

@@ -7,8 +7,7 @@
 namespace kestrel::dos {
 namespace {
 
-TEST(CommandTail, IsABlankThenTheParametersAsGiven)
-{
+TEST(CommandTail, IsABlankThenTheParametersAsGiven) {
     EXPECT_EQ(CommandTailFor(""), "");
     EXPECT_EQ(CommandTailFor("foo  BAR"), " foo  BAR");
     EXPECT_EQ(CommandTailFor(std::string(200, 'x')).size(), 126u);
@@ -21,8 +20,7 @@ protected:
     MemoryArena arena{memory, 0x0100, 0xA000};
 };
 
-TEST_F(ProgramLoaderTest, BuildsThePspAndStartsAt100h)
-{
+TEST_F(ProgramLoaderTest, BuildsThePspAndStartsAt100h) {
     const std::vector<uint8_t> image = {0xC3, 0x90};
     const auto loaded = LoadComProgram(memory, arena, cpu, image, {"C:\\PROG.COM", " a:one.txt two"});
     ASSERT_TRUE(loaded.Ok());
@@ -32,24 +30,23 @@ TEST_F(ProgramLoaderTest, BuildsThePspAndStartsAt100h)
     EXPECT_EQ(regs.segment[SS], psp);
     EXPECT_EQ(regs.ip, 0x100);
     EXPECT_EQ(regs.word[SP], 0xFFFE);
-    EXPECT_EQ(memory.Read16(psp, 0xFFFE), 0);   // RET goes to PSP:0
+    EXPECT_EQ(memory.Read16(psp, 0xFFFE), 0); // RET goes to PSP:0
     EXPECT_EQ(memory.Read16(psp, 0x00), 0x20CD);
     EXPECT_EQ(memory.Read16(psp, 0x02), 0xA000);
     EXPECT_EQ(memory.Read16(psp, 0x2C), loaded.Value().environment);
     EXPECT_EQ(memory.Read8(psp, 0x80), 14);
     EXPECT_EQ(memory.ReadString(psp, 0x81, '\r', 127), " a:one.txt two");
-    EXPECT_EQ(memory.Read8(psp, 0x5C), 1);       // drive A: in the first FCB...
+    EXPECT_EQ(memory.Read8(psp, 0x5C), 1); // drive A: in the first FCB...
     EXPECT_EQ(memory.ReadString(psp, 0x5D, 0, 11), "ONE     TXT");
-    EXPECT_EQ(regs.Byte(AL), 0xFF);              // ...which is not a valid drive
+    EXPECT_EQ(regs.Byte(AL), 0xFF); // ...which is not a valid drive
     EXPECT_EQ(memory.ReadString(psp, 0x6D, 0, 11), "TWO        ");
     EXPECT_EQ(regs.Byte(AH), 0x00);
     EXPECT_EQ(memory.Read8(psp, 0x100), 0xC3);
-    EXPECT_EQ(memory.Read8(static_cast<uint16_t>(psp - 1), 0), 'Z');  // it owns the rest of memory
+    EXPECT_EQ(memory.Read8(static_cast<uint16_t>(psp - 1), 0), 'Z'); // it owns the rest of memory
     EXPECT_EQ(memory.Read16(static_cast<uint16_t>(psp - 1), 1), psp);
 }
 
-TEST_F(ProgramLoaderTest, RefusesImagesLargerThanASegmentAllows)
-{
+TEST_F(ProgramLoaderTest, RefusesImagesLargerThanASegmentAllows) {
     const std::vector<uint8_t> image(kMaxComImage + 1, 0x90);
     EXPECT_EQ(LoadComProgram(memory, arena, cpu, image, {"C:\\BIG.COM", ""}).Error(), DosError::InsufficientMemory);
 }

@@ -11,8 +11,7 @@
 namespace kestrel::dos::test {
 namespace {
 
-TEST(StandardInputTest, PeekedByteIsReadFirst)
-{
+TEST(StandardInputTest, PeekedByteIsReadFirst) {
     FakeConsole console;
     console.input = "ab";
     StandardInput input(console);
@@ -26,8 +25,7 @@ TEST(StandardInputTest, PeekedByteIsReadFirst)
     EXPECT_FALSE(read.endOfInput);
 }
 
-TEST(StandardInputTest, EndsOnlyAfterTheLastByteIsTaken)
-{
+TEST(StandardInputTest, EndsOnlyAfterTheLastByteIsTaken) {
     FakeConsole console;
     console.input = "z";
     StandardInput input(console);
@@ -40,8 +38,7 @@ TEST(StandardInputTest, EndsOnlyAfterTheLastByteIsTaken)
     EXPECT_TRUE(input.Read(byte).endOfInput);
 }
 
-TEST(StandardInputTest, NothingYetIsNotTheEnd)
-{
+TEST(StandardInputTest, NothingYetIsNotTheEnd) {
     FakeConsole console;
     console.inputEnds = false;
     StandardInput input(console);

@@ -13,9 +13,9 @@ using harness::VirtualTerminal;
 
 struct NoteCase {
     const char* name;
-    const char* before;  // the streamed text so far
-    int cursorRow;       // where it leaves the cursor
-    int noteRow;         // where the note shows
+    const char* before; // the streamed text so far
+    int cursorRow;      // where it leaves the cursor
+    int noteRow;        // where the note shows
     const char* firstRow;
 };
 
@@ -23,8 +23,7 @@ void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
 
 class TerminalNoteTest : public testing::TestWithParam<NoteCase> {};
 
-TEST_P(TerminalNoteTest, ShowsBelowTheCursorAndLeavesTheTextAsItWas)
-{
+TEST_P(TerminalNoteTest, ShowsBelowTheCursorAndLeavesTheTextAsItWas) {
     const NoteCase& c = GetParam();
     VirtualTerminal terminal(20, 3);
     terminal.write(c.before);
@@ -41,7 +40,7 @@ TEST_P(TerminalNoteTest, ShowsBelowTheCursorAndLeavesTheTextAsItWas)
     EXPECT_EQ(terminal.cursorColumn(), column);
     EXPECT_EQ(terminal.rowTrimmed(0), c.firstRow);
 
-    terminal.write("!");  // the program's next output lands where it would have
+    terminal.write("!"); // the program's next output lands where it would have
     EXPECT_EQ(terminal.rowTrimmed(c.cursorRow).back(), '!');
 }
 
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, TerminalNoteTest,
                                          NoteCase{"LastRowScrollsUp", "one\r\ntwo\r\nthree", 1, 2, "two"}),
                          [](const testing::TestParamInfo<NoteCase>& info) { return info.param.name; });
 
-TEST(TerminalNoteOverPictureTest, CoversTheRowAndPutsTheCursorBack)
-{
+TEST(TerminalNoteOverPictureTest, CoversTheRowAndPutsTheCursorBack) {
     VirtualTerminal terminal(20, 3);
     terminal.write("\x1b[1;1Habc\x1b[3;1Hbottom\x1b[1;2H");
     terminal.write(terminal_note::ShowOnRow("stop", 2, 20));

@@ -10,13 +10,11 @@ namespace {
 
 class TextScreenTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bda.Initialize();
         screen.SetMode(3, true);
     }
-    std::string Row(uint8_t row) const
-    {
+    std::string Row(uint8_t row) const {
         std::string text;
         for (uint8_t column = 0; column < TextScreen::kColumns; ++column) {
             text.push_back(static_cast<char>(screen.Character(0, row, column)));
@@ -29,8 +27,7 @@ protected:
     TextScreen screen{memory, bda};
 };
 
-TEST_F(TextScreenTest, CursorLivesInTheBiosDataArea)
-{
+TEST_F(TextScreenTest, CursorLivesInTheBiosDataArea) {
     screen.SetCursor(0, {5, 7});
     EXPECT_EQ(memory.Read8(0x40, 0x50), 7);
     EXPECT_EQ(memory.Read8(0x40, 0x51), 5);
@@ -38,8 +35,7 @@ TEST_F(TextScreenTest, CursorLivesInTheBiosDataArea)
     EXPECT_EQ(screen.Cursor(0), (CursorPosition{2, 3}));
 }
 
-TEST_F(TextScreenTest, TeletypeWrapsAtTheRightEdge)
-{
+TEST_F(TextScreenTest, TeletypeWrapsAtTheRightEdge) {
     screen.SetCursor(0, {0, 79});
     screen.Teletype(0, 'x');
     screen.Teletype(0, 'y');
@@ -48,10 +44,9 @@ TEST_F(TextScreenTest, TeletypeWrapsAtTheRightEdge)
     EXPECT_EQ(screen.Cursor(0), (CursorPosition{1, 1}));
 }
 
-TEST_F(TextScreenTest, TeletypeControlsAndBell)
-{
+TEST_F(TextScreenTest, TeletypeControlsAndBell) {
     screen.SetCursor(0, {3, 0});
-    EXPECT_FALSE(screen.Teletype(0, 0x08));  // no further left than column 0
+    EXPECT_FALSE(screen.Teletype(0, 0x08)); // no further left than column 0
     EXPECT_TRUE(screen.Teletype(0, 0x07));
     screen.Teletype(0, 'a');
     screen.Teletype(0, 0x0A);
@@ -61,8 +56,7 @@ TEST_F(TextScreenTest, TeletypeControlsAndBell)
     EXPECT_EQ(Row(3).substr(0, 2), "a ");
 }
 
-TEST_F(TextScreenTest, LineFeedOnTheLastRowScrollsWithTheCursorsAttribute)
-{
+TEST_F(TextScreenTest, LineFeedOnTheLastRowScrollsWithTheCursorsAttribute) {
     screen.Put(0, 0, 0, 'T', 0x07);
     screen.Put(0, 24, 3, 'B', 0x1F);
     screen.SetCursor(0, {24, 3});
@@ -73,31 +67,28 @@ TEST_F(TextScreenTest, LineFeedOnTheLastRowScrollsWithTheCursorsAttribute)
     EXPECT_EQ(screen.Cursor(0), (CursorPosition{24, 3}));
 }
 
-TEST_F(TextScreenTest, ScrollWindowsOnlyMoveTheirOwnCells)
-{
+TEST_F(TextScreenTest, ScrollWindowsOnlyMoveTheirOwnCells) {
     screen.Put(0, 1, 1, 'a', 0x07);
     screen.Put(0, 2, 1, 'b', 0x07);
-    screen.Put(0, 2, 5, 'c', 0x07);  // outside the window's columns
+    screen.Put(0, 2, 5, 'c', 0x07); // outside the window's columns
     screen.ScrollUp(0, 1, {1, 0}, {2, 3}, 0x30);
     EXPECT_EQ(screen.Character(0, 1, 1), 'b');
     EXPECT_EQ(screen.Attribute(0, 2, 1), 0x30);
     EXPECT_EQ(screen.Character(0, 2, 5), 'c');
-    screen.ScrollDown(0, 0, {0, 0}, {24, 79}, 0x07);  // 0 lines: clear the window
+    screen.ScrollDown(0, 0, {0, 0}, {24, 79}, 0x07); // 0 lines: clear the window
     EXPECT_EQ(screen.Character(0, 2, 5), ' ');
 }
 
-TEST_F(TextScreenTest, RepeatedWritesStopAtTheEndOfThePage)
-{
+TEST_F(TextScreenTest, RepeatedWritesStopAtTheEndOfThePage) {
     screen.SetCursor(0, {24, 78});
     screen.WriteRepeated(0, '#', 0x4E, 10);
     EXPECT_EQ(screen.Character(0, 24, 79), '#');
     EXPECT_EQ(screen.Attribute(0, 24, 78), 0x4E);
     EXPECT_EQ(screen.Cursor(0), (CursorPosition{24, 78}));
-    EXPECT_EQ(memory.Read8(TextScreen::kSegment, TextScreen::kPageBytes), ' ');  // page 1 untouched
+    EXPECT_EQ(memory.Read8(TextScreen::kSegment, TextScreen::kPageBytes), ' '); // page 1 untouched
 }
 
-TEST_F(TextScreenTest, KeyboardBufferHoldsFifteenKeysInOrder)
-{
+TEST_F(TextScreenTest, KeyboardBufferHoldsFifteenKeysInOrder) {
     KeyboardBuffer buffer(bda);
     for (uint16_t key = 1; key <= 16; ++key) {
         EXPECT_EQ(buffer.Push(key), key <= 15) << key;
@@ -107,7 +98,7 @@ TEST_F(TextScreenTest, KeyboardBufferHoldsFifteenKeysInOrder)
         EXPECT_EQ(buffer.Pop(), key);
     }
     EXPECT_TRUE(buffer.Empty());
-    EXPECT_TRUE(buffer.Push(0x1C0D));  // after wrapping round the ring
+    EXPECT_TRUE(buffer.Push(0x1C0D)); // after wrapping round the ring
     EXPECT_EQ(buffer.Pop(), 0x1C0D);
 }
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "core/commands.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/file_text_editor.hpp"
-#include "core/commands.hpp"
 #include "unit/editor/editor_test_support.hpp"
 
 namespace kestrel::test {
@@ -40,11 +40,11 @@ TEST_F(EditorTest, LineBreaksMoveTheCaretLineAndTheExtent) {
 
 struct UndoCase {
     const char* name;
-    const char* start;  // "|" marks the caret
+    const char* start; // "|" marks the caret
     std::function<void(TTextEditor&)> edit;
     const char* afterEdit;
     const char* afterUndo;
-    uint16_t selBegin;  // the restored text stays selected
+    uint16_t selBegin; // the restored text stays selected
     uint16_t selEnd;
 };
 
@@ -68,45 +68,42 @@ TEST_P(UndoTest, RestoresTheTextSinceTheCaretLastMoved) {
     EXPECT_EQ(e->Text(), c.afterUndo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Undo, UndoTest,
-    ::testing::Values(
-        UndoCase{"TypingThenBackspacingOverIt", "|",
-                 [](TTextEditor& e) {
-                     Type(e, "abc");
-                     Backspace(e);
-                     Backspace(e);
-                 },
-                 "a|", "", 0, 0},
-        UndoCase{"BackspacingThenTyping", "hello|",
-                 [](TTextEditor& e) {
-                     Backspace(e);
-                     Backspace(e);
-                     Type(e, "p!");
-                 },
-                 "help!|", "hello", 3, 5},
-        UndoCase{"DeletingForwardKeepsTextOrder", "|hello",
-                 [](TTextEditor& e) {
-                     DeleteForward(e);
-                     DeleteForward(e);
-                 },
-                 "|llo", "hello", 0, 2},
-        UndoCase{"DeletingBothWays", "ab|cd",
-                 [](TTextEditor& e) {
-                     DeleteForward(e);
-                     Backspace(e);
-                 },
-                 "a|d", "abcd", 1, 3},
-        UndoCase{"ReplacingASelection", "one two",
-                 [](TTextEditor& e) {
-                     e.SetSelection(4, 7, false);
-                     Type(e, "2");
-                 },
-                 "one 2|", "one two", 4, 7},
-        UndoCase{"CrLfPairsDeleteAsOne", "a\r\n|b",
-                 [](TTextEditor& e) { Backspace(e); },
-                 "a|b", "a\r\nb", 1, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Undo, UndoTest,
+                         ::testing::Values(UndoCase{"TypingThenBackspacingOverIt", "|",
+                                                    [](TTextEditor& e) {
+                                                        Type(e, "abc");
+                                                        Backspace(e);
+                                                        Backspace(e);
+                                                    },
+                                                    "a|", "", 0, 0},
+                                           UndoCase{"BackspacingThenTyping", "hello|",
+                                                    [](TTextEditor& e) {
+                                                        Backspace(e);
+                                                        Backspace(e);
+                                                        Type(e, "p!");
+                                                    },
+                                                    "help!|", "hello", 3, 5},
+                                           UndoCase{"DeletingForwardKeepsTextOrder", "|hello",
+                                                    [](TTextEditor& e) {
+                                                        DeleteForward(e);
+                                                        DeleteForward(e);
+                                                    },
+                                                    "|llo", "hello", 0, 2},
+                                           UndoCase{"DeletingBothWays", "ab|cd",
+                                                    [](TTextEditor& e) {
+                                                        DeleteForward(e);
+                                                        Backspace(e);
+                                                    },
+                                                    "a|d", "abcd", 1, 3},
+                                           UndoCase{"ReplacingASelection", "one two",
+                                                    [](TTextEditor& e) {
+                                                        e.SetSelection(4, 7, false);
+                                                        Type(e, "2");
+                                                    },
+                                                    "one 2|", "one two", 4, 7},
+                                           UndoCase{"CrLfPairsDeleteAsOne", "a\r\n|b",
+                                                    [](TTextEditor& e) { Backspace(e); }, "a|b", "a\r\nb", 1, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, MovingTheCaretEndsTheUndoRecord) {
     auto e = MakeEditor("abc");
@@ -158,8 +155,10 @@ TEST_P(SelectionFlagsTest, RedrawsTheViewOnlyWhenTheSelectionChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Selection, SelectionFlagsTest,
-                         ::testing::Values(SelectionFlagsCase{2, 2, 5, 5, ufCaret}, SelectionFlagsCase{2, 5, 2, 5, ufCaret},
-                                           SelectionFlagsCase{2, 2, 2, 5, ufView}, SelectionFlagsCase{2, 5, 5, 5, ufView},
+                         ::testing::Values(SelectionFlagsCase{2, 2, 5, 5, ufCaret},
+                                           SelectionFlagsCase{2, 5, 2, 5, ufCaret},
+                                           SelectionFlagsCase{2, 2, 2, 5, ufView},
+                                           SelectionFlagsCase{2, 5, 5, 5, ufView},
                                            SelectionFlagsCase{2, 5, 3, 5, ufView}));
 
 TEST_F(EditorTest, SetSelectionMovesTheGapAndTheCaretPosition) {
@@ -220,7 +219,7 @@ TEST_F(EditorTest, InsertingWithSelectTextLeavesTheTextSelected) {
 TEST_F(EditorTest, DeletingLinesAboveTheViewScrollsItBack) {
     auto e = MakeEditor("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
     e->ScrollTo(0, 4);
-    e->SetSelection(0, 12, false);  // lines 1..4 with their breaks, caret after them
+    e->SetSelection(0, 12, false); // lines 1..4 with their breaks, caret after them
     e->DeleteSelection();
     EXPECT_EQ(e->ScrollOfs.y, 0);
     EXPECT_EQ(e->TextExtent.y, 6);

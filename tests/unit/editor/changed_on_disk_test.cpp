@@ -15,7 +15,7 @@ namespace {
 
 // Moves the file's modification time a minute away without touching its bytes.
 void ShiftModificationTime(const fs::path& path) {
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     timespec times[2] = {status.st_atim, status.st_mtim};
     times[1].tv_sec += 60;
@@ -43,7 +43,10 @@ TEST_P(ChangedOnDiskTest, AsksBeforeOverwriting) {
     std::string theirs = "old";
     switch (c.change) {
     case OnDisk::Untouched: break;
-    case OnDisk::Rewritten: theirs = "their text"; Write("prog.asm", theirs); break;
+    case OnDisk::Rewritten:
+        theirs = "their text";
+        Write("prog.asm", theirs);
+        break;
     case OnDisk::SameSizeNewTime: ShiftModificationTime(dir / "prog.asm"); break;
     case OnDisk::Deleted: fs::remove(dir / "prog.asm"); break;
     }
@@ -65,17 +68,16 @@ TEST_P(ChangedOnDiskTest, AsksBeforeOverwriting) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    File, ChangedOnDiskTest,
-    ::testing::Values(ChangedCase{"Untouched", OnDisk::Untouched, tv::cmNo, false, true},
-                      ChangedCase{"RewrittenYes", OnDisk::Rewritten, tv::cmYes, true, true},
-                      ChangedCase{"RewrittenNo", OnDisk::Rewritten, tv::cmNo, true, false},
-                      ChangedCase{"RewrittenEscape", OnDisk::Rewritten, tv::cmCancel, true, false},
-                      ChangedCase{"NewTimeYes", OnDisk::SameSizeNewTime, tv::cmYes, true, true},
-                      ChangedCase{"NewTimeNo", OnDisk::SameSizeNewTime, tv::cmNo, true, false},
-                      // Nothing there to overwrite: the text is saved anew.
-                      ChangedCase{"Deleted", OnDisk::Deleted, tv::cmNo, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(File, ChangedOnDiskTest,
+                         ::testing::Values(ChangedCase{"Untouched", OnDisk::Untouched, tv::cmNo, false, true},
+                                           ChangedCase{"RewrittenYes", OnDisk::Rewritten, tv::cmYes, true, true},
+                                           ChangedCase{"RewrittenNo", OnDisk::Rewritten, tv::cmNo, true, false},
+                                           ChangedCase{"RewrittenEscape", OnDisk::Rewritten, tv::cmCancel, true, false},
+                                           ChangedCase{"NewTimeYes", OnDisk::SameSizeNewTime, tv::cmYes, true, true},
+                                           ChangedCase{"NewTimeNo", OnDisk::SameSizeNewTime, tv::cmNo, true, false},
+                                           // Nothing there to overwrite: the text is saved anew.
+                                           ChangedCase{"Deleted", OnDisk::Deleted, tv::cmNo, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileEditorTest, ASavedFileIsTheNewReferenceForTheNextSave) {
     Write("prog.asm", "old");

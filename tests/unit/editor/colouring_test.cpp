@@ -49,7 +49,7 @@ std::string Colour(std::string_view text, std::size_t shown, int selBegin = -1, 
 struct ColourCase {
     const char* name;
     const char* line;
-    const char* letters;  // one per cell from column 0
+    const char* letters; // one per cell from column 0
 };
 
 class ColourLineTest : public ::testing::TestWithParam<ColourCase> {};
@@ -72,14 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"EmptyBracketedWord", "[ bits]", "......."},
         ColourCase{"PreprocessorWord", "%define X 1", "PPPPPPPP...."},
         ColourCase{"UnknownPreprocessorWord", "%if x", "......"},
-        ColourCase{"QuoteStartsNoComment", "db 'a;b'", "IIISS;;;;"},
-        ColourCase{"String", "db 'ab', 0", "IIISSSS...."},
-        ColourCase{"UnterminatedString", "db 'ab", "IIISSSSS"},
-        ColourCase{"ConditionalJumpUpper", "JNZ x", "CCCC.."},
-        ColourCase{"ConditionalJumpMixed", "Jnz x", "CCCC.."},
-        ColourCase{"ConditionalJump", "jnz x", "CCCC.."},
-        ColourCase{"JmpIsAnInstruction", "jmp x", "IIII.."},
-        ColourCase{"JcxzIsAnInstruction", "jcxz x", "IIIII.."},
+        ColourCase{"QuoteStartsNoComment", "db 'a;b'", "IIISS;;;;"}, ColourCase{"String", "db 'ab', 0", "IIISSSS...."},
+        ColourCase{"UnterminatedString", "db 'ab", "IIISSSSS"}, ColourCase{"ConditionalJumpUpper", "JNZ x", "CCCC.."},
+        ColourCase{"ConditionalJumpMixed", "Jnz x", "CCCC.."}, ColourCase{"ConditionalJump", "jnz x", "CCCC.."},
+        ColourCase{"JmpIsAnInstruction", "jmp x", "IIII.."}, ColourCase{"JcxzIsAnInstruction", "jcxz x", "IIIII.."},
         ColourCase{"RepeatPrefix", "  rep movsb", "..CCCCIIIIII"},
         ColourCase{"RepeatCondition", "repne scasb", "CCCCCCIIIIII"},
         ColourCase{"SetCondition", "setge al", "CCCCCCRRR."},
@@ -106,7 +102,7 @@ TEST(ColourSelectionTest, WithoutTheColourPaletteTheSelectionIsNotRestored) {
     const std::string_view text = "mov ax";
     for (std::size_t i = 0; i < text.size(); ++i) cells[i] = {static_cast<uint8_t>(text[i]), 0x70};
     ColourSourceLine(cells, kColours);
-    EXPECT_EQ(cells[0].attr, 0x1F);  // the syntax colour wins over the black-and-white selection
+    EXPECT_EQ(cells[0].attr, 0x1F); // the syntax colour wins over the black-and-white selection
 }
 
 TEST(ColourSelectionTest, CharactersNeverChange) {

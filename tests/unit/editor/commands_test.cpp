@@ -89,15 +89,16 @@ TEST_P(NewLineTest, SplitsTheLine) {
     EXPECT_EQ(MarkCaret(*e), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, NewLineTest,
-    ::testing::Values(NewLineCase{"BothHalvesLoseTrailingBlanks", "mov ax, |bx   ", false, "mov ax,\r\n|bx"},
-                      NewLineCase{"AutoIndentCopiesBlanksAndTabs", " \t mov ax, |bx   ", true, " \t mov ax,\r\n \t |bx"},
-                      NewLineCase{"AtTheLineEnd", "  nop|", true, "  nop\r\n  |"},
-                      NewLineCase{"InsideTheIndentation", "  |  nop", true, "\r\n  |  nop"},
-                      NewLineCase{"CaretInTrailingBlanks", "nop  |  ", false, "nop\r\n|"},
-                      NewLineCase{"TabsAreNotTrimmed", "nop\t|x", false, "nop\t\r\n|x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, NewLineTest,
+                         ::testing::Values(NewLineCase{"BothHalvesLoseTrailingBlanks", "mov ax, |bx   ", false,
+                                                       "mov ax,\r\n|bx"},
+                                           NewLineCase{"AutoIndentCopiesBlanksAndTabs", " \t mov ax, |bx   ", true,
+                                                       " \t mov ax,\r\n \t |bx"},
+                                           NewLineCase{"AtTheLineEnd", "  nop|", true, "  nop\r\n  |"},
+                                           NewLineCase{"InsideTheIndentation", "  |  nop", true, "\r\n  |  nop"},
+                                           NewLineCase{"CaretInTrailingBlanks", "nop  |  ", false, "nop\r\n|"},
+                                           NewLineCase{"TabsAreNotTrimmed", "nop\t|x", false, "nop\t\r\n|x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- trailing blanks ------------------------------------------------------------
 
@@ -299,7 +300,7 @@ TEST_F(EditorTest, ScrollDownMovesTheTextAndKeepsTheCaretWhileItIsVisible) {
     Command(*e, cmScrollDown);
     Command(*e, cmScrollDown);
     EXPECT_EQ(e->ScrollOfs.y, 3);
-    EXPECT_EQ(e->CaretPos.y, 3);  // pushed down with the top of the view
+    EXPECT_EQ(e->CaretPos.y, 3); // pushed down with the top of the view
     Command(*e, cmScrollUp);
     EXPECT_EQ(e->ScrollOfs.y, 2);
     EXPECT_EQ(e->CaretPos.y, 3);
@@ -314,7 +315,7 @@ TEST_F(EditorTest, TrackingScrollsAsLittleAsKeepsTheCaretInside) {
 
 TEST_F(EditorTest, ACaretOutsideTheViewIsCentred) {
     auto e = EditorAt(NumberedLines(40));
-    e->SetCaret(e->MoveLines(0, 30), 0);  // the view has not followed
+    e->SetCaret(e->MoveLines(0, 30), 0); // the view has not followed
     Command(*e, cmMoveCharRight);
     EXPECT_EQ(e->ScrollOfs.y, 30 - 5 / 2);
 }
@@ -379,7 +380,7 @@ TEST_F(EditorTest, CopyWordSelectsAndCopiesToTheWordEnd) {
     EXPECT_EQ(e->SelBegin, 4);
     EXPECT_EQ(e->SelEnd, 9);
     e->SetCaret(3, 0);
-    Command(*e, cmCopyWord);  // on a blank: nothing
+    Command(*e, cmCopyWord); // on a blank: nothing
     EXPECT_EQ(clip->Text(), "ax,bx");
 }
 

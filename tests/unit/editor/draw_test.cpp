@@ -13,7 +13,7 @@ constexpr uint16_t kColors = (kSelected << 8) | kNormal;
 
 struct Formatted {
     std::string chars;
-    std::string attrs;  // '.' normal, 'X' selected
+    std::string attrs; // '.' normal, 'X' selected
 };
 
 Formatted Format(const TTextEditor& constEditor, uint16_t lineOfs, int width) {
@@ -64,18 +64,17 @@ TEST_P(SelectionStretchTest, MarksTheSelection) {
     EXPECT_EQ(Format(*e, c.lineOfs, 6).attrs, c.attrs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Draw, SelectionStretchTest,
-    ::testing::Values(StretchCase{"CaretAtTheEnd", 1, 2, false, 0, ".X....?"},
-                      StretchCase{"CaretAtTheBegin", 1, 2, true, 0, ".X....?"},
-                      // When the line break is selected the rest of the row is too.
-                      StretchCase{"LineBreakSelected", 1, 6, false, 0, ".XXXXX?"},
-                      StretchCase{"FromTheLineBreak", 3, 6, true, 0, "...XXX?"},
-                      StretchCase{"SecondLine", 1, 6, false, 5, "X.....?"},
-                      // At the end of the text the row goes back to normal.
-                      StretchCase{"ToTheEndOfTheText", 6, 8, false, 5, ".XX...?"},
-                      StretchCase{"NoSelection", 2, 2, false, 0, "......?"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Draw, SelectionStretchTest,
+                         ::testing::Values(StretchCase{"CaretAtTheEnd", 1, 2, false, 0, ".X....?"},
+                                           StretchCase{"CaretAtTheBegin", 1, 2, true, 0, ".X....?"},
+                                           // When the line break is selected the rest of the row is too.
+                                           StretchCase{"LineBreakSelected", 1, 6, false, 0, ".XXXXX?"},
+                                           StretchCase{"FromTheLineBreak", 3, 6, true, 0, "...XXX?"},
+                                           StretchCase{"SecondLine", 1, 6, false, 5, "X.....?"},
+                                           // At the end of the text the row goes back to normal.
+                                           StretchCase{"ToTheEndOfTheText", 6, 8, false, 5, ".XX...?"},
+                                           StretchCase{"NoSelection", 2, 2, false, 0, "......?"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kestrel::test

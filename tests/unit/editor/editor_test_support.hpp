@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shared_counters.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/file_text_editor.hpp"
 #include "editor/text_editor.hpp"
-#include "core/shared_counters.hpp"
 #include "sys/heap_budget.hpp"
 #include "tv/commands.hpp"
 
@@ -24,7 +24,7 @@ namespace kestrel::test {
 struct DialogRecorder {
     struct Request {
         uint16_t dialog;
-        std::string name;  // the file name, for the codes that carry one
+        std::string name; // the file name, for the codes that carry one
     };
     std::vector<Request> requests;
     std::deque<uint16_t> answers;
@@ -70,7 +70,7 @@ inline tv::TRect SmallView() { return {0, 0, 20, 5}; }
 
 // A plain editor of a fixed capacity holding text, caret at offset 0.
 inline std::unique_ptr<TTextEditor> MakeEditor(std::string_view text, uint16_t capacity = 1024,
-                                              tv::TRect bounds = SmallView()) {
+                                               tv::TRect bounds = SmallView()) {
     auto e = std::make_unique<TTextEditor>(bounds, nullptr, nullptr, nullptr, capacity);
     std::memcpy(e->TextBuf.data() + e->BufCapacity - text.size(), text.data(), text.size());
     e->SetTextLen(static_cast<uint16_t>(text.size()));

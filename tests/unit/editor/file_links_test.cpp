@@ -14,7 +14,7 @@ namespace kestrel::test {
 namespace {
 
 ino_t InodeOf(const fs::path& path) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 

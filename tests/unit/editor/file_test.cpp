@@ -286,7 +286,8 @@ class ClosePromptTest : public FileEditorTest, public ::testing::WithParamInterf
 TEST_P(ClosePromptTest, AsksAboutUnsavedChanges) {
     const CloseCase& c = GetParam();
     Write("prog.asm", "old");
-    auto e = c.titled ? Open("prog.asm") : std::make_unique<TFileTextEditor>(SmallView(), nullptr, nullptr, nullptr, "");
+    auto e =
+        c.titled ? Open("prog.asm") : std::make_unique<TFileTextEditor>(SmallView(), nullptr, nullptr, nullptr, "");
     if (c.modified) e->InsertText("x", false);
     dialogs.answers = {c.answer};
     EXPECT_EQ(e->Valid(tv::cmClose), c.closes);
@@ -306,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"UntitledNo", false, true, tv::cmNo, {dlgSaveUntitled}, true, false},
                       CloseCase{"UntitledCancel", false, true, tv::cmCancel, {dlgSaveUntitled}, false, false},
                       // Yes on an untitled text asks for a name; cancelling that keeps the window.
-                      CloseCase{"UntitledYesThenCancel", false, true, tv::cmYes, {dlgSaveUntitled, dlgSaveAs}, false,
-                                false}),
+                      CloseCase{
+                          "UntitledYesThenCancel", false, true, tv::cmYes, {dlgSaveUntitled, dlgSaveAs}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -30,15 +30,15 @@ TEST(KeyTableTest, AScanByteOfZeroMatchesAnyScanCode) {
     EXPECT_EQ(ScanKeyTable(KeyTable(0), tv::kbEnter), cmNewLine);
     EXPECT_EQ(ScanKeyTable(KeyTable(0), 0x320D), cmNewLine);
     EXPECT_EQ(ScanKeyTable(KeyTable(0), tv::kbLeft), cmMoveCharLeft);
-    EXPECT_EQ(ScanKeyTable(KeyTable(0), 0x4B34), 0);  // keypad 4 typed as a digit
+    EXPECT_EQ(ScanKeyTable(KeyTable(0), 0x4B34), 0); // keypad 4 typed as a digit
     EXPECT_EQ(ScanKeyTable(KeyTable(0), tv::kbF1), 0);
 }
 
 TEST(KeyTableTest, PrefixedKeysFoldToCapitals) {
-    EXPECT_EQ(FoldPrefixedKey(0x2106), 0x2146);  // Ctrl+F
-    EXPECT_EQ(FoldPrefixedKey(0x2166), 0x2146);  // f
-    EXPECT_EQ(FoldPrefixedKey(0x2146), 0x2146);  // F
-    EXPECT_EQ(FoldPrefixedKey(0x0231), 0x0231);  // digits stay
+    EXPECT_EQ(FoldPrefixedKey(0x2106), 0x2146); // Ctrl+F
+    EXPECT_EQ(FoldPrefixedKey(0x2166), 0x2146); // f
+    EXPECT_EQ(FoldPrefixedKey(0x2146), 0x2146); // F
+    EXPECT_EQ(FoldPrefixedKey(0x0231), 0x0231); // digits stay
 }
 
 // What a sequence of keys ends in: the command, or the key left over.
@@ -121,7 +121,7 @@ TEST_F(EditorTest, APrefixKeyIsSwallowedAndRemembered) {
     // Ctrl+Enter carries Ctrl+J's character: the go-to-line prefix.
     ev = Key(tv::kbCtrlEnter);
     e->ConvertEvent(ev);
-    EXPECT_EQ(ev.what, tv::evKeyDown);  // unbound in the Ctrl+K table
+    EXPECT_EQ(ev.what, tv::evKeyDown); // unbound in the Ctrl+K table
     ev = Key(tv::kbCtrlEnter);
     e->ConvertEvent(ev);
     EXPECT_EQ(e->KeyPrefix, 4);

@@ -35,23 +35,20 @@ class LineStartTest : public EditorTest, public ::testing::WithParamInterface<Po
 TEST_P(LineStartTest, Answers) {
     CheckAtEveryGap([](const TTextEditor& e, uint16_t p) { return e.LineStartOf(p); }, GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(Positions, LineStartTest,
-                         ::testing::Values(PositionCase{"empty text", "", 0, 0},
-                                           PositionCase{"first line", "abc\r\ndef", 2, 0},
-                                           PositionCase{"line start itself", "abc\r\ndef", 5, 5},
-                                           PositionCase{"second line", "abc\r\ndef", 7, 5},
-                                           PositionCase{"end of text", "abc\r\ndef", 8, 5},
-                                           PositionCase{"at the CR", "abc\r\ndef", 3, 0},
-                                           PositionCase{"empty last line", "abc\r\n", 5, 5},
-                                           PositionCase{"lone CR", "ab\rcd", 4, 3},
-                                           PositionCase{"lone LF is a character", "ab\ncd", 4, 0},
-                                           PositionCase{"blank lines", "\r\n\r\n\r\nx", 6, 6}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, LineStartTest,
+    ::testing::Values(PositionCase{"empty text", "", 0, 0}, PositionCase{"first line", "abc\r\ndef", 2, 0},
+                      PositionCase{"line start itself", "abc\r\ndef", 5, 5},
+                      PositionCase{"second line", "abc\r\ndef", 7, 5}, PositionCase{"end of text", "abc\r\ndef", 8, 5},
+                      PositionCase{"at the CR", "abc\r\ndef", 3, 0}, PositionCase{"empty last line", "abc\r\n", 5, 5},
+                      PositionCase{"lone CR", "ab\rcd", 4, 3}, PositionCase{"lone LF is a character", "ab\ncd", 4, 0},
+                      PositionCase{"blank lines", "\r\n\r\n\r\nx", 6, 6}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 class LineEndTest : public EditorTest, public ::testing::WithParamInterface<PositionCase> {};
 TEST_P(LineEndTest, Answers) {
@@ -71,8 +68,7 @@ TEST_P(NextCharTest, Answers) {
 INSTANTIATE_TEST_SUITE_P(Positions, NextCharTest,
                          ::testing::Values(PositionCase{"plain", "abc", 0, 1}, PositionCase{"end stays", "abc", 3, 3},
                                            PositionCase{"CR LF is one step", "a\r\nb", 1, 3},
-                                           PositionCase{"CR alone", "a\rb", 1, 2},
-                                           PositionCase{"CR last", "a\r", 1, 2},
+                                           PositionCase{"CR alone", "a\rb", 1, 2}, PositionCase{"CR last", "a\r", 1, 2},
                                            PositionCase{"LF alone", "a\nb", 1, 2}));
 
 class PrevCharTest : public EditorTest, public ::testing::WithParamInterface<PositionCase> {};
@@ -140,8 +136,7 @@ class MoveLinesTest : public EditorTest, public ::testing::WithParamInterface<Mo
 TEST_P(MoveLinesTest, KeepsTheColumn) {
     const MoveCase& c = GetParam();
     auto e = MakeEditor(c.text);
-    for (uint16_t gap : {uint16_t{0}, e->TextLen})
-    {
+    for (uint16_t gap : {uint16_t{0}, e->TextLen}) {
         e->SetSelection(gap, gap, false);
         EXPECT_EQ(e->MoveLines(c.p, c.count), c.expected) << c.text << " from " << c.p << " by " << c.count;
     }
@@ -149,12 +144,12 @@ TEST_P(MoveLinesTest, KeepsTheColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, MoveLinesTest,
     ::testing::Values(MoveCase{"abcd\r\nefgh\r\nij", 2, 1, 8}, MoveCase{"abcd\r\nefgh\r\nij", 8, -1, 2},
-                      MoveCase{"abcd\r\nefgh\r\nij", 3, 2, 14},   // column beyond the short last line
-                      MoveCase{"abcd\r\nefgh\r\nij", 13, 1, 14},  // down from the last line: end of text
-                      MoveCase{"abcd\r\nefgh\r\nij", 2, -1, 0},   // up from the first line: offset 0
+                      MoveCase{"abcd\r\nefgh\r\nij", 3, 2, 14},  // column beyond the short last line
+                      MoveCase{"abcd\r\nefgh\r\nij", 13, 1, 14}, // down from the last line: end of text
+                      MoveCase{"abcd\r\nefgh\r\nij", 2, -1, 0},  // up from the first line: offset 0
                       MoveCase{"abcd\r\nefgh\r\nij", 2, -5, 0}, MoveCase{"abcd\r\nefgh\r\nij", 2, 9, 14},
                       MoveCase{"abcd\r\nefgh", 3, 0, 3}, MoveCase{"\tab\r\nxxxxxxxxxx", 2, 1, 14},
-                      MoveCase{"xxxxxxxxxx\r\n\tab", 4, 1, 12}));  // column 4 lies inside the tab
+                      MoveCase{"xxxxxxxxxx\r\n\tab", 4, 1, 12})); // column 4 lies inside the tab
 
 struct WordCase {
     std::string_view text;
@@ -171,7 +166,7 @@ TEST_P(WordTest, LeftAndRight) {
     EXPECT_EQ(e->WordRightOf(c.p), c.right) << c.text << " at " << c.p;
 }
 INSTANTIATE_TEST_SUITE_P(Positions, WordTest,
-                         ::testing::Values(WordCase{"mov ax,bx", 0, 0, 4},  // punctuation belongs to words
+                         ::testing::Values(WordCase{"mov ax,bx", 0, 0, 4}, // punctuation belongs to words
                                            WordCase{"mov ax,bx", 4, 0, 9}, WordCase{"mov ax,bx", 6, 4, 9},
                                            WordCase{"mov ax,bx", 9, 4, 9}, WordCase{"a\r\nb", 0, 0, 3},
                                            WordCase{"a\r\nb", 3, 0, 4}, WordCase{"  x", 3, 2, 3}));

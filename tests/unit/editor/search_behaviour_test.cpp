@@ -86,7 +86,7 @@ TEST_F(EditorTest, SearchAgainAfterAReplaceReplacesTheNextOne) {
     Editors().EditorDialogHook = std::ref(answers);
     Send(*e, cmReplace);
     EXPECT_EQ(MarkCaret(*e), "b| a a");
-    EXPECT_FALSE(e->HasSelection());  // the new text is not selected
+    EXPECT_FALSE(e->HasSelection()); // the new text is not selected
     Send(*e, cmSearchAgain);
     EXPECT_EQ(MarkCaret(*e), "b b| a");
     // With replace on, nothing more found is still said when not replacing all.
@@ -122,7 +122,7 @@ TEST_F(EditorTest, CancelInThePromptLeavesTheOccurrenceSelected) {
 TEST_F(EditorTest, AnOccurrenceBelowTheViewIsCentred) {
     std::string text;
     for (int i = 0; i < 20; ++i) text += i == 15 ? "target\r\n" : "line\r\n";
-    auto e = MakeEditor(text);  // 5 rows
+    auto e = MakeEditor(text); // 5 rows
     ASSERT_TRUE(e->Search("target", 0));
     EXPECT_EQ(e->CaretPos.y, 15);
     EXPECT_EQ(e->ScrollOfs.y, 15 - 5 / 2);

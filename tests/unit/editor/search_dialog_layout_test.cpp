@@ -40,8 +40,8 @@ struct Control {
 };
 
 std::ostream& operator<<(std::ostream& os, const Control& c) {
-    return os << c.kind << " (" << c.bounds.a.x << "," << c.bounds.a.y << "," << c.bounds.b.x << ","
-              << c.bounds.b.y << ") \"" << c.text << "\" " << c.number << " link " << c.link << " hc " << c.help;
+    return os << c.kind << " (" << c.bounds.a.x << "," << c.bounds.a.y << "," << c.bounds.b.x << "," << c.bounds.b.y
+              << ") \"" << c.text << "\" " << c.number << " link " << c.link << " hc " << c.help;
 }
 
 // The subviews in insertion order (the group lists the front one first).
@@ -105,17 +105,21 @@ struct LayoutCase {
     tv::TPoint size;
     uint16_t help;
     std::size_t dataSize;
-    int focused;  // index of the control with the focus on opening
+    int focused; // index of the control with the focus on opening
     std::vector<Control> controls;
 };
 
 std::ostream& operator<<(std::ostream& os, const LayoutCase& c) { return os << c.name; }
 
 std::vector<Control> TabSettingsControls() {
-    std::vector<Control> c{
-        {"static", {2, 2, 77, 3},
-         " ....|....|....|....|....|....|....|....|....|....|....|....|....|....|....", 0, -1, 0}};
-    for (int k = 1; k <= 7; ++k) c.push_back({"static", {10 * k + 1, 1, 10 * k + 3, 2}, std::to_string(10 * k), 0, -1, 0});
+    std::vector<Control> c{{"static",
+                            {2, 2, 77, 3},
+                            " ....|....|....|....|....|....|....|....|....|....|....|....|....|....|....",
+                            0,
+                            -1,
+                            0}};
+    for (int k = 1; k <= 7; ++k)
+        c.push_back({"static", {10 * k + 1, 1, 10 * k + 3, 2}, std::to_string(10 * k), 0, -1, 0});
     c.push_back({"input", {2, 3, 78, 4}, "", 74, -1, 3600});
     c.push_back({"history", {38, 5, 41, 6}, "", 14, 8, 0});
     c.push_back({"default button", {27, 5, 37, 7}, "~O~K", tv::cmOK, -1, 3020});
@@ -124,25 +128,42 @@ std::vector<Control> TabSettingsControls() {
 }
 
 const LayoutCase kLayouts[] = {
-    {"Find", NewFindDialog, "Find", {38, 12}, 3300, 81 + 2, 0,
+    {"Find",
+     NewFindDialog,
+     "Find",
+     {38, 12},
+     3300,
+     81 + 2,
+     0,
      {{"input", {3, 3, 32, 4}, "", 80, -1, 3330},
       {"label", {2, 2, 15, 3}, "~T~ext to find", 0, 0, 0},
       {"history", {32, 3, 35, 4}, "", 10, 0, 0},
       {"checks", {3, 5, 35, 7}, "~C~ase sensitive|~W~hole words only", 0, -1, 3350},
       {"default button", {14, 9, 24, 11}, "O~K~", tv::cmOK, -1, 3020},
       {"button", {26, 9, 36, 11}, "~C~ancel", tv::cmCancel, -1, 3000}}},
-    {"Replace", NewReplaceDialog, "Replace", {40, 16}, 3310, 81 + 81 + 2, 0,
+    {"Replace",
+     NewReplaceDialog,
+     "Replace",
+     {40, 16},
+     3310,
+     81 + 81 + 2,
+     0,
      {{"input", {3, 3, 34, 4}, "", 80, -1, 3330},
       {"label", {2, 2, 15, 3}, "~T~ext to find", 0, 0, 0},
       {"history", {34, 3, 37, 4}, "", 10, 0, 0},
       {"input", {3, 6, 34, 7}, "", 80, -1, 3340},
       {"label", {2, 5, 12, 6}, "~N~ew text", 0, 3, 0},
       {"history", {34, 6, 37, 7}, "", 11, 3, 0},
-      {"checks", {3, 8, 37, 12}, "~C~ase sensitive|~W~hole words only|~P~rompt on replace|~R~eplace all", 0, -1,
-       3350},
+      {"checks", {3, 8, 37, 12}, "~C~ase sensitive|~W~hole words only|~P~rompt on replace|~R~eplace all", 0, -1, 3350},
       {"default button", {8, 13, 18, 15}, "O~K~", tv::cmOK, -1, 3020},
       {"button", {22, 13, 32, 15}, "~C~ancel", tv::cmCancel, -1, 3000}}},
-    {"GotoLine", NewGotoLineDialog, "Go to line number", {39, 7}, 3320, 4 + 1, 0,
+    {"GotoLine",
+     NewGotoLineDialog,
+     "Go to line number",
+     {39, 7},
+     3320,
+     4 + 1,
+     0,
      {{"input", {26, 2, 32, 3}, "", 4, -1, 3360},
       {"label", {3, 2, 26, 3}, "~E~nter new line number", 0, 0, 0},
       {"history", {32, 2, 35, 3}, "", 5, 0, 0},

@@ -13,10 +13,10 @@ namespace {
 
 struct SearchCase {
     const char* name;
-    const char* text;  // "|" marks the caret
+    const char* text; // "|" marks the caret
     const char* find;
     uint16_t options;
-    int found;  // offset of the occurrence selected, or -1
+    int found; // offset of the occurrence selected, or -1
 };
 
 class SearchTest : public EditorTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"WholeWordAfterATab", "|mov\tax", "ax", efWholeWords, 4},
                       SearchCase{"WholeWordBeforeALineEnd", "|xax ax\r\n", "ax", efWholeWords, 4},
                       SearchCase{"WholeWordAtTheTextStart", "|ax,bx ax", "ax", efWholeWords, 6},
-                      SearchCase{"WholeWordAfterAControlCharacter", "|\x1A" "ax", "ax", efWholeWords, 1},
+                      SearchCase{"WholeWordAfterAControlCharacter",
+                                 "|\x1A"
+                                 "ax",
+                                 "ax", efWholeWords, 1},
                       SearchCase{"WholeWordSkipsEmbeddedThenFinds", "|eax ax", "ax", efWholeWords, 4},
                       SearchCase{"WholeWordWithCase", "|AX ax", "ax", efWholeWords | efMatchCase, 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -86,7 +89,7 @@ TEST_F(EditorTest, FindStoresTheTextAndOptionsAndSaysWhenNothingIsFound) {
     EXPECT_EQ(Editors().EditFlags & efDoReplace, 0);
     EXPECT_EQ(e->SelBegin, 0);
     ev = tv::TEvent::command(cmSearchAgain);
-    e->HandleEvent(ev);  // "MOV" does not match with the case on
+    e->HandleEvent(ev); // "MOV" does not match with the case on
     EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgFind, dlgSearchFailed}));
 }
 
@@ -96,7 +99,7 @@ struct ReplaceCase {
     const char* find;
     const char* replace;
     uint16_t options;
-    std::vector<uint16_t> answers;  // to the replace prompts
+    std::vector<uint16_t> answers; // to the replace prompts
     const char* result;
     int prompts;
 };
@@ -135,15 +138,26 @@ TEST_P(ReplaceTest, Replaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Search, ReplaceTest,
-    ::testing::Values(
-        ReplaceCase{"OneWithoutPrompt", "a b a", "a", "x", 0, {}, "x b a", 0},
-        ReplaceCase{"AllWithoutPrompt", "a b a", "a", "x", efReplaceAll, {}, "x b x", 0},
-        // The inserted text is never searched again.
-        ReplaceCase{"AllGrowingTerminates", "a a a", "a", "aa", efReplaceAll, {}, "aa aa aa", 0},
-        ReplaceCase{"PromptNoGoesOn", "a a a", "a", "x", efReplaceAll | efPromptReplace,
-                    {tv::cmYes, tv::cmNo, tv::cmYes}, "x a x", 3},
-        ReplaceCase{"PromptCancelStops", "a a a", "a", "x", efReplaceAll | efPromptReplace, {tv::cmYes, tv::cmCancel},
-                    "x a a", 2}),
+    ::testing::Values(ReplaceCase{"OneWithoutPrompt", "a b a", "a", "x", 0, {}, "x b a", 0},
+                      ReplaceCase{"AllWithoutPrompt", "a b a", "a", "x", efReplaceAll, {}, "x b x", 0},
+                      // The inserted text is never searched again.
+                      ReplaceCase{"AllGrowingTerminates", "a a a", "a", "aa", efReplaceAll, {}, "aa aa aa", 0},
+                      ReplaceCase{"PromptNoGoesOn",
+                                  "a a a",
+                                  "a",
+                                  "x",
+                                  efReplaceAll | efPromptReplace,
+                                  {tv::cmYes, tv::cmNo, tv::cmYes},
+                                  "x a x",
+                                  3},
+                      ReplaceCase{"PromptCancelStops",
+                                  "a a a",
+                                  "a",
+                                  "x",
+                                  efReplaceAll | efPromptReplace,
+                                  {tv::cmYes, tv::cmCancel},
+                                  "x a a",
+                                  2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ReplaceAllSaysNothingAtTheEnd) {

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"TooLongWider", "/home/user/projects/kestrel/src/prog.asm", "/tmp", 32,
                                 "/.../kestrel/src/prog.asm"},
                       TitleCase{"NarrowFrame", "/home/user/projects/kestrel/src/prog.asm", "/tmp", 6, "prog.a"},
-                      TitleCase{"NoSeparatorInTheTail", "/home/user/projects/kestrel/averyveryverylongname.asm",
-                                "/tmp", 22, "averyveryverylongname."}),
+                      TitleCase{"NoSeparatorInTheTail", "/home/user/projects/kestrel/averyveryverylongname.asm", "/tmp",
+                                22, "averyveryverylongname."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,9 +18,9 @@ TEST_P(ShortenPathTest, KeepsRootDotsAndATailFromASeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ShortenPathTest,
-    ::testing::Values(ShortenCase{"/home/a/ABC.ASM", "/home/a/ABC.ASM"},              // 15: whole
-                      ShortenCase{"/home/ab/ABC.ASM", "/home/ab/ABC.ASM"},            // 16: whole
-                      ShortenCase{"/home/abcdefg/ABC.ASM", "/home/abcdefg/ABC.ASM"},  // 21: whole
+    ::testing::Values(ShortenCase{"/home/a/ABC.ASM", "/home/a/ABC.ASM"},             // 15: whole
+                      ShortenCase{"/home/ab/ABC.ASM", "/home/ab/ABC.ASM"},           // 16: whole
+                      ShortenCase{"/home/abcdefg/ABC.ASM", "/home/abcdefg/ABC.ASM"}, // 21: whole
                       ShortenCase{"/home/user/projects/asm/tests/hello.asm", "/../asm/tests/hello.asm"},
                       ShortenCase{"/nasm/work/source/demo/test.asm", "/../source/demo/test.asm"},
                       // A separator exactly 21 characters from the end starts the tail.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/command_rules.hpp"
 #include "core/commands.hpp"
+#include "shell/command_rules.hpp"
 #include "shell/main_menu.hpp"
 #include "tv/keys.hpp"
 #include "tv/views/view.hpp"

@@ -18,17 +18,17 @@ namespace fs = std::filesystem;
 using testing::AnswerOfCallThatMayBlock;
 using testing::Plant;
 using testing::Planted;
-using testing::SortedNames;
 using testing::ReadFile;
+using testing::SortedNames;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
 struct PlantedCase {
     const char* name;
-    const char* plantedAt;  // in the program directory
+    const char* plantedAt; // in the program directory
     Planted what;
     bool written;
-    std::vector<std::string> remaining;  // sorted
+    std::vector<std::string> remaining; // sorted
 };
 
 class ScreenCaptureFileTest : public ::testing::TestWithParam<PlantedCase> {};
@@ -61,9 +61,15 @@ TEST_P(ScreenCaptureFileTest, PlantedNamesAreNeverFollowedNorWaitedOn) {
 INSTANTIATE_TEST_SUITE_P(
     Names, ScreenCaptureFileTest,
     ::testing::Values(PlantedCase{"Nothing", "SCREEN.TXT", Planted::Nothing, true, {"SCREEN.TXT", "victim"}},
-                      PlantedCase{"LinkAtTheTemporaryName", "SCREEN.TXT.tmp", Planted::LinkToVictim, true,
+                      PlantedCase{"LinkAtTheTemporaryName",
+                                  "SCREEN.TXT.tmp",
+                                  Planted::LinkToVictim,
+                                  true,
                                   {"SCREEN.TXT", "SCREEN.TXT.tmp", "victim"}},
-                      PlantedCase{"PipeAtTheTemporaryName", "SCREEN.TXT.tmp", Planted::Pipe, true,
+                      PlantedCase{"PipeAtTheTemporaryName",
+                                  "SCREEN.TXT.tmp",
+                                  Planted::Pipe,
+                                  true,
                                   {"SCREEN.TXT", "SCREEN.TXT.tmp", "victim"}},
                       // The capture's own name is the program's: a link there is replaced.
                       PlantedCase{"LinkAtTheName", "SCREEN.TXT", Planted::LinkToVictim, true, {"SCREEN.TXT", "victim"}},

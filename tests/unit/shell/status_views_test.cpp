@@ -22,12 +22,13 @@ TEST_P(ClockFormatTest, FormatsTenColumns) {
     EXPECT_EQ(clock.FormatTime(c.h, c.m, c.s), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClockFormatTest,
-                         ::testing::Values(TimeCase{false, 9, 5, 7, "   9:05:07"}, TimeCase{false, 13, 45, 0, "  13:45:00"},
-                                           TimeCase{false, 0, 0, 0, "   0:00:00"}, TimeCase{true, 9, 5, 7, " 9:05:07am"},
-                                           TimeCase{true, 12, 30, 0, "12:30:00pm"}, TimeCase{true, 0, 0, 0, "12:00:00am"},
-                                           TimeCase{true, 12, 0, 0, "12:00:00pm"}, TimeCase{true, 13, 45, 0, " 1:45:00pm"},
-                                           TimeCase{true, 23, 59, 59, "11:59:59pm"}));
+INSTANTIATE_TEST_SUITE_P(
+    Times, ClockFormatTest,
+    ::testing::Values(TimeCase{false, 9, 5, 7, "   9:05:07"}, TimeCase{false, 13, 45, 0, "  13:45:00"},
+                      TimeCase{false, 0, 0, 0, "   0:00:00"}, TimeCase{true, 9, 5, 7, " 9:05:07am"},
+                      TimeCase{true, 12, 30, 0, "12:30:00pm"}, TimeCase{true, 0, 0, 0, "12:00:00am"},
+                      TimeCase{true, 12, 0, 0, "12:00:00pm"}, TimeCase{true, 13, 45, 0, " 1:45:00pm"},
+                      TimeCase{true, 23, 59, 59, "11:59:59pm"}));
 
 struct GaugeCase {
     uint8_t mode;
@@ -45,10 +46,9 @@ TEST_P(GaugeFormatTest, FillsNineColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Values, GaugeFormatTest,
                          ::testing::Values(GaugeCase{0, 123456, 131072, "   123456"},
-                                           GaugeCase{0, 0, 131072, "        0"},
-                                           GaugeCase{1, 85, 100, "Free: 85%"}, GaugeCase{1, 100, 100, "Free:100%"},
-                                           GaugeCase{1, 5, 100, "Free:  5%"}, GaugeCase{2, 93, 100, "Used:  7%"},
-                                           GaugeCase{2, 0, 100, "Used:100%"},
+                                           GaugeCase{0, 0, 131072, "        0"}, GaugeCase{1, 85, 100, "Free: 85%"},
+                                           GaugeCase{1, 100, 100, "Free:100%"}, GaugeCase{1, 5, 100, "Free:  5%"},
+                                           GaugeCase{2, 93, 100, "Used:  7%"}, GaugeCase{2, 0, 100, "Used:100%"},
                                            // truncated, not rounded: 85.9 percent free is 85
                                            GaugeCase{1, 859, 1000, "Free: 85%"}));
 
@@ -56,8 +56,8 @@ TEST(ScreenCaptureTest, TwentyFiveLinesOfEightyCharacters) {
     tv::TScreenBuffer grid(132, 43);
     grid.at(0, 0).ch = 'A';
     grid.at(79, 24).ch = 'Z';
-    grid.at(80, 0).ch = 'X';   // beyond column 80: not captured
-    grid.at(0, 25).ch = 'Y';   // beyond row 25: not captured
+    grid.at(80, 0).ch = 'X'; // beyond column 80: not captured
+    grid.at(0, 25).ch = 'Y'; // beyond row 25: not captured
     const std::string text = CaptureText(grid);
     ASSERT_EQ(text.size(), 2050u);
     EXPECT_EQ(text[0], 'A');

@@ -10,26 +10,20 @@ namespace {
 
 class BudgetBufferTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SetHeapLimitForTests(1000);
         ASSERT_EQ(MemAvail(), 1000);
     }
     void TearDown() override { ResetHeapLimit(); }
 
-    static void Fill(BudgetBuffer& buffer, std::string_view text)
-    {
+    static void Fill(BudgetBuffer& buffer, std::string_view text) {
         ASSERT_TRUE(buffer.Resize(text.size()));
         std::copy(text.begin(), text.end(), buffer.data());
     }
-    static std::string_view Text(const BudgetBuffer& buffer)
-    {
-        return {buffer.data(), buffer.size()};
-    }
+    static std::string_view Text(const BudgetBuffer& buffer) { return {buffer.data(), buffer.size()}; }
 };
 
-TEST_F(BudgetBufferTest, GrowingKeepsTheContentsAndZeroesTheNewBytes)
-{
+TEST_F(BudgetBufferTest, GrowingKeepsTheContentsAndZeroesTheNewBytes) {
     BudgetBuffer buffer;
     Fill(buffer, "MOV AX,1");
     ASSERT_TRUE(buffer.Resize(10));
@@ -37,8 +31,7 @@ TEST_F(BudgetBufferTest, GrowingKeepsTheContentsAndZeroesTheNewBytes)
     EXPECT_EQ(MemAvail(), 990);
 }
 
-TEST_F(BudgetBufferTest, AGrowthBeyondTheBudgetChangesNothing)
-{
+TEST_F(BudgetBufferTest, AGrowthBeyondTheBudgetChangesNothing) {
     BudgetBuffer buffer;
     Fill(buffer, "INT 21h");
     EXPECT_FALSE(buffer.Resize(1001));
@@ -46,8 +39,7 @@ TEST_F(BudgetBufferTest, AGrowthBeyondTheBudgetChangesNothing)
     EXPECT_EQ(MemAvail(), 993);
 }
 
-TEST_F(BudgetBufferTest, ShrinkingKeepsThePrefixAndGivesTheBudgetBack)
-{
+TEST_F(BudgetBufferTest, ShrinkingKeepsThePrefixAndGivesTheBudgetBack) {
     BudgetBuffer buffer;
     Fill(buffer, "RET 0004");
     ASSERT_TRUE(buffer.Resize(3));
@@ -58,8 +50,7 @@ TEST_F(BudgetBufferTest, ShrinkingKeepsThePrefixAndGivesTheBudgetBack)
     EXPECT_EQ(MemAvail(), 1000);
 }
 
-TEST_F(BudgetBufferTest, TheBudgetReturnsWhenTheBufferEnds)
-{
+TEST_F(BudgetBufferTest, TheBudgetReturnsWhenTheBufferEnds) {
     {
         BudgetBuffer buffer;
         ASSERT_TRUE(buffer.Resize(600));
@@ -71,8 +62,7 @@ TEST_F(BudgetBufferTest, TheBudgetReturnsWhenTheBufferEnds)
     EXPECT_EQ(MemAvail(), 1000);
 }
 
-TEST_F(BudgetBufferTest, MovingHandsOverContentsAndBudget)
-{
+TEST_F(BudgetBufferTest, MovingHandsOverContentsAndBudget) {
     BudgetBuffer source;
     Fill(source, "NOP");
     BudgetBuffer target;

@@ -5,8 +5,7 @@
 namespace kestrel {
 namespace {
 
-TEST(ClockTest, AnInstalledSourceAnswersUntilItsGuardEnds)
-{
+TEST(ClockTest, AnInstalledSourceAnswersUntilItsGuardEnds) {
     const FixedClock outer{{1, 2, 3, 4}, {1994, 7, 15, 5}};
     const FixedClock inner{{23, 59, 59, 99}, {2000, 1, 1, 6}};
     {
@@ -22,8 +21,7 @@ TEST(ClockTest, AnInstalledSourceAnswersUntilItsGuardEnds)
     }
 }
 
-TEST(ClockTest, AFixedClockFollowsItsSettings)
-{
+TEST(ClockTest, AFixedClockFollowsItsSettings) {
     FixedClock clock;
     ScopedClockSource guard{clock};
     clock.SetTime({12, 30, 0, 0});
@@ -32,8 +30,7 @@ TEST(ClockTest, AFixedClockFollowsItsSettings)
     EXPECT_EQ(GetDate(), (CalendarDate{2024, 2, 29, 4}));
 }
 
-TEST(ClockTest, TheSystemClockGivesFieldsInTheirRanges)
-{
+TEST(ClockTest, TheSystemClockGivesFieldsInTheirRanges) {
     const auto time = SystemClock{}.Time();
     EXPECT_GE(time.hour, 0);
     EXPECT_LE(time.hour, 23);

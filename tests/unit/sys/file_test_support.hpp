@@ -23,15 +23,12 @@ namespace kestrel::testing {
 
 class TemporaryDirectory {
 public:
-    TemporaryDirectory()
-    {
+    TemporaryDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary directory");
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
         path_ = pattern;
     }
-    ~TemporaryDirectory()
-    {
+    ~TemporaryDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -46,14 +43,12 @@ private:
     std::string path_;
 };
 
-inline void WriteFile(const std::string& path, std::string_view bytes)
-{
+inline void WriteFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadFile(const std::string& path)
-{
+inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -61,10 +56,8 @@ inline std::string ReadFile(const std::string& path)
 // Sets (or, given nothing, unsets) an environment variable and restores it.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name))
-    {
-        if (const char* old = std::getenv(name_.c_str()))
-            previous_ = old;
+    ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
         Apply(value);
     }
     ~ScopedEnvironment() { Apply(previous_); }
@@ -72,8 +65,7 @@ public:
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    void Apply(const std::optional<std::string>& value)
-    {
+    void Apply(const std::optional<std::string>& value) {
         if (value)
             ::setenv(name_.c_str(), value->c_str(), 1);
         else
@@ -88,16 +80,14 @@ private:
 // scope, as a full disk would.
 class ScopedFileSizeLimit {
 public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limit = previous_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~ScopedFileSizeLimit()
-    {
+    ~ScopedFileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &previous_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -114,22 +104,18 @@ private:
 // with no reader) is stopped by the alarm instead of hanging the suite.
 // The alarm is a backstop for a fault, not a measure of speed. What the
 // call changes on disk is seen by the test as usual.
-inline std::optional<bool> AnswerOfCallThatMayBlock(const std::function<bool()>& call)
-{
+inline std::optional<bool> AnswerOfCallThatMayBlock(const std::function<bool()>& call) {
     const pid_t child = ::fork();
-    if (child < 0)
-        return std::nullopt;
+    if (child < 0) return std::nullopt;
     if (child == 0) {
         ::alarm(10);
         ::_exit(call() ? 0 : 1);
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
+        if (errno != EINTR) return std::nullopt;
     }
-    if (!WIFEXITED(status))
-        return std::nullopt;
+    if (!WIFEXITED(status)) return std::nullopt;
     return WEXITSTATUS(status) == 0;
 }
 

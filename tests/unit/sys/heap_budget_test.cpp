@@ -15,16 +15,14 @@ using testing::ScopedEnvironment;
 
 class HeapBudgetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetHeapLimitForTests(3200);  // a safety pool of 100 bytes
+    void SetUp() override {
+        SetHeapLimitForTests(3200); // a safety pool of 100 bytes
         ASSERT_EQ(MemAvail(), 3200) << "an earlier test left bytes reserved";
     }
     void TearDown() override { ResetHeapLimit(); }
 };
 
-TEST_F(HeapBudgetTest, ReservationsTakeFromTheBudgetUntilItIsExhausted)
-{
+TEST_F(HeapBudgetTest, ReservationsTakeFromTheBudgetUntilItIsExhausted) {
     ASSERT_TRUE(TryReserve(1000));
     EXPECT_EQ(MemAvail(), 2200);
     EXPECT_FALSE(TryReserve(2201));
@@ -36,8 +34,7 @@ TEST_F(HeapBudgetTest, ReservationsTakeFromTheBudgetUntilItIsExhausted)
     EXPECT_EQ(MemAvail(), 3200);
 }
 
-TEST_F(HeapBudgetTest, ReleasingMoreThanIsReservedEmptiesTheReservations)
-{
+TEST_F(HeapBudgetTest, ReleasingMoreThanIsReservedEmptiesTheReservations) {
     ASSERT_TRUE(TryReserve(10));
     Release(50);
     EXPECT_EQ(MemAvail(), 3200);
@@ -45,8 +42,7 @@ TEST_F(HeapBudgetTest, ReleasingMoreThanIsReservedEmptiesTheReservations)
     Release(3200);
 }
 
-TEST_F(HeapBudgetTest, MemoryIsLowOnceTheSafetyPoolIsReached)
-{
+TEST_F(HeapBudgetTest, MemoryIsLowOnceTheSafetyPoolIsReached) {
     EXPECT_EQ(SafetyPoolSize(), 100);
     EXPECT_FALSE(LowMemory());
     ASSERT_TRUE(TryReserve(3100));
@@ -57,8 +53,7 @@ TEST_F(HeapBudgetTest, MemoryIsLowOnceTheSafetyPoolIsReached)
     EXPECT_FALSE(LowMemory());
 }
 
-TEST_F(HeapBudgetTest, ShrinkingTheBudgetBelowTheReservationsLeavesNothingFree)
-{
+TEST_F(HeapBudgetTest, ShrinkingTheBudgetBelowTheReservationsLeavesNothingFree) {
     ASSERT_TRUE(TryReserve(2000));
     SetHeapLimitForTests(1000);
     EXPECT_EQ(MemAvail(), 0);
@@ -72,8 +67,7 @@ struct LimitCase {
     std::optional<std::string> environment;
     std::int32_t expected;
 
-    friend void PrintTo(const LimitCase& c, std::ostream* out)
-    {
+    friend void PrintTo(const LimitCase& c, std::ostream* out) {
         *out << (c.environment ? testing::Printable(*c.environment) : "unset");
     }
 };
@@ -83,8 +77,7 @@ protected:
     void TearDown() override { ResetHeapLimit(); }
 };
 
-TEST_P(HeapLimitEnvironmentTest, ReadsKestrelHeapLimit)
-{
+TEST_P(HeapLimitEnvironmentTest, ReadsKestrelHeapLimit) {
     ScopedEnvironment limit{"KESTREL_HEAP_LIMIT", GetParam().environment};
     ResetHeapLimit();
     EXPECT_EQ(HeapLimit(), GetParam().expected);
@@ -93,19 +86,14 @@ TEST_P(HeapLimitEnvironmentTest, ReadsKestrelHeapLimit)
 
 constexpr std::int32_t Default = static_cast<std::int32_t>(DefaultHeapLimit);
 
-INSTANTIATE_TEST_SUITE_P(Limits, HeapLimitEnvironmentTest, ::testing::Values(
-    LimitCase{std::nullopt, 64 * 1024 * 1024},
-    LimitCase{"1048576", 1048576},
-    LimitCase{"0", 0},
-    LimitCase{"", Default},
-    LimitCase{"abc", Default},
-    LimitCase{"12x", Default},
-    LimitCase{"-5", Default},
-    LimitCase{" 100", Default},
-    LimitCase{"99999999999", std::numeric_limits<std::int32_t>::max()}));
+INSTANTIATE_TEST_SUITE_P(Limits, HeapLimitEnvironmentTest,
+                         ::testing::Values(LimitCase{std::nullopt, 64 * 1024 * 1024}, LimitCase{"1048576", 1048576},
+                                           LimitCase{"0", 0}, LimitCase{"", Default}, LimitCase{"abc", Default},
+                                           LimitCase{"12x", Default}, LimitCase{"-5", Default},
+                                           LimitCase{" 100", Default},
+                                           LimitCase{"99999999999", std::numeric_limits<std::int32_t>::max()}));
 
-TEST_F(HeapBudgetTest, AReservationIsGivenBackWhenItEnds)
-{
+TEST_F(HeapBudgetTest, AReservationIsGivenBackWhenItEnds) {
     {
         BudgetReservation reservation;
         ASSERT_TRUE(reservation.Resize(1200));
@@ -119,8 +107,7 @@ TEST_F(HeapBudgetTest, AReservationIsGivenBackWhenItEnds)
     EXPECT_EQ(MemAvail(), 3200);
 }
 
-TEST_F(HeapBudgetTest, AMovedReservationIsCountedOnce)
-{
+TEST_F(HeapBudgetTest, AMovedReservationIsCountedOnce) {
     BudgetReservation first;
     ASSERT_TRUE(first.Resize(1000));
     BudgetReservation second{std::move(first)};
@@ -129,7 +116,7 @@ TEST_F(HeapBudgetTest, AMovedReservationIsCountedOnce)
 
     BudgetReservation third;
     ASSERT_TRUE(third.Resize(500));
-    third = std::move(second);  // the 500 bytes go back, the 1000 move over
+    third = std::move(second); // the 500 bytes go back, the 1000 move over
     EXPECT_EQ(third.Size(), 1000u);
     EXPECT_EQ(MemAvail(), 2200);
 }

@@ -19,8 +19,7 @@ struct PathCase {
 
 class PathPartsTest : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(PathPartsTest, SplitsThePath)
-{
+TEST_P(PathPartsTest, SplitsThePath) {
     const auto& c = GetParam();
     EXPECT_EQ(DirectoryPart(c.path), c.directory);
     EXPECT_EQ(NamePart(c.path), c.name);
@@ -28,19 +27,18 @@ TEST_P(PathPartsTest, SplitsThePath)
     EXPECT_EQ(ExtensionPart(c.path), c.extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathPartsTest, ::testing::Values(
-    PathCase{"/opt/kestrel/KESTREL.INI", "/opt/kestrel/", "KESTREL.INI", "KESTREL", ".INI"},
-    PathCase{"KESTREL.INI", "", "KESTREL.INI", "KESTREL", ".INI"},
-    PathCase{"/work/a.b/file", "/work/a.b/", "file", "file", ""},
-    PathCase{"/work/archive.tar.gz", "/work/", "archive.tar.gz", "archive.tar", ".gz"},
-    PathCase{"/work/dir/", "/work/dir/", "", "", ""},
-    PathCase{"/", "/", "", "", ""},
-    PathCase{"", "", "", "", ""},
-    PathCase{"/home/u/.profile", "/home/u/", ".profile", "", ".profile"},
-    PathCase{"trailing.", "", "trailing.", "trailing", "."}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathPartsTest,
+    ::testing::Values(PathCase{"/opt/kestrel/KESTREL.INI", "/opt/kestrel/", "KESTREL.INI", "KESTREL", ".INI"},
+                      PathCase{"KESTREL.INI", "", "KESTREL.INI", "KESTREL", ".INI"},
+                      PathCase{"/work/a.b/file", "/work/a.b/", "file", "file", ""},
+                      PathCase{"/work/archive.tar.gz", "/work/", "archive.tar.gz", "archive.tar", ".gz"},
+                      PathCase{"/work/dir/", "/work/dir/", "", "", ""}, PathCase{"/", "/", "", "", ""},
+                      PathCase{"", "", "", "", ""},
+                      PathCase{"/home/u/.profile", "/home/u/", ".profile", "", ".profile"},
+                      PathCase{"trailing.", "", "trailing.", "trailing", "."}));
 
-TEST(ChangeExtensionTest, ReplacesOrAddsTheExtension)
-{
+TEST(ChangeExtensionTest, ReplacesOrAddsTheExtension) {
     EXPECT_EQ(ChangeExtension("/opt/k/KESTREL.INI", ".TMP"), "/opt/k/KESTREL.TMP");
     EXPECT_EQ(ChangeExtension("/opt/k.d/KESTREL", ".TMP"), "/opt/k.d/KESTREL.TMP");
     EXPECT_EQ(ChangeExtension("/opt/k/hello.asm", ".BAK"), "/opt/k/hello.BAK");

@@ -14,8 +14,7 @@ namespace kestrel::testing {
 enum class Planted { Nothing, LinkToVictim, Pipe };
 
 // False when the thing could not be made.
-inline bool Plant(Planted what, const std::string& at, const std::string& victim)
-{
+inline bool Plant(Planted what, const std::string& at, const std::string& victim) {
     std::error_code error;
     switch (what) {
     case Planted::Nothing: return true;
@@ -26,8 +25,7 @@ inline bool Plant(Planted what, const std::string& at, const std::string& victim
 }
 
 // Every name in the directory, temporary files included, sorted.
-inline std::vector<std::string> SortedNames(const std::string& directory)
-{
+inline std::vector<std::string> SortedNames(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         names.push_back(entry.path().filename().string());

@@ -9,8 +9,7 @@
 
 namespace kestrel::testing {
 
-inline std::string Printable(std::string_view text)
-{
+inline std::string Printable(std::string_view text) {
     std::string result = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);

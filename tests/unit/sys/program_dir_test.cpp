@@ -12,53 +12,42 @@ namespace {
 
 using testing::ScopedEnvironment;
 
-std::string ExecutableDirectory()
-{
-    return std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
-}
+std::string ExecutableDirectory() { return std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/"; }
 
-std::string CurrentDirectory()
-{
-    return std::filesystem::current_path().string();
-}
+std::string CurrentDirectory() { return std::filesystem::current_path().string(); }
 
-TEST(ProgramDirTest, IsTheExecutablesDirectoryWithoutKestrelHome)
-{
+TEST(ProgramDirTest, IsTheExecutablesDirectoryWithoutKestrelHome) {
     ScopedEnvironment home{"KESTREL_HOME", std::nullopt};
     EXPECT_EQ(GetProgramDir(), ExecutableDirectory());
 }
 
-TEST(ProgramDirTest, IgnoresAnEmptyKestrelHome)
-{
+TEST(ProgramDirTest, IgnoresAnEmptyKestrelHome) {
     ScopedEnvironment home{"KESTREL_HOME", ""};
     EXPECT_EQ(GetProgramDir(), ExecutableDirectory());
 }
 
 struct HomeCase {
     std::string home;
-    std::string expected;  // a leading "." stands for the current directory
+    std::string expected; // a leading "." stands for the current directory
 
     friend void PrintTo(const HomeCase& c, std::ostream* out) { *out << testing::Printable(c.home); }
 };
 
 class KestrelHomeTest : public ::testing::TestWithParam<HomeCase> {};
 
-TEST_P(KestrelHomeTest, UsesKestrelHomeAbsoluteWithTrailingSlash)
-{
+TEST_P(KestrelHomeTest, UsesKestrelHomeAbsoluteWithTrailingSlash) {
     const auto& c = GetParam();
     ScopedEnvironment home{"KESTREL_HOME", c.home};
-    const std::string expected =
-        c.expected.starts_with('.') ? CurrentDirectory() + c.expected.substr(1) : c.expected;
+    const std::string expected = c.expected.starts_with('.') ? CurrentDirectory() + c.expected.substr(1) : c.expected;
     EXPECT_EQ(GetProgramDir(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Homes, KestrelHomeTest, ::testing::Values(
-    HomeCase{"/opt/kestrel", "/opt/kestrel/"},
-    HomeCase{"/opt/kestrel/", "/opt/kestrel/"},
-    HomeCase{"/opt/kestrel/../other/./dir", "/opt/other/dir/"},
-    HomeCase{"/", "/"},
-    HomeCase{"relative/home", "./relative/home/"},
-    HomeCase{".", "./"}));
+INSTANTIATE_TEST_SUITE_P(Homes, KestrelHomeTest,
+                         ::testing::Values(HomeCase{"/opt/kestrel", "/opt/kestrel/"},
+                                           HomeCase{"/opt/kestrel/", "/opt/kestrel/"},
+                                           HomeCase{"/opt/kestrel/../other/./dir", "/opt/other/dir/"},
+                                           HomeCase{"/", "/"}, HomeCase{"relative/home", "./relative/home/"},
+                                           HomeCase{".", "./"}));
 
 } // namespace
 } // namespace kestrel

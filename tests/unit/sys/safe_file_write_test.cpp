@@ -34,8 +34,7 @@ protected:
     std::string target = dir.File("FILE.TXT");
 };
 
-TEST_F(SafeFileWriteTest, CreatesTheFileWithTheUsualPermissions)
-{
+TEST_F(SafeFileWriteTest, CreatesTheFileWithTheUsualPermissions) {
     const mode_t previous = ::umask(022);
     const auto result = WriteFileSafely(target, "new\r\n");
     ::umask(previous);
@@ -45,15 +44,13 @@ TEST_F(SafeFileWriteTest, CreatesTheFileWithTheUsualPermissions)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, WritesThePiecesOneAfterTheOther)
-{
+TEST_F(SafeFileWriteTest, WritesThePiecesOneAfterTheOther) {
     const std::string_view pieces[] = {"before the gap, ", "", "after it"};
     ASSERT_EQ(WriteFileSafely(target, pieces), SafeWriteResult::Written);
     EXPECT_EQ(ReadFile(target), "before the gap, after it");
 }
 
-TEST_F(SafeFileWriteTest, ReplacesTheFileKeepingItsPermissions)
-{
+TEST_F(SafeFileWriteTest, ReplacesTheFileKeepingItsPermissions) {
     WriteFile(target, "old and longer");
     fs::permissions(target, fs::perms(0640));
     ASSERT_EQ(WriteFileSafely(target, "new"), SafeWriteResult::Written);
@@ -62,8 +59,7 @@ TEST_F(SafeFileWriteTest, ReplacesTheFileKeepingItsPermissions)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
-{
+TEST_F(SafeFileWriteTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
     WriteFile(target, "old");
     SafeWriteResult result = SafeWriteResult::Written;
     {
@@ -75,8 +71,7 @@ TEST_F(SafeFileWriteTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, AReadOnlyFileOrDirectoryIsLeftAlone)
-{
+TEST_F(SafeFileWriteTest, AReadOnlyFileOrDirectoryIsLeftAlone) {
     WriteFile(target, "old");
     fs::permissions(target, fs::perms(0444));
     EXPECT_EQ(WriteFileSafely(target, "new"), SafeWriteResult::CreateFailed);
@@ -91,15 +86,13 @@ TEST_F(SafeFileWriteTest, AReadOnlyFileOrDirectoryIsLeftAlone)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, AnEmptyNameOrAMissingDirectoryFails)
-{
+TEST_F(SafeFileWriteTest, AnEmptyNameOrAMissingDirectoryFails) {
     EXPECT_EQ(WriteFileSafely("", "new"), SafeWriteResult::CreateFailed);
     EXPECT_EQ(WriteFileSafely(dir.File("no/such/FILE.TXT"), "new"), SafeWriteResult::CreateFailed);
     EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(SafeFileWriteTest, TheOldContentsBecomeTheBackup)
-{
+TEST_F(SafeFileWriteTest, TheOldContentsBecomeTheBackup) {
     WriteFile(target, "old");
     WriteFile(dir.File("FILE.BAK"), "older");
     ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
@@ -108,8 +101,7 @@ TEST_F(SafeFileWriteTest, TheOldContentsBecomeTheBackup)
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT"}));
 }
 
-TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName)
-{
+TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName) {
     ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 
@@ -122,8 +114,7 @@ TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName)
 
 class PlantedBackupTest : public SafeFileWriteTest, public ::testing::WithParamInterface<Planted> {};
 
-TEST_P(PlantedBackupTest, TheBackupReplacesWhatIsAtItsNameWithoutOpeningIt)
-{
+TEST_P(PlantedBackupTest, TheBackupReplacesWhatIsAtItsNameWithoutOpeningIt) {
     const std::string victim = dir.File("victim");
     const std::string backup = dir.File("FILE.BAK");
     WriteFile(victim, "victim");
@@ -142,9 +133,7 @@ TEST_P(PlantedBackupTest, TheBackupReplacesWhatIsAtItsNameWithoutOpeningIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PlantedBackupTest, ::testing::Values(Planted::LinkToVictim, Planted::Pipe),
-                         [](const auto& info) {
-                             return std::string(info.param == Planted::Pipe ? "Pipe" : "Link");
-                         });
+                         [](const auto& info) { return std::string(info.param == Planted::Pipe ? "Pipe" : "Link"); });
 
 // What is at the name decides, with the way links are handled.
 
@@ -159,15 +148,15 @@ struct PlantedCase {
 
 class PlantedNameTest : public SafeFileWriteTest, public ::testing::WithParamInterface<PlantedCase> {};
 
-TEST_P(PlantedNameTest, IsReplacedFollowedOrLeftAlone)
-{
+TEST_P(PlantedNameTest, IsReplacedFollowedOrLeftAlone) {
     const PlantedCase& c = GetParam();
     const std::string victim = dir.File("victim");
     WriteFile(victim, "victim");
     ASSERT_TRUE(Plant(c.atTheName, target, victim));
 
-    const auto written = AnswerOfCallThatMayBlock(
-        [&] { return WriteFileSafely(target, "new", {c.links, {}}) == SafeWriteResult::Written; });
+    const auto written = AnswerOfCallThatMayBlock([&] {
+        return WriteFileSafely(target, "new", {c.links, {}}) == SafeWriteResult::Written;
+    });
     ASSERT_TRUE(written.has_value()) << "the write blocked";
     EXPECT_EQ(*written, c.result == SafeWriteResult::Written);
     EXPECT_EQ(fs::is_symlink(target), c.nameIsALinkAfterwards);
@@ -182,30 +171,27 @@ TEST_P(PlantedNameTest, IsReplacedFollowedOrLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PlantedNameTest,
-    ::testing::Values(
-        PlantedCase{"LinkReplaced", Planted::LinkToVictim, LinkHandling::ReplaceTheName, SafeWriteResult::Written,
-                    false, "victim"},
-        PlantedCase{"LinkFollowed", Planted::LinkToVictim, LinkHandling::WriteThrough, SafeWriteResult::Written, true,
-                    "new"},
-        PlantedCase{"PipeOfTheProgram", Planted::Pipe, LinkHandling::ReplaceTheName, SafeWriteResult::CreateFailed,
-                    false, "victim"},
-        PlantedCase{"PipeOfTheUser", Planted::Pipe, LinkHandling::WriteThrough, SafeWriteResult::CreateFailed, false,
-                    "victim"}),
+    ::testing::Values(PlantedCase{"LinkReplaced", Planted::LinkToVictim, LinkHandling::ReplaceTheName,
+                                  SafeWriteResult::Written, false, "victim"},
+                      PlantedCase{"LinkFollowed", Planted::LinkToVictim, LinkHandling::WriteThrough,
+                                  SafeWriteResult::Written, true, "new"},
+                      PlantedCase{"PipeOfTheProgram", Planted::Pipe, LinkHandling::ReplaceTheName,
+                                  SafeWriteResult::CreateFailed, false, "victim"},
+                      PlantedCase{"PipeOfTheUser", Planted::Pipe, LinkHandling::WriteThrough,
+                                  SafeWriteResult::CreateFailed, false, "victim"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SafeFileWriteTest, ALinkToAPipeIsNotFollowedIntoIt)
-{
+TEST_F(SafeFileWriteTest, ALinkToAPipeIsNotFollowedIntoIt) {
     const std::string pipe = dir.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_symlink(pipe, target);
-    const auto written = AnswerOfCallThatMayBlock(
-        [&] { return WriteFileSafely(target, "new", kUserFile) == SafeWriteResult::Written; });
+    const auto written =
+        AnswerOfCallThatMayBlock([&] { return WriteFileSafely(target, "new", kUserFile) == SafeWriteResult::Written; });
     EXPECT_EQ(written, false);
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
-TEST_F(SafeFileWriteTest, ADirectoryAtTheNameStays)
-{
+TEST_F(SafeFileWriteTest, ADirectoryAtTheNameStays) {
     fs::create_directory(target);
     EXPECT_EQ(WriteFileSafely(target, "new", kProgramFile), SafeWriteResult::CreateFailed);
     EXPECT_EQ(WriteFileSafely(target, "new", kUserFile), SafeWriteResult::CreateFailed);
@@ -213,8 +199,7 @@ TEST_F(SafeFileWriteTest, ADirectoryAtTheNameStays)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, AFollowedLinkGetsTheTemporaryFileBesideItsTarget)
-{
+TEST_F(SafeFileWriteTest, AFollowedLinkGetsTheTemporaryFileBesideItsTarget) {
     TemporaryDirectory elsewhere;
     const std::string real = elsewhere.File("real.txt");
     WriteFile(real, "old");
@@ -229,15 +214,13 @@ TEST_F(SafeFileWriteTest, AFollowedLinkGetsTheTemporaryFileBesideItsTarget)
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
-TEST_F(SafeFileWriteTest, ALinkThatLoopsIsLeftAlone)
-{
+TEST_F(SafeFileWriteTest, ALinkThatLoopsIsLeftAlone) {
     fs::create_symlink("FILE.TXT", target);
     EXPECT_EQ(WriteFileSafely(target, "new", kUserFile), SafeWriteResult::CreateFailed);
     EXPECT_TRUE(fs::is_symlink(target));
 }
 
-TEST_F(SafeFileWriteTest, AProgramFileWithOtherHardLinksGetsANewFileOfItsOwn)
-{
+TEST_F(SafeFileWriteTest, AProgramFileWithOtherHardLinksGetsANewFileOfItsOwn) {
     WriteFile(target, "old");
     fs::create_hard_link(target, dir.File("other"));
     ASSERT_EQ(WriteFileSafely(target, "new", kProgramFile), SafeWriteResult::Written);
@@ -247,14 +230,12 @@ TEST_F(SafeFileWriteTest, AProgramFileWithOtherHardLinksGetsANewFileOfItsOwn)
 
 // A user's file with other hard links is rewritten in place.
 
-ino_t InodeOf(const std::string& path)
-{
-    struct stat status{};
+ino_t InodeOf(const std::string& path) {
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-TEST_F(SafeFileWriteTest, AUserFileWithOtherHardLinksIsRewrittenInPlace)
-{
+TEST_F(SafeFileWriteTest, AUserFileWithOtherHardLinksIsRewrittenInPlace) {
     WriteFile(target, "old and longer");
     fs::create_hard_link(target, dir.File("other"));
     const ino_t inode = InodeOf(target);
@@ -267,8 +248,7 @@ TEST_F(SafeFileWriteTest, AUserFileWithOtherHardLinksIsRewrittenInPlace)
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT", "other"}));
 }
 
-TEST_F(SafeFileWriteTest, ARewriteInPlaceThatFailsPutsTheOldContentsBack)
-{
+TEST_F(SafeFileWriteTest, ARewriteInPlaceThatFailsPutsTheOldContentsBack) {
     WriteFile(target, "old");
     fs::create_hard_link(target, dir.File("other"));
     SafeWriteResult result = SafeWriteResult::Written;
@@ -281,8 +261,7 @@ TEST_F(SafeFileWriteTest, ARewriteInPlaceThatFailsPutsTheOldContentsBack)
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "other"}));
 }
 
-TEST_F(SafeFileWriteTest, NoRoomForTheSafetyCopyLeavesTheFileUntouched)
-{
+TEST_F(SafeFileWriteTest, NoRoomForTheSafetyCopyLeavesTheFileUntouched) {
     WriteFile(target, std::string(100, 'o'));
     fs::create_hard_link(target, dir.File("other"));
     SafeWriteResult result = SafeWriteResult::Written;

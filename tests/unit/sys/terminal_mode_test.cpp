@@ -9,8 +9,7 @@
 namespace kestrel {
 namespace {
 
-termios ShellSettings()
-{
+termios ShellSettings() {
     termios normal{};
     normal.c_iflag = ICRNL | IXON | BRKINT;
     normal.c_oflag = OPOST | ONLCR;
@@ -20,8 +19,7 @@ termios ShellSettings()
     return normal;
 }
 
-TEST(TerminalModeTest, EveryKeyReachesTheProgramOneByOne)
-{
+TEST(TerminalModeTest, EveryKeyReachesTheProgramOneByOne) {
     const termios raw = RawTerminalSettings(ShellSettings(), TerminalOutput::Raw);
     EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | BRKINT), 0u);
@@ -30,15 +28,13 @@ TEST(TerminalModeTest, EveryKeyReachesTheProgramOneByOne)
     EXPECT_EQ(raw.c_oflag & OPOST, 0u);
 }
 
-TEST(TerminalModeTest, ProcessedOutputStaysAsTheShellHadIt)
-{
+TEST(TerminalModeTest, ProcessedOutputStaysAsTheShellHadIt) {
     const termios raw = RawTerminalSettings(ShellSettings(), TerminalOutput::Processed);
     EXPECT_EQ(raw.c_oflag, static_cast<tcflag_t>(OPOST | ONLCR));
     EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
 }
 
-TEST(TerminalModeTest, NoTerminalNoChange)
-{
+TEST(TerminalModeTest, NoTerminalNoChange) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     {

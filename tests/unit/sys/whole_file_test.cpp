@@ -19,8 +19,7 @@ protected:
     std::string target = dir.File("KESTREL.INI");
 };
 
-TEST_F(WholeFileTest, ReadsAllBytesOfARegularFile)
-{
+TEST_F(WholeFileTest, ReadsAllBytesOfARegularFile) {
     const std::string contents("[A]\r\nB=\0\x1A\xFF\n", 11);
     WriteFile(target, contents);
     const auto result = ReadWholeFile(target);
@@ -28,8 +27,7 @@ TEST_F(WholeFileTest, ReadsAllBytesOfARegularFile)
     EXPECT_EQ(result.bytes, contents);
 }
 
-TEST_F(WholeFileTest, TellsAMissingFileFromOneThatCannotBeRead)
-{
+TEST_F(WholeFileTest, TellsAMissingFileFromOneThatCannotBeRead) {
     WriteFile(target, "x");
     ::mkfifo(dir.File("pipe").c_str(), 0600);
     const struct {
@@ -40,7 +38,7 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatCannotBeRead)
         {dir.File("absent.ini"), FileReadStatus::Missing},
         {target + "/below-a-file", FileReadStatus::Missing},
         {dir.Path(), FileReadStatus::Failed},
-        {dir.File("pipe"), FileReadStatus::Failed},  // must not wait for a writer
+        {dir.File("pipe"), FileReadStatus::Failed}, // must not wait for a writer
         {"/dev/zero", FileReadStatus::Failed},
     };
     for (const auto& c : cases) {

@@ -15,15 +15,15 @@ TEST(TerminalColorsTest, PcColoursMapToAnsiOrder) {
 }
 
 TEST(TerminalColorsTest, VgaPaletteIsExact) {
-    EXPECT_EQ(VgaColor(6), (Rgb{0xAA, 0x55, 0x00}));  // brown, not dark yellow
+    EXPECT_EQ(VgaColor(6), (Rgb{0xAA, 0x55, 0x00})); // brown, not dark yellow
     EXPECT_EQ(VgaColor(8), (Rgb{0x55, 0x55, 0x55}));
     EXPECT_EQ(VgaColor(14), (Rgb{0xFF, 0xFF, 0x55}));
 }
 
 TEST(TerminalColorsTest, Nearest256ColoursAvoidTheThemableSixteen) {
     EXPECT_EQ(Xterm256ColorIndex(0), 16);
-    EXPECT_EQ(Xterm256ColorIndex(1), 19);    // 0000AA -> 0000AF
-    EXPECT_EQ(Xterm256ColorIndex(7), 248);   // AAAAAA -> grey 168
+    EXPECT_EQ(Xterm256ColorIndex(1), 19);  // 0000AA -> 0000AF
+    EXPECT_EQ(Xterm256ColorIndex(7), 248); // AAAAAA -> grey 168
     EXPECT_EQ(Xterm256ColorIndex(15), 231);
     for (uint8_t pc = 0; pc < 16; ++pc) EXPECT_GE(Xterm256ColorIndex(pc), 16) << int(pc);
 }
@@ -39,7 +39,7 @@ TEST(SgrEncoderTest, FreshPenPerDepth) {
         {ColorDepth::Color16, 0x1E, "\x1b[0;93;44m"},
         {ColorDepth::Color16, 0x4F, "\x1b[0;97;41m"},
         {ColorDepth::Color16, 0x06, "\x1b[0;33;40m"},
-        {ColorDepth::Color16, 0x9F, "\x1b[0;97;104m"},  // bit 7 is a bright background
+        {ColorDepth::Color16, 0x9F, "\x1b[0;97;104m"}, // bit 7 is a bright background
         {ColorDepth::Color256, 0x1F, "\x1b[0;38;5;231;48;5;19m"},
         {ColorDepth::TrueColor, 0x1E, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
         {ColorDepth::TrueColor, 0xE0, "\x1b[0;38;2;0;0;0;48;2;255;255;85m"},
@@ -80,8 +80,8 @@ TEST(SgrEncoderTest, MonochromeSkipsRepeats) {
 TEST(SgrEncoderTest, GreyAttributesKeepTextReadable) {
     EXPECT_EQ(GreyAttribute(0x1F), 0x0F);
     EXPECT_EQ(GreyAttribute(0x70), 0x70);
-    EXPECT_EQ(GreyAttribute(0x26), 0x8F);  // brown on green: both dark grey, so white text
-    EXPECT_EQ(GreyAttribute(0x00), 0x00);  // hidden text stays hidden
+    EXPECT_EQ(GreyAttribute(0x26), 0x8F); // brown on green: both dark grey, so white text
+    EXPECT_EQ(GreyAttribute(0x00), 0x00); // hidden text stays hidden
 }
 
 TEST(ColorDepthTest, ChosenFromWhatTheTerminalSays) {

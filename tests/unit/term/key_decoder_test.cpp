@@ -122,12 +122,24 @@ const KeyCase kKeyCases[] = {
     // Alt+key as an ESC prefix.
     {"AltX", "\x1bx", kbAltX, kAlt},
     {"AltH", "\x1bh", kbAltH, kAlt},
-    {"AltF", "\x1b" "f", kbAltF, kAlt},
+    {"AltF",
+     "\x1b"
+     "f",
+     kbAltF, kAlt},
     {"AltS", "\x1bs", kbAltS, kAlt},
     {"AltShiftX", "\x1bX", kbAltX, kAlt | kShift},
-    {"Alt1", "\x1b" "1", kbAlt1, kAlt},
-    {"Alt9", "\x1b" "9", kbAlt9, kAlt},
-    {"Alt0", "\x1b" "0", kbAlt0, kAlt},
+    {"Alt1",
+     "\x1b"
+     "1",
+     kbAlt1, kAlt},
+    {"Alt9",
+     "\x1b"
+     "9",
+     kbAlt9, kAlt},
+    {"Alt0",
+     "\x1b"
+     "0",
+     kbAlt0, kAlt},
     {"AltMinus", "\x1b-", kbAltMinus, kAlt},
     {"AltSpace", "\x1b ", kbAltSpace, kAlt},
     {"AltSlash", "\x1b/", 0x3500, kAlt},
@@ -185,8 +197,7 @@ std::vector<uint16_t> Drain(KeyDecoder& decoder) {
 }
 
 TEST(KeyDecoderTest, DecodesSeveralKeysFromOneRead) {
-    EXPECT_EQ(Codes(DecodeInput("ab\x1b[A\x1bOP\r")),
-              (std::vector<uint16_t>{0x1E61, 0x3062, kbUp, kbF1, kbEnter}));
+    EXPECT_EQ(Codes(DecodeInput("ab\x1b[A\x1bOP\r")), (std::vector<uint16_t>{0x1E61, 0x3062, kbUp, kbF1, kbEnter}));
 }
 
 TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
@@ -223,11 +234,11 @@ TEST(KeyDecoderTest, WhatIsLeftAtTheDelayIsTakenAsTyped) {
         std::vector<uint16_t> codes;
     };
     const Case cases[] = {
-        {"\x1b\x1b", {kbEsc, kbEsc}},       // Esc pressed twice
-        {"\x1b[", {0x1A00}},                // Alt+[
-        {"\x1bO", {kbAltO}},                // Alt+Shift+O
-        {"\x1b[1;5", {}},                   // a cut-off sequence is noise
-        {"\xe2\x96", {}},                   // so is a cut-off character
+        {"\x1b\x1b", {kbEsc, kbEsc}}, // Esc pressed twice
+        {"\x1b[", {0x1A00}},          // Alt+[
+        {"\x1bO", {kbAltO}},          // Alt+Shift+O
+        {"\x1b[1;5", {}},             // a cut-off sequence is noise
+        {"\xe2\x96", {}},             // so is a cut-off character
         {"x\x1b", {0x2D78, kbEsc}},
     };
     for (const auto& c : cases) {
@@ -246,16 +257,16 @@ TEST(KeyDecoderTest, IgnoresWhatIsNoKey) {
         std::vector<uint16_t> codes;
     };
     const Case cases[] = {
-        {"\x1b[99~x", {0x2D78}},                  // unknown key number
-        {"\x1b[200~hi\x1b[201~", {0x2368, 0x1769}},  // bracketed-paste markers
-        {"\x1b[I\x1b[O", {}},                     // focus reports
-        {"\x1b[?62;22c", {}},                     // a device attributes answer
-        {"\xffz", {0x2C7A}},                      // a byte that is no UTF-8
-        {"\xc0\xafk", {0x256B}},                  // an overlong form of '/' 
-        {"\xe2\x82\xac", {}},                     // the euro sign has no CP437 glyph
-        {"\xf0\x9f\x98\x80y", {0x1579}},          // nor has an emoji
-        {"\x1b[1;5\x1b[A", {kbUp}},               // a sequence cut off by the next one
-        {"\x1bOz", {kbAltO, 0x2C7A}},             // SS3 with no such key: Alt+O, then z
+        {"\x1b[99~x", {0x2D78}},                    // unknown key number
+        {"\x1b[200~hi\x1b[201~", {0x2368, 0x1769}}, // bracketed-paste markers
+        {"\x1b[I\x1b[O", {}},                       // focus reports
+        {"\x1b[?62;22c", {}},                       // a device attributes answer
+        {"\xffz", {0x2C7A}},                        // a byte that is no UTF-8
+        {"\xc0\xafk", {0x256B}},                    // an overlong form of '/'
+        {"\xe2\x82\xac", {}},                       // the euro sign has no CP437 glyph
+        {"\xf0\x9f\x98\x80y", {0x1579}},            // nor has an emoji
+        {"\x1b[1;5\x1b[A", {kbUp}},                 // a sequence cut off by the next one
+        {"\x1bOz", {kbAltO, 0x2C7A}},               // SS3 with no such key: Alt+O, then z
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -288,8 +299,7 @@ TEST(KeyDecoderTest, SurvivesRandomBytes) {
         std::string chunk;
         for (int i = 0; i < 16; ++i) chunk += static_cast<char>(escapeBias(random) == 0 ? 0x1b : byte(random));
         decoder.feed(chunk);
-        while (decoder.next()) {
-        }
+        while (decoder.next()) {}
     }
     decoder.flushPending();
     EXPECT_FALSE(decoder.hasPending());

@@ -68,7 +68,7 @@ TEST(MouseDecoderTest, TracksSeveralButtonsHeldAtOnce) {
 
 TEST(MouseDecoderTest, WheelReportsDirectionAndKeepsButtons) {
     const auto events = Mouse({"\x1b[<64;7;8M", "\x1b[<65;7;8M", "\x1b[<66;7;8M"});
-    ASSERT_EQ(events.size(), 2u);  // horizontal wheels are dropped
+    ASSERT_EQ(events.size(), 2u); // horizontal wheels are dropped
     EXPECT_EQ(events[0].wheel, mwUp);
     EXPECT_EQ(events[0].eventFlags, meMouseWheel);
     EXPECT_EQ(events[0].buttons, 0);

@@ -52,16 +52,22 @@ TEST_P(PasteTextTest, BecomesOnePaste) {
     EXPECT_FALSE(decoder.hasPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PasteTextTest,
-    ::testing::Values(PasteCase{"PlainLinesWithEveryLineEnd", "a\r\nb\rc\nd", "a\nb\nc\nd"},
-                      PasteCase{"TabsAndBlanksKept", "\tmov ax, 1  \n", "\tmov ax, 1  \n"},
-                      PasteCase{"Utf8AsCp437", "gr\xc3\xbc\xc3\x9f" "e \xe2\x96\x88", "gr\x81\xe1" "e \xdb"},
-                      PasteCase{"NoGlyphAndControlsDropped", "a\xe4\xb8\xad\x1b\x07" "b\x7f", "ab"},
-                      PasteCase{"EscapeSequencesInsideAreText", "x\x1b[Ay", "x[Ay"},
-                      PasteCase{"StartMarkerInsideIsText", "1\x1b[200~2", "1[200~2"},
-                      PasteCase{"Empty", "", ""}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, PasteTextTest,
+                         ::testing::Values(PasteCase{"PlainLinesWithEveryLineEnd", "a\r\nb\rc\nd", "a\nb\nc\nd"},
+                                           PasteCase{"TabsAndBlanksKept", "\tmov ax, 1  \n", "\tmov ax, 1  \n"},
+                                           PasteCase{"Utf8AsCp437",
+                                                     "gr\xc3\xbc\xc3\x9f"
+                                                     "e \xe2\x96\x88",
+                                                     "gr\x81\xe1"
+                                                     "e \xdb"},
+                                           PasteCase{"NoGlyphAndControlsDropped",
+                                                     "a\xe4\xb8\xad\x1b\x07"
+                                                     "b\x7f",
+                                                     "ab"},
+                                           PasteCase{"EscapeSequencesInsideAreText", "x\x1b[Ay", "x[Ay"},
+                                           PasteCase{"StartMarkerInsideIsText", "1\x1b[200~2", "1[200~2"},
+                                           PasteCase{"Empty", "", ""}),
+                         [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 TEST(PasteDecoderTest, KeysBeforeAndAfterStayKeys) {
     KeyDecoder decoder(Bracketed());

@@ -95,8 +95,8 @@ TEST_F(RendererTest, ColourIsSetOnlyWhenTheAttributeChanges) {
 }
 
 TEST_F(RendererTest, Cp437IsWrittenAsUtf8) {
-    grid.at(0, 0) = {0xC9, 0x07};  // double top-left corner
-    grid.at(1, 0) = {0x01, 0x07};  // smiling face, not a control byte
+    grid.at(0, 0) = {0xC9, 0x07}; // double top-left corner
+    grid.at(1, 0) = {0x01, 0x07}; // smiling face, not a control byte
     EXPECT_EQ(renderer.render(grid, kHidden), "\x1b[H\xe2\x95\x94\xe2\x98\xba");
 }
 
@@ -120,16 +120,19 @@ TEST_F(RendererTest, TypingAtTheCursorNeedsNoMoveBack) {
 
 TEST_F(RendererTest, TextMovedByATypedCharacterIsShiftedByTheTerminal) {
     const std::string line = "mov ax, [bx+si] ; comment";
-    for (size_t i = 0; i < line.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    for (size_t i = 0; i < line.size(); ++i)
+        grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
     renderer.render(grid, kHidden);
     // 'x' typed at column 6: everything after it moves one column right.
     const std::string typed = line.substr(0, 4) + "x" + line.substr(4);
-    for (size_t i = 0; i < typed.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(typed[i]), 0x1E};
+    for (size_t i = 0; i < typed.size(); ++i)
+        grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(typed[i]), 0x1E};
     const std::string out = renderer.render(grid, kHidden);
     EXPECT_EQ(Count(out, "\x1b[@"), 1u) << out;
     EXPECT_LT(out.size(), 20u) << out;
     // And deleted again: the terminal closes the gap.
-    for (size_t i = 0; i < line.size(); ++i) grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    for (size_t i = 0; i < line.size(); ++i)
+        grid.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
     grid.at(static_cast<int>(line.size()) + 2, 5) = {' ', 0x07};
     const std::string back = renderer.render(grid, kHidden);
     EXPECT_EQ(Count(back, "\x1b[P"), 1u) << back;

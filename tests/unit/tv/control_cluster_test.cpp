@@ -54,21 +54,20 @@ TEST_P(ClusterKeysTest, KeysGiveTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ClusterKeysTest,
-    ::testing::Values(
-        ClusterCase{"SpaceTogglesTheFirstBox", Kind::CheckBoxes, 0, {' '}, 0x01},
-        ClusterCase{"DownThenSpaceTogglesTheSecond", Kind::CheckBoxes, 0, {kbDown, ' '}, 0x02},
-        ClusterCase{"UpFromTheFirstWrapsToTheLast", Kind::CheckBoxes, 0, {kbUp, ' '}, 0x10},
-        ClusterCase{"RightMovesToTheNextColumn", Kind::CheckBoxes, 0, {kbRight, ' '}, 0x08},
-        ClusterCase{"LeftFromTheFirstGoesToTheLast", Kind::CheckBoxes, 0, {kbLeft, ' '}, 0x10},
-        ClusterCase{"AltLetterTogglesItsBox", Kind::CheckBoxes, 0x1F, {kbAltB}, 0x1B},
-        ClusterCase{"ALetterAloneTogglesWhileFocused", Kind::CheckBoxes, 0, {'g', 'm'}, 0x12},
-        ClusterCase{"SpaceTwiceRestores", Kind::CheckBoxes, 0x04, {' ', ' '}, 0x04},
-        ClusterCase{"RadioSelectionStartsAtTheValue", Kind::RadioButtons, 3, {}, 3},
-        ClusterCase{"DownMovesTheRadioMark", Kind::RadioButtons, 0, {kbDown, kbDown}, 2},
-        ClusterCase{"DownFromTheLastWrapsToTheFirst", Kind::RadioButtons, 4, {kbDown}, 0},
-        ClusterCase{"RightFromTheSecondRowGoesToTheNextColumn", Kind::RadioButtons, 1, {kbRight}, 4},
-        ClusterCase{"AltLetterMarksItsButton", Kind::RadioButtons, 0, {kbAltC}, 3},
-        ClusterCase{"WordStarDownMoves", Kind::RadioButtons, 0, {kbCtrlX}, 1}),
+    ::testing::Values(ClusterCase{"SpaceTogglesTheFirstBox", Kind::CheckBoxes, 0, {' '}, 0x01},
+                      ClusterCase{"DownThenSpaceTogglesTheSecond", Kind::CheckBoxes, 0, {kbDown, ' '}, 0x02},
+                      ClusterCase{"UpFromTheFirstWrapsToTheLast", Kind::CheckBoxes, 0, {kbUp, ' '}, 0x10},
+                      ClusterCase{"RightMovesToTheNextColumn", Kind::CheckBoxes, 0, {kbRight, ' '}, 0x08},
+                      ClusterCase{"LeftFromTheFirstGoesToTheLast", Kind::CheckBoxes, 0, {kbLeft, ' '}, 0x10},
+                      ClusterCase{"AltLetterTogglesItsBox", Kind::CheckBoxes, 0x1F, {kbAltB}, 0x1B},
+                      ClusterCase{"ALetterAloneTogglesWhileFocused", Kind::CheckBoxes, 0, {'g', 'm'}, 0x12},
+                      ClusterCase{"SpaceTwiceRestores", Kind::CheckBoxes, 0x04, {' ', ' '}, 0x04},
+                      ClusterCase{"RadioSelectionStartsAtTheValue", Kind::RadioButtons, 3, {}, 3},
+                      ClusterCase{"DownMovesTheRadioMark", Kind::RadioButtons, 0, {kbDown, kbDown}, 2},
+                      ClusterCase{"DownFromTheLastWrapsToTheFirst", Kind::RadioButtons, 4, {kbDown}, 0},
+                      ClusterCase{"RightFromTheSecondRowGoesToTheNextColumn", Kind::RadioButtons, 1, {kbRight}, 4},
+                      ClusterCase{"AltLetterMarksItsButton", Kind::RadioButtons, 0, {kbAltC}, 3},
+                      ClusterCase{"WordStarDownMoves", Kind::RadioButtons, 0, {kbCtrlX}, 1}),
     [](const ::testing::TestParamInfo<ClusterCase>& info) { return std::string(info.param.name); });
 
 TEST(ClusterTest, ItemsAreDrawnInColumnsWithTheirMarks) {
@@ -114,7 +113,8 @@ TEST(ClusterTest, AClickPressesTheItemUnderTheMouse) {
 TEST(ClusterTest, AFramedClusterDrawsItsItemsInsideALine) {
     ControlBench bench;
     TDialog dialog(TRect(0, 0, 40, 10), "Framed");
-    auto* radio = dialog.Insert(std::make_unique<TRadioButtons>(TRect(2, 2, 20, 6), std::vector<std::string>{"~O~ne", "~T~wo"}));
+    auto* radio =
+        dialog.Insert(std::make_unique<TRadioButtons>(TRect(2, 2, 20, 6), std::vector<std::string>{"~O~ne", "~T~wo"}));
     radio->Options |= ofFramed;
     dialog.SelectNext(false);
     bench.Then([&] {

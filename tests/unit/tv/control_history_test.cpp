@@ -49,15 +49,15 @@ TEST(HistoryBufferTest, AnEqualEntryMovesToTheFront) {
 }
 
 TEST(HistoryBufferTest, AFullBufferDropsTheOldestEntriesOfAnyList) {
-    THistoryBuffer h(20);  // each entry costs its length + 2
-    h.Add(1, "aaaa");      // 6
-    h.Add(2, "bbbb");      // 12
-    h.Add(1, "cccc");      // 18
-    h.Add(3, "dddd");      // 24: "aaaa" goes
+    THistoryBuffer h(20); // each entry costs its length + 2
+    h.Add(1, "aaaa");     // 6
+    h.Add(2, "bbbb");     // 12
+    h.Add(1, "cccc");     // 18
+    h.Add(3, "dddd");     // 24: "aaaa" goes
     EXPECT_EQ(Entries(h, 1), (std::vector<std::string>{"cccc"}));
     EXPECT_EQ(h.Count(2), 1);
     EXPECT_EQ(h.Used(), 18u);
-    h.Add(1, std::string(30, 'z'));  // never fits: refused, nothing dropped
+    h.Add(1, std::string(30, 'z')); // never fits: refused, nothing dropped
     EXPECT_EQ(h.Used(), 18u);
 }
 
@@ -92,7 +92,7 @@ TEST_F(HistoryDropDownTest, DownOpensTheListWithTheSecondEntryFocused) {
         EXPECT_EQ(bench.Row(at.y).substr(static_cast<size_t>(at.x), 8), " typed  ");
         EXPECT_EQ(bench.Row(at.y + 1).substr(static_cast<size_t>(at.x), 8), " newest ");
         EXPECT_EQ(bench.Row(at.y + 2).substr(static_cast<size_t>(at.x), 8), " middle ");
-        EXPECT_EQ(bench.Attr(at.x, at.y + 1), 0x2F);  // the focused entry
+        EXPECT_EQ(bench.Attr(at.x, at.y + 1), 0x2F); // the focused entry
         EXPECT_EQ(bench.Attr(at.x, at.y), 0x1F);
         bench.Keys({kbDown, kbEnter});
     });

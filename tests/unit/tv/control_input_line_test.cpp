@@ -64,9 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DelAtHomeDeletesTheFirstCharacter", "hello", {{kbHome}, {kbDel}}, "ello"},
         EditCase{"BackspaceOnTheWholeSelectionEmpties", "hello", {{kbBack}}, ""},
         EditCase{"CtrlYClears", "hello", {{kbHome}, {kbCtrlY}, {'z'}}, "z"},
-        EditCase{"TypingStopsAtTheMaximumLength", "", {{'a'}, {'b'}, {'c'}, {'d'}, {'e'}, {'f'}, {'g'}, {'h'}, {'i'}, {'j'}, {'k'}, {'l'}}, "abcdefghij"},
+        EditCase{"TypingStopsAtTheMaximumLength",
+                 "",
+                 {{'a'}, {'b'}, {'c'}, {'d'}, {'e'}, {'f'}, {'g'}, {'h'}, {'i'}, {'j'}, {'k'}, {'l'}},
+                 "abcdefghij"},
         EditCase{"InsTogglesOverwrite", "hello", {{kbHome}, {kbIns}, {'X'}, {'Y'}}, "XYllo"},
-        EditCase{"ShiftLeftSelectsAndTypingReplaces", "hello", {{kbEnd}, {kbLeft, kbShift}, {kbLeft, kbShift}, {'Z'}}, "helZ"},
+        EditCase{"ShiftLeftSelectsAndTypingReplaces",
+                 "hello",
+                 {{kbEnd}, {kbLeft, kbShift}, {kbLeft, kbShift}, {'Z'}},
+                 "helZ"},
         EditCase{"ShiftHomeSelectsToTheStart", "hello", {{kbEnd}, {kbLeft}, {kbHome, kbShift}, {kbDel}}, "o"},
         EditCase{"CtrlLeftJumpsAWord", "ab cd", {{kbEnd}, {kbCtrlLeft}, {'X'}}, "ab Xcd"},
         EditCase{"CtrlRightJumpsAWord", "ab cd", {{kbHome}, {kbCtrlRight}, {'X'}}, "ab Xcd"},
@@ -110,7 +116,7 @@ TEST(InputLineTest, AClickPlacesTheCursorAndADoubleClickSelectsAll) {
     first->SetText("one");
     second->SetText("hello");
     bench.Then([&] {
-        const TPoint at = second->MakeGlobal({3, 0});  // between "he" and "llo"
+        const TPoint at = second->MakeGlobal({3, 0}); // between "he" and "llo"
         bench.Click(at.x, at.y);
         bench.Key('X');
     });

@@ -63,8 +63,7 @@ TEST_P(ListBoxKeysTest, KeysMoveTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListBoxKeysTest,
-    ::testing::Values(ListCase{"DownTwice", 1, {kbDown, kbDown}, 2, 0},
-                      ListCase{"UpAtTheTopStays", 1, {kbUp}, 0, 0},
+    ::testing::Values(ListCase{"DownTwice", 1, {kbDown, kbDown}, 2, 0}, ListCase{"UpAtTheTopStays", 1, {kbUp}, 0, 0},
                       ListCase{"DownPastTheBottomScrolls", 1, {kbDown, kbDown, kbDown, kbDown, kbDown, kbDown}, 6, 2},
                       ListCase{"PageDownMovesAPage", 1, {kbPgDn}, 5, 1},
                       ListCase{"EndGoesToTheLastVisible", 1, {kbEnd}, 4, 0},
@@ -161,7 +160,7 @@ TEST(SortedListBoxTest, TypingFindsItemsByPrefixWithoutRegardToCase) {
     });
     bench.Then([&] {
         EXPECT_EQ(list->GetText(list->Focused, 255), "delta");
-        bench.Keys({'x', kbEsc});  // a letter that leads nowhere is swallowed
+        bench.Keys({'x', kbEsc}); // a letter that leads nowhere is swallowed
     });
     bench.Run(dialog);
     EXPECT_EQ(list->GetText(list->Focused, 255), "delta");

@@ -44,7 +44,7 @@ TEST(ScrollBarTest, SetParamsClampsAndTellsTheOwnerOfChanges) {
     EXPECT_EQ(f.spy->commands, (std::vector<uint16_t>{cmScrollBarChanged}));
     f.vertical->SetValue(100);
     EXPECT_EQ(f.spy->commands.size(), 1u);
-    f.vertical->SetRange(20, 10);  // max below min becomes min
+    f.vertical->SetRange(20, 10); // max below min becomes min
     EXPECT_EQ(f.vertical->Max, 20);
     EXPECT_EQ(f.vertical->Value, 20);
     f.vertical->SetValue(-5);
@@ -77,19 +77,18 @@ TEST_P(ScrollBarKeysTest, KeysStepThroughTheRange) {
     EXPECT_EQ(f.spy->commands.front(), cmScrollBarClicked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ScrollBarKeysTest,
-    ::testing::Values(BarKeyCase{"DownIsAnArrowStep", true, kbDown, 50, 51},
-                      BarKeyCase{"UpIsAnArrowStep", true, kbUp, 50, 49},
-                      BarKeyCase{"PageDownIsAPageStep", true, kbPgDn, 50, 60},
-                      BarKeyCase{"PageUpStopsAtTheMinimum", true, kbPgUp, 5, 0},
-                      BarKeyCase{"CtrlPageDownGoesToTheMaximum", true, kbCtrlPgDn, 5, 100},
-                      BarKeyCase{"CtrlPageUpGoesToTheMinimum", true, kbCtrlPgUp, 50, 0},
-                      BarKeyCase{"RightIsAnArrowStep", false, kbRight, 50, 51},
-                      BarKeyCase{"CtrlLeftIsAPageStep", false, kbCtrlLeft, 50, 40},
-                      BarKeyCase{"EndGoesToTheMaximum", false, kbEnd, 0, 100},
-                      BarKeyCase{"HomeGoesToTheMinimum", false, kbHome, 70, 0}),
-    [](const ::testing::TestParamInfo<BarKeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeysTest,
+                         ::testing::Values(BarKeyCase{"DownIsAnArrowStep", true, kbDown, 50, 51},
+                                           BarKeyCase{"UpIsAnArrowStep", true, kbUp, 50, 49},
+                                           BarKeyCase{"PageDownIsAPageStep", true, kbPgDn, 50, 60},
+                                           BarKeyCase{"PageUpStopsAtTheMinimum", true, kbPgUp, 5, 0},
+                                           BarKeyCase{"CtrlPageDownGoesToTheMaximum", true, kbCtrlPgDn, 5, 100},
+                                           BarKeyCase{"CtrlPageUpGoesToTheMinimum", true, kbCtrlPgUp, 50, 0},
+                                           BarKeyCase{"RightIsAnArrowStep", false, kbRight, 50, 51},
+                                           BarKeyCase{"CtrlLeftIsAPageStep", false, kbCtrlLeft, 50, 40},
+                                           BarKeyCase{"EndGoesToTheMaximum", false, kbEnd, 0, 100},
+                                           BarKeyCase{"HomeGoesToTheMinimum", false, kbHome, 70, 0}),
+                         [](const ::testing::TestParamInfo<BarKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(ScrollBarTest, AHorizontalBarIgnoresVerticalKeys) {
     BarFixture f;
@@ -115,7 +114,7 @@ TEST(ScrollBarTest, MouseClicksOnArrowsPageAreasAndTheIndicator) {
         EXPECT_EQ(bar->Value, c.expected) << "row " << c.row;
     }
     // Dragging the indicator to the bottom row of the page area.
-    bench.screen.pushMouse({top.x, top.y + 6}, mbLeftButton);  // the indicator of 50
+    bench.screen.pushMouse({top.x, top.y + 6}, mbLeftButton); // the indicator of 50
     bench.screen.pushMouse({top.x, top.y + 10}, mbLeftButton);
     bench.screen.pushMouse({top.x, top.y + 10}, 0);
     bench.Pump();
@@ -147,7 +146,7 @@ TEST(ScrollerTest, FollowsItsScrollBarsAndLimits) {
     EXPECT_EQ(scroller->Delta, (TPoint{0, 7}));
     scroller->ScrollTo(3, 45);
     EXPECT_EQ(scroller->Delta, (TPoint{3, 40}));
-    scroller->SetLimit(100, 5);  // shrinking the limit pulls Delta back
+    scroller->SetLimit(100, 5); // shrinking the limit pulls Delta back
     EXPECT_EQ(scroller->Delta, (TPoint{3, 0}));
 }
 

@@ -103,9 +103,6 @@ public:
 };
 
 // A record's bytes, for data records of plain values.
-template <class T>
-std::span<std::byte> Bytes(T& value) {
-    return std::as_writable_bytes(std::span(&value, 1));
-}
+template <class T> std::span<std::byte> Bytes(T& value) { return std::as_writable_bytes(std::span(&value, 1)); }
 
 } // namespace tv::test

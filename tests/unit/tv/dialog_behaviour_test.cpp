@@ -27,7 +27,8 @@ struct SampleDialog {
         dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 11, 3), "~F~irst", first));
         second = dialog->Insert(std::make_unique<TInputLine>(TRect(12, 4, 30, 5), 20));
         dialog->Insert(std::make_unique<TLabel>(TRect(2, 4, 11, 5), "~S~econd", second));
-        boxes = dialog->Insert(std::make_unique<TCheckBoxes>(TRect(12, 6, 30, 8), std::vector<std::string>{"~A~lpha", "~B~eta"}));
+        boxes = dialog->Insert(
+            std::make_unique<TCheckBoxes>(TRect(12, 6, 30, 8), std::vector<std::string>{"~A~lpha", "~B~eta"}));
         dialog->Insert(std::make_unique<TLabel>(TRect(2, 6, 11, 7), "~O~ptions", boxes));
         ok = dialog->Insert(std::make_unique<TButton>(TRect(2, 10, 12, 12), "O~K~", cmOK, bfDefault));
         cancel = dialog->Insert(std::make_unique<TButton>(TRect(14, 10, 24, 12), "Cancel", cmCancel, bfNormal));
@@ -67,7 +68,7 @@ TEST(DialogTest, TheRecordFollowsTheControlOrder) {
 
 struct FocusCase {
     const char* name;
-    std::vector<uint16_t> keys;  // typed before 'x' and Enter
+    std::vector<uint16_t> keys; // typed before 'x' and Enter
     const char* first;
     const char* second;
     uint16_t boxes;
@@ -91,13 +92,14 @@ TEST_P(DialogFocusTest, KeysMoveTheFocusInInsertionOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogFocusTest,
-    ::testing::Values(FocusCase{"TheFirstControlHasTheFocus", {}, "x", "", 0},
-                      FocusCase{"TabGoesToTheNextControl", {kbTab}, "", "x", 0},
-                      FocusCase{"ShiftTabGoesBack", {kbTab, kbTab, kbShiftTab}, "", "x", 0},
-                      FocusCase{"ShiftTabFromTheFirstWrapsToTheLast", {kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab}, "", "", 0},
-                      FocusCase{"AltLetterOfALabelFocusesItsControl", {kbAltS}, "", "x", 0},
-                      FocusCase{"AltLetterOfAClusterItemPressesIt", {kbAltB}, "", "", 2},
-                      FocusCase{"AltLetterOfAClusterLabelFocusesIt", {kbAltO, ' '}, "", "", 1}),
+    ::testing::Values(
+        FocusCase{"TheFirstControlHasTheFocus", {}, "x", "", 0},
+        FocusCase{"TabGoesToTheNextControl", {kbTab}, "", "x", 0},
+        FocusCase{"ShiftTabGoesBack", {kbTab, kbTab, kbShiftTab}, "", "x", 0},
+        FocusCase{"ShiftTabFromTheFirstWrapsToTheLast", {kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab}, "", "", 0},
+        FocusCase{"AltLetterOfALabelFocusesItsControl", {kbAltS}, "", "x", 0},
+        FocusCase{"AltLetterOfAClusterItemPressesIt", {kbAltB}, "", "", 2},
+        FocusCase{"AltLetterOfAClusterLabelFocusesIt", {kbAltO, ' '}, "", "", 1}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 struct EndCase {
@@ -167,7 +169,7 @@ TEST(DialogTest, CenteredDialogsSitInTheMiddleOfTheDesktop) {
     ControlBench bench;
     SampleDialog d;
     bench.Then([&] {
-        EXPECT_EQ(d.dialog->Origin, (TPoint{15, 4}));  // desktop of 80 x 23
+        EXPECT_EQ(d.dialog->Origin, (TPoint{15, 4})); // desktop of 80 x 23
         const std::string top = bench.Row(5);
         EXPECT_EQ(top.substr(15, 3), "\xC9\xCD[");
         EXPECT_NE(top.find(" Sample "), std::string::npos);

@@ -53,8 +53,10 @@ TEST_F(ChDirDialogTest, TheTreeShowsThePathAndTheSubdirectories) {
     const std::vector<TDirEntry> here = BuildDirectoryTree(dir, current);
     ASSERT_GE(here.size(), 3u);
     const std::string indent(static_cast<size_t>(2 * (current + 1)), ' ');
-    EXPECT_EQ(here[static_cast<size_t>(current) + 1].Text, indent + "\xC0\xC2\xC4" "alpha");
-    EXPECT_EQ(here[static_cast<size_t>(current) + 2].Text, indent + " \xC0\xC4" "beta");
+    EXPECT_EQ(here[static_cast<size_t>(current) + 1].Text, indent + "\xC0\xC2\xC4"
+                                                                    "alpha");
+    EXPECT_EQ(here[static_cast<size_t>(current) + 2].Text, indent + " \xC0\xC4"
+                                                                    "beta");
     EXPECT_EQ(here.back().Directory, dir + "beta/");
 }
 
@@ -104,7 +106,7 @@ TEST_F(ChDirDialogTest, TheTreeNavigatesByKeysAndMouse) {
     });
     bench.Then([&] {
         EXPECT_EQ(d.DirInput->Data, dir.substr(0, dir.size() - 1));
-        bench.Key(kbAltR);  // Revert
+        bench.Key(kbAltR); // Revert
         bench.Keys({kbAltN, kbEnter});
     });
     EXPECT_EQ(bench.Run(d), cmOK);

@@ -31,16 +31,34 @@ struct WildcardCase {
 
 TEST(WildcardTest, MatchesWithoutRegardToLetterCase) {
     const WildcardCase cases[] = {
-        {"*.ASM", "boot.asm", true},   {"*.ASM", "BOOT.ASM", true},  {"*.asm", "Boot.Asm", true},
-        {"*.ASM", "boot.asm.bak", false}, {"*.ASM", "bootasm", false}, {"*.*", "README", true},
-        {"*", "x.y", true},            {"?.c", "a.c", true},         {"?.c", "ab.c", false},
-        {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},   {"*.inc", ".inc", true},
+        {"*.ASM", "boot.asm", true},
+        {"*.ASM", "BOOT.ASM", true},
+        {"*.asm", "Boot.Asm", true},
+        {"*.ASM", "boot.asm.bak", false},
+        {"*.ASM", "bootasm", false},
+        {"*.*", "README", true},
+        {"*", "x.y", true},
+        {"?.c", "a.c", true},
+        {"?.c", "ab.c", false},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"*.inc", ".inc", true},
         // Names are UTF-8: '?' is one character, however many bytes it takes.
-        {"gr??e.asm", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
+        {"gr??e.asm",
+         "gr\xC3\xBC\xC3\x9F"
+         "e.asm",
+         true},
         {"?.asm", "\xE6\x97\xA5.asm", true},
         {"??.asm", "\xC3\xBC.asm", false},
-        {"*?\xC3\x9F" "e.*", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
-        {"*\xC3\xBC*", "gr\xC3\xBC\xC3\x9F" "e.asm", true},
+        {"*?\xC3\x9F"
+         "e.*",
+         "gr\xC3\xBC\xC3\x9F"
+         "e.asm",
+         true},
+        {"*\xC3\xBC*",
+         "gr\xC3\xBC\xC3\x9F"
+         "e.asm",
+         true},
     };
     for (const WildcardCase& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -141,13 +159,10 @@ struct DefaultExtensionCase {
 TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheWildcardsOne) {
     TFileDialog d(dir + "*.ASM", "Save", "~N~ame", fdOKButton | fdNoLoadDir, 41);
     const DefaultExtensionCase cases[] = {
-        {"BOOT", "BOOT.ASM"},  // existing files, whatever the wildcard's case
-        {"zeta", "zeta.asm"},
-        {"boot", "boot.asm"},  // the name typed is never changed in case
-        {"new", "new.asm"},    // a new file's extension follows the name's case
-        {"NEW", "NEW.ASM"},
-        {"Mixed", "Mixed.asm"},
-        {"notes.txt", "notes.txt"},
+        {"BOOT", "BOOT.ASM"},                       // existing files, whatever the wildcard's case
+        {"zeta", "zeta.asm"}, {"boot", "boot.asm"}, // the name typed is never changed in case
+        {"new", "new.asm"},                         // a new file's extension follows the name's case
+        {"NEW", "NEW.ASM"},   {"Mixed", "Mixed.asm"}, {"notes.txt", "notes.txt"},
     };
     for (const DefaultExtensionCase& c : cases) {
         d.FileName->SetText(c.typed);
@@ -181,11 +196,11 @@ TEST_F(FileDialogTest, TheListIsWalkedByKeys) {
     bench.Keys({kbAltF, kbDown, kbDown, kbDown, kbEnter});
     bench.Then([&] {
         EXPECT_EQ(d.Directory, dir + "src/");
-        bench.Keys({kbDown, kbEnter});  // "../"
+        bench.Keys({kbDown, kbEnter}); // "../"
     });
     bench.Then([&] {
         EXPECT_EQ(d.Directory, dir);
-        bench.Keys({'z', kbEnter});  // typing finds "zeta.asm"
+        bench.Keys({'z', kbEnter}); // typing finds "zeta.asm"
     });
     EXPECT_EQ(bench.Run(d), cmFileOpen);
     EXPECT_EQ(d.GetFileName(), dir + "zeta.asm");

@@ -29,8 +29,10 @@ using kestrel::testing::kGruesse;
 using kestrel::testing::kGruesseShown;
 using kestrel::testing::kJapanese;
 using kestrel::testing::kJapaneseShown;
-constexpr const char* kUebung = "\xC3\x9C" "bung";
-constexpr const char* kUebungShown = "\x9A" "bung";
+constexpr const char* kUebung = "\xC3\x9C"
+                                "bung";
+constexpr const char* kUebungShown = "\x9A"
+                                     "bung";
 
 // A directory whose names are not all ASCII, made the current directory for
 // the test and restored afterwards.
@@ -70,7 +72,8 @@ TEST_F(FileNamesDialogTest, TheListShowsNamesInTheScreensCharacters) {
 
 TEST_F(FileNamesDialogTest, ANameTypedInTheScreensCharactersIsTheFileOnDisk) {
     TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text("gr\xC3\xBC\xC3\x9F" "e\r");  // typed at a UTF-8 terminal, without the extension
+    bench.Text("gr\xC3\xBC\xC3\x9F"
+               "e\r"); // typed at a UTF-8 terminal, without the extension
     EXPECT_EQ(bench.Run(d), cmFileOpen);
     EXPECT_EQ(d.GetFileName(), dir + kGruesse);
 }
@@ -119,7 +122,7 @@ TEST_F(FileNamesDialogTest, ThePathGivenToTheDialogIsShownAndAnsweredUnchanged) 
 TEST_F(FileNamesDialogTest, TheDirectoryTreeShowsNamesAndChangesIntoThem) {
     TChDirDialog d(cdNormal, 43);
     EXPECT_TRUE(d.DirList->List().back().ends_with(kUebungShown));
-    bench.Keys({kbAltT, kbEnd, kbEnter});  // Chdir to the last entry, then OK
+    bench.Keys({kbAltT, kbEnd, kbEnter}); // Chdir to the last entry, then OK
     bench.Then([&] {
         EXPECT_EQ(d.DirInput->Path(), dir + kUebung);
         bench.Key(kbAltK);

@@ -12,7 +12,7 @@ struct BoxCase {
     const char* name;
     uint16_t options;
     const char* title;
-    const char* buttons;  // the button row's text, trimmed
+    const char* buttons; // the button row's text, trimmed
     std::vector<uint16_t> keys;
     uint16_t result;
 };
@@ -37,7 +37,7 @@ TEST_P(MessageBoxTest, KindsButtonsAndAnswers) {
         // Buttons: two rows from the bottom, text on their first row.
         std::string row = bench.Row(14).substr(21, 38);
         for (char& ch : row)
-            if (static_cast<unsigned char>(ch) >= 0xDB) ch = ' ';  // shadows
+            if (static_cast<unsigned char>(ch) >= 0xDB) ch = ' '; // shadows
         EXPECT_EQ(Trim(row), c.buttons);
         for (uint16_t k : c.keys) bench.Key(k);
     });
@@ -50,10 +50,30 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"ErrorWithOkAndEnter", mfError | mfOKButton, "Error", "OK", {kbEnter}, cmOK},
         BoxCase{"WarningEscCancels", mfWarning | mfOKButton, "Warning", "OK", {kbEsc}, cmCancel},
         BoxCase{"InformationAltK", mfInformation | mfOKButton, "Information", "OK", {kbAltK}, cmOK},
-        BoxCase{"ConfirmationYes", mfConfirmation | mfYesNoCancel, "Confirm", "Yes          No        Cancel", {'y'}, cmYes},
-        BoxCase{"ConfirmationNo", mfConfirmation | mfYesNoCancel, "Confirm", "Yes          No        Cancel", {kbAltN}, cmNo},
-        BoxCase{"EnterPressesTheFirstButton", mfConfirmation | mfYesNoCancel, "Confirm", "Yes          No        Cancel", {kbEnter}, cmYes},
-        BoxCase{"TabThenEnterPressesTheNext", mfConfirmation | mfYesNoCancel, "Confirm", "Yes          No        Cancel", {kbTab, kbEnter}, cmNo},
+        BoxCase{"ConfirmationYes",
+                mfConfirmation | mfYesNoCancel,
+                "Confirm",
+                "Yes          No        Cancel",
+                {'y'},
+                cmYes},
+        BoxCase{"ConfirmationNo",
+                mfConfirmation | mfYesNoCancel,
+                "Confirm",
+                "Yes          No        Cancel",
+                {kbAltN},
+                cmNo},
+        BoxCase{"EnterPressesTheFirstButton",
+                mfConfirmation | mfYesNoCancel,
+                "Confirm",
+                "Yes          No        Cancel",
+                {kbEnter},
+                cmYes},
+        BoxCase{"TabThenEnterPressesTheNext",
+                mfConfirmation | mfYesNoCancel,
+                "Confirm",
+                "Yes          No        Cancel",
+                {kbTab, kbEnter},
+                cmNo},
         BoxCase{"OkCancelCancel", mfWarning | mfOKCancel, "Warning", "OK        Cancel", {kbTab, ' '}, cmCancel}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
@@ -66,7 +86,9 @@ TEST(MessageBoxLayoutTest, TheCentringCharacterCentresTheText) {
         EXPECT_EQ(bench.Row(11).substr(23, 35), std::string(35, ' '));
         bench.Key(kbEnter);
     });
-    MessageBox("\x03" "Could not open file.", mfError | mfOKButton);
+    MessageBox("\x03"
+               "Could not open file.",
+               mfError | mfOKButton);
 }
 
 TEST(MessageBoxLayoutTest, MessageBoxRectUsesTheRectangle) {
@@ -76,8 +98,9 @@ TEST(MessageBoxLayoutTest, MessageBoxRectUsesTheRectangle) {
         EXPECT_NE(bench.Row(5).find("Long text that"), std::string::npos);
         bench.Key(kbEsc);
     });
-    EXPECT_EQ(MessageBoxRect(TRect(2, 2, 60, 12), "Long text that wraps at the words of the view", mfWarning | mfOKButton),
-              cmCancel);
+    EXPECT_EQ(
+        MessageBoxRect(TRect(2, 2, 60, 12), "Long text that wraps at the words of the view", mfWarning | mfOKButton),
+        cmCancel);
 }
 
 struct FormatCase {

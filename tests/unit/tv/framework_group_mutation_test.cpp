@@ -21,8 +21,7 @@ namespace {
 // A view whose reactions are set by the test.
 class Actor : public TView {
 public:
-    Actor(std::vector<std::string>& log, std::string name)
-        : TView({0, 0, 1, 1}), log_(log), name_(std::move(name)) {
+    Actor(std::vector<std::string>& log, std::string name) : TView({0, 0, 1, 1}), log_(log), name_(std::move(name)) {
         EventMask = 0xFFFF;
     }
     bool Valid(uint16_t) override {
@@ -86,10 +85,10 @@ TEST_F(GroupMutationTest, ValidSurvivesAModalBoxShownByEachView) {
 
 TEST_F(GroupMutationTest, ValidSurvivesViewsClosingThemselvesAndOthers) {
     actors[4]->onValid = [&](Actor* self) {
-        self->Destroy();    // buried until the event is over
-        actors[3]->Destroy();  // not asked any more
+        self->Destroy();      // buried until the event is over
+        actors[3]->Destroy(); // not asked any more
     };
-    actors[2]->onValid = [&](Actor*) { group.Remove(actors[0]); };  // handed back and freed at once
+    actors[2]->onValid = [&](Actor*) { group.Remove(actors[0]); }; // handed back and freed at once
     EXPECT_TRUE(group.Valid(cmQuit));
     EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w2", "w1"}));
 }

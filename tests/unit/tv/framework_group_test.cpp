@@ -75,7 +75,7 @@ TEST_F(GroupTest, DisabledAndHiddenViewsAreSkippedByTab) {
     group.SelectNext(false);
     EXPECT_EQ(group.Current, c);
     c->Hide();
-    EXPECT_EQ(group.Current, a);  // hiding the current view moves the focus
+    EXPECT_EQ(group.Current, a); // hiding the current view moves the focus
 }
 
 TEST_F(GroupTest, DataRecordsFollowInsertionOrder) {
@@ -121,8 +121,8 @@ TEST(PaletteTest, ColoursMapThroughTheOwnerChain) {
     EXPECT_EQ(inner->MapColor(1), 0x2F);
     EXPECT_EQ(inner->MapColor(2), 0x1E);
     EXPECT_EQ(inner->GetColor(0x0201), 0x1E2F);
-    EXPECT_EQ(inner->MapColor(3), TView::ErrorAttr);  // maps to an empty entry
-    EXPECT_EQ(inner->MapColor(4), TView::ErrorAttr);  // outside the palette
+    EXPECT_EQ(inner->MapColor(3), TView::ErrorAttr); // maps to an empty entry
+    EXPECT_EQ(inner->MapColor(4), TView::ErrorAttr); // outside the palette
 }
 
 TEST(DrawingTest, ViewsPaintBackToFrontClippedWithShadows) {
@@ -152,8 +152,8 @@ TEST(DrawingTest, ViewsPaintBackToFrontClippedWithShadows) {
     EXPECT_EQ(screen.cell(6, 2).attr, TView::ShadowAttr);
     EXPECT_EQ(screen.cell(7, 3).attr, TView::ShadowAttr);
     EXPECT_EQ(screen.cell(4, 3).attr, TView::ShadowAttr);
-    EXPECT_EQ(screen.cell(3, 3).attr, 0x1F);  // the shadow starts two columns in
-    EXPECT_EQ(screen.cell(6, 1).attr, 0x1F);  // and one row down
+    EXPECT_EQ(screen.cell(3, 3).attr, 0x1F); // the shadow starts two columns in
+    EXPECT_EQ(screen.cell(6, 1).attr, 0x1F); // and one row down
 }
 
 } // namespace

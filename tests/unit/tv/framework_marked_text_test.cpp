@@ -14,7 +14,7 @@ namespace {
 struct MarkedCase {
     const char* text;
     const char* shown;
-    const char* highlighted;  // 'x' under each cell in the highlight colour
+    const char* highlighted; // 'x' under each cell in the highlight colour
     char hotKey;
 };
 
@@ -36,14 +36,13 @@ TEST_P(MarkedTextTest, ShowsWidthHighlightAndHotKey) {
     EXPECT_EQ(HotKey(c.text), c.hotKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MarkedTextTest,
-    ::testing::Values(MarkedCase{"~O~pen", "Open", "x   ", 'O'},
-                      MarkedCase{"Save a~l~l", "Save all", "      x ", 'L'},
-                      MarkedCase{"a~~b", "a~b", "   ", 0},
-                      MarkedCase{"~1~. /x/a~~b.asm", "1. /x/a~b.asm", "x            ", '1'},
-                      MarkedCase{"~~x ~y~", "~x y", "   x", 'Y'},
-                      MarkedCase{"trailing~", "trailing", "        ", 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, MarkedTextTest,
+                         ::testing::Values(MarkedCase{"~O~pen", "Open", "x   ", 'O'},
+                                           MarkedCase{"Save a~l~l", "Save all", "      x ", 'L'},
+                                           MarkedCase{"a~~b", "a~b", "   ", 0},
+                                           MarkedCase{"~1~. /x/a~~b.asm", "1. /x/a~b.asm", "x            ", '1'},
+                                           MarkedCase{"~~x ~y~", "~x y", "   x", 'Y'},
+                                           MarkedCase{"trailing~", "trailing", "        ", 0}));
 
 TEST(MarkedTextTest, LiteralTextDoublesEveryTilde) {
     EXPECT_EQ(LiteralCStr("a~b~~c"), "a~~b~~~~c");

@@ -7,7 +7,8 @@ namespace {
 
 std::vector<std::string> Lines(std::string_view text, TPoint size) {
     std::vector<std::string> out;
-    for (const auto& l : LayoutStaticText(text, size)) out.push_back(std::string(static_cast<size_t>(l.column), ' ') + l.text);
+    for (const auto& l : LayoutStaticText(text, size))
+        out.push_back(std::string(static_cast<size_t>(l.column), ' ') + l.text);
     return out;
 }
 
@@ -16,8 +17,14 @@ TEST(StaticTextLayoutTest, WrapsAtBlanks) {
 }
 
 TEST(StaticTextLayoutTest, CentringCharacterCentresUntilTheLineEnds) {
-    EXPECT_EQ(Lines("\x03" "ab\rcd", {6, 2}), (std::vector<std::string>{"  ab", "cd"}));
-    EXPECT_EQ(Lines("\x03" "The KESTREL Web Site", {50, 1})[0], std::string(15, ' ') + "The KESTREL Web Site");
+    EXPECT_EQ(Lines("\x03"
+                    "ab\rcd",
+                    {6, 2}),
+              (std::vector<std::string>{"  ab", "cd"}));
+    EXPECT_EQ(Lines("\x03"
+                    "The KESTREL Web Site",
+                    {50, 1})[0],
+              std::string(15, ' ') + "The KESTREL Web Site");
 }
 
 TEST(StaticTextLayoutTest, CarriageReturnWithOptionalLineFeedEndsALine) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,22 +25,18 @@ using tv::TResourceFile;
 using tv::TResourceWriter;
 using tv::TStringList;
 
-TStringList MakeList(std::initializer_list<std::pair<std::uint16_t, const char*>> entries)
-{
+TStringList MakeList(std::initializer_list<std::pair<std::uint16_t, const char*>> entries) {
     tv::TStrListMaker maker;
-    for (const auto& [key, text] : entries)
-        maker.Put(key, text);
+    for (const auto& [key, text] : entries) maker.Put(key, text);
     return maker.Make();
 }
 
-const TStringList& Hints()
-{
+const TStringList& Hints() {
     static const TStringList list = MakeList({{1000, "File menu"}, {1020, "Open a file"}, {3700, "Edit"}});
     return list;
 }
 
-const TStringList& Others()
-{
+const TStringList& Others() {
     static const TStringList list = MakeList({{1, "one"}});
     return list;
 }
@@ -58,40 +54,32 @@ constexpr std::size_t kFirstCrcAt = kFirstLengthAt + 4;
 constexpr std::size_t kSecondNameAt = kFirstCrcAt + 4 + 1;
 constexpr std::size_t kIndexEnd = kSecondNameAt + 5 + 14;
 
-Bytes GoodImage()
-{
+Bytes GoodImage() {
     TResourceWriter writer;
     EXPECT_TRUE(writer.Put("HINTS", Hints()));
     EXPECT_TRUE(writer.Put("OTHER", Others()));
     return writer.Image();
 }
 
-std::uint32_t U32At(const Bytes& image, std::size_t at)
-{
+std::uint32_t U32At(const Bytes& image, std::size_t at) {
     return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | std::uint32_t{image[at + 3]} << 24;
 }
 
-void SetU16(Bytes& image, std::size_t at, std::uint16_t value)
-{
+void SetU16(Bytes& image, std::size_t at, std::uint16_t value) {
     image[at] = static_cast<std::uint8_t>(value);
     image[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void SetU32(Bytes& image, std::size_t at, std::uint32_t value)
-{
+void SetU32(Bytes& image, std::size_t at, std::uint32_t value) {
     SetU16(image, at, static_cast<std::uint16_t>(value));
     SetU16(image, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-void FixSize(Bytes& image)
-{
-    SetU32(image, kSizeAt, static_cast<std::uint32_t>(image.size()));
-}
+void FixSize(Bytes& image) { SetU32(image, kSizeAt, static_cast<std::uint32_t>(image.size())); }
 
 // Recomputes the first object's checksum, so that only the change meant by a
 // test case stands out.
-void FixFirstCrc(Bytes& image)
-{
+void FixFirstCrc(Bytes& image) {
     const auto bytes = std::span(image).subspan(U32At(image, kFirstOffsetAt), U32At(image, kFirstLengthAt));
     SetU32(image, kFirstCrcAt, tv::Crc32(bytes));
 }
@@ -99,10 +87,8 @@ void FixFirstCrc(Bytes& image)
 class ResourceFileOnDisk : public testing::Test {
 protected:
     ResourceFileOnDisk()
-        : dir_(fs::temp_directory_path()
-               / ("kestrel-resource-test-" + std::to_string(getpid()) + "-"
-                  + testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
+        : dir_(fs::temp_directory_path() / ("kestrel-resource-test-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -110,8 +96,7 @@ protected:
 
     fs::path Path(const char* name) const { return dir_ / name; }
 
-    void WriteFile(const fs::path& path, const Bytes& bytes) const
-    {
+    void WriteFile(const fs::path& path, const Bytes& bytes) const {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
@@ -120,8 +105,7 @@ private:
     fs::path dir_;
 };
 
-TEST(ResourceFile, ReadsBackWhatTheWriterStored)
-{
+TEST(ResourceFile, ReadsBackWhatTheWriterStored) {
     auto file = TResourceFile::FromImage(GoodImage());
     ASSERT_EQ(file.Status(), tv::stOk);
     ASSERT_EQ(file.Count(), 2u);
@@ -139,24 +123,21 @@ TEST(ResourceFile, ReadsBackWhatTheWriterStored)
     EXPECT_EQ(file.Status(), tv::stOk);
 }
 
-TEST(ResourceFile, MissingNameGivesNoListAndNoError)
-{
+TEST(ResourceFile, MissingNameGivesNoListAndNoError) {
     auto file = TResourceFile::FromImage(GoodImage());
     EXPECT_EQ(file.GetStringList("hints"), nullptr); // names are exact
     EXPECT_EQ(file.GetStringList(""), nullptr);
     EXPECT_EQ(file.Status(), tv::stOk);
 }
 
-TEST(ResourceFile, EmptyFileOfTheWriterHasNoObjects)
-{
+TEST(ResourceFile, EmptyFileOfTheWriterHasNoObjects) {
     auto file = TResourceFile::FromImage(TResourceWriter().Image());
     EXPECT_EQ(file.Status(), tv::stOk);
     EXPECT_EQ(file.Count(), 0u);
     EXPECT_EQ(file.GetStringList("HINTS"), nullptr);
 }
 
-TEST_F(ResourceFileOnDisk, RoundTripThroughADiskFile)
-{
+TEST_F(ResourceFileOnDisk, RoundTripThroughADiskFile) {
     TResourceWriter writer;
     ASSERT_TRUE(writer.Put("HINTS", Hints()));
     ASSERT_TRUE(writer.WriteTo(Path("KESTREL.RES")));
@@ -170,8 +151,7 @@ TEST_F(ResourceFileOnDisk, RoundTripThroughADiskFile)
     EXPECT_EQ(*hints, Hints());
 }
 
-TEST_F(ResourceFileOnDisk, WriteReplacesAnOlderFile)
-{
+TEST_F(ResourceFileOnDisk, WriteReplacesAnOlderFile) {
     WriteFile(Path("KESTREL.RES"), Bytes(100, 0xAA));
     TResourceWriter writer;
     writer.Put("HINTS", Hints());
@@ -179,8 +159,7 @@ TEST_F(ResourceFileOnDisk, WriteReplacesAnOlderFile)
     EXPECT_EQ(TResourceFile(Path("KESTREL.RES")).Status(), tv::stOk);
 }
 
-TEST_F(ResourceFileOnDisk, MissingFileOrDirectoryGivesInitError)
-{
+TEST_F(ResourceFileOnDisk, MissingFileOrDirectoryGivesInitError) {
     for (const fs::path& path : {Path("MISSING.RES"), Path("")}) {
         TResourceFile file(path);
         EXPECT_EQ(file.Status(), tv::stInitError) << path;
@@ -191,8 +170,7 @@ TEST_F(ResourceFileOnDisk, MissingFileOrDirectoryGivesInitError)
     }
 }
 
-TEST_F(ResourceFileOnDisk, CorruptDiskFileGivesItsStatus)
-{
+TEST_F(ResourceFileOnDisk, CorruptDiskFileGivesItsStatus) {
     auto image = GoodImage();
     image.resize(image.size() - 1);
     WriteFile(Path("KESTREL.RES"), image);
@@ -202,20 +180,15 @@ TEST_F(ResourceFileOnDisk, CorruptDiskFileGivesItsStatus)
 struct Damage {
     const char* what;
     std::function<void(Bytes&)> apply;
-    int openStatus;   // after opening
-    int getStatus;    // after asking for "HINTS"
+    int openStatus; // after opening
+    int getStatus;  // after asking for "HINTS"
 };
 
-void PrintTo(const Damage& param, std::ostream* os)
-{
-    *os << param.what;
-}
-
+void PrintTo(const Damage& param, std::ostream* os) { *os << param.what; }
 
 class ResourceFileDamage : public testing::TestWithParam<Damage> {};
 
-TEST_P(ResourceFileDamage, GivesTheRightStatusAndNoList)
-{
+TEST_P(ResourceFileDamage, GivesTheRightStatusAndNoList) {
     auto image = GoodImage();
     GetParam().apply(image);
     auto file = TResourceFile::FromImage(std::move(image));
@@ -231,40 +204,56 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"header cut short", [](Bytes& b) { b.resize(15); }, tv::stReadError, tv::stReadError},
         Damage{"wrong magic", [](Bytes& b) { b[0] = 'X'; }, tv::stInitError, tv::stInitError},
         Damage{"line ends converted",
-               [](Bytes& b) { b.erase(b.begin() + 4); FixSize(b); }, tv::stInitError, tv::stInitError},
+               [](Bytes& b) {
+                   b.erase(b.begin() + 4);
+                   FixSize(b);
+               },
+               tv::stInitError, tv::stInitError},
         Damage{"newer version", [](Bytes& b) { SetU16(b, 8, 2); }, tv::stInitError, tv::stInitError},
         Damage{"last byte missing", [](Bytes& b) { b.pop_back(); }, tv::stReadError, tv::stReadError},
         Damage{"cut inside the index",
-               [](Bytes& b) { b.resize(kFirstCrcAt); FixSize(b); }, tv::stReadError, tv::stReadError},
-        Damage{"more entries than the index holds",
-               [](Bytes& b) { SetU16(b, kCountAt, 0xFFFF); }, tv::stReadError, tv::stReadError},
+               [](Bytes& b) {
+                   b.resize(kFirstCrcAt);
+                   FixSize(b);
+               },
+               tv::stReadError, tv::stReadError},
+        Damage{"more entries than the index holds", [](Bytes& b) { SetU16(b, kCountAt, 0xFFFF); }, tv::stReadError,
+               tv::stReadError},
         Damage{"bytes after the end", [](Bytes& b) { b.push_back(0); }, tv::stGetError, tv::stGetError},
         Damage{"empty name", [](Bytes& b) { b[kFirstEntryAt] = 0; }, tv::stGetError, tv::stGetError},
         Damage{"name with a blank", [](Bytes& b) { b[kFirstNameAt + 2] = ' '; }, tv::stGetError, tv::stGetError},
         Damage{"name not ASCII", [](Bytes& b) { b[kFirstNameAt] = 0xC8; }, tv::stGetError, tv::stGetError},
-        Damage{"name used twice",
-               [](Bytes& b) { std::copy_n(b.begin() + kFirstNameAt, 5, b.begin() + kSecondNameAt); },
+        Damage{"name used twice", [](Bytes& b) { std::copy_n(b.begin() + kFirstNameAt, 5, b.begin() + kSecondNameAt); },
                tv::stGetError, tv::stGetError},
-        Damage{"object inside the index",
-               [](Bytes& b) { SetU32(b, kFirstOffsetAt, kIndexEnd - 1); }, tv::stGetError, tv::stGetError},
+        Damage{"object inside the index", [](Bytes& b) { SetU32(b, kFirstOffsetAt, kIndexEnd - 1); }, tv::stGetError,
+               tv::stGetError},
         Damage{"object past the end",
-               [](Bytes& b) { SetU32(b, kFirstOffsetAt, static_cast<std::uint32_t>(b.size()) + 1); },
-               tv::stReadError, tv::stReadError},
-        Damage{"length past the end",
-               [](Bytes& b) { SetU32(b, kFirstLengthAt, static_cast<std::uint32_t>(b.size())); },
+               [](Bytes& b) { SetU32(b, kFirstOffsetAt, static_cast<std::uint32_t>(b.size()) + 1); }, tv::stReadError,
+               tv::stReadError},
+        Damage{"length past the end", [](Bytes& b) { SetU32(b, kFirstLengthAt, static_cast<std::uint32_t>(b.size())); },
                tv::stReadError, tv::stReadError},
         Damage{"offset and length wrap around",
-               [](Bytes& b) { SetU32(b, kFirstOffsetAt, 0xFFFFFFF0u); SetU32(b, kFirstLengthAt, 0x20); },
+               [](Bytes& b) {
+                   SetU32(b, kFirstOffsetAt, 0xFFFFFFF0u);
+                   SetU32(b, kFirstLengthAt, 0x20);
+               },
                tv::stReadError, tv::stReadError},
         // Damage inside an object shows only when the object is read.
         Damage{"unknown type", [](Bytes& b) { SetU16(b, kFirstTypeAt, 77); }, tv::stOk, tv::stGetError},
-        Damage{"text byte changed",
-               [](Bytes& b) { b[U32At(b, kFirstOffsetAt) + 8] ^= 0x20; }, tv::stOk, tv::stGetError},
+        Damage{"text byte changed", [](Bytes& b) { b[U32At(b, kFirstOffsetAt) + 8] ^= 0x20; }, tv::stOk,
+               tv::stGetError},
         Damage{"checksum wrong", [](Bytes& b) { b[kFirstCrcAt] ^= 1; }, tv::stOk, tv::stGetError},
         Damage{"list count too big",
-               [](Bytes& b) { b[U32At(b, kFirstOffsetAt)] += 1; FixFirstCrc(b); }, tv::stOk, tv::stGetError},
+               [](Bytes& b) {
+                   b[U32At(b, kFirstOffsetAt)] += 1;
+                   FixFirstCrc(b);
+               },
+               tv::stOk, tv::stGetError},
         Damage{"list shorter than its index entry",
-               [](Bytes& b) { SetU32(b, kFirstLengthAt, U32At(b, kFirstLengthAt) - 1); FixFirstCrc(b); },
+               [](Bytes& b) {
+                   SetU32(b, kFirstLengthAt, U32At(b, kFirstLengthAt) - 1);
+                   FixFirstCrc(b);
+               },
                tv::stOk, tv::stGetError}),
     [](const auto& info) {
         std::string name = info.param.what;
@@ -272,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ResourceFile, AfterAnErrorNothingIsReadUntilReset)
-{
+TEST(ResourceFile, AfterAnErrorNothingIsReadUntilReset) {
     auto image = GoodImage();
     SetU16(image, kFirstTypeAt, 77);
     auto file = TResourceFile::FromImage(std::move(image));
@@ -290,8 +278,7 @@ TEST(ResourceFile, AfterAnErrorNothingIsReadUntilReset)
 // Whatever single byte is damaged or wherever the file is cut, the reader
 // stays inside the image and never hands out a list that differs from the one
 // written.
-TEST(ResourceFile, NoDamageYieldsAWrongList)
-{
+TEST(ResourceFile, NoDamageYieldsAWrongList) {
     const auto good = GoodImage();
     auto check = [](Bytes image) {
         auto file = TResourceFile::FromImage(std::move(image));
@@ -317,16 +304,11 @@ struct BadName {
     std::string name;
 };
 
-void PrintTo(const BadName& param, std::ostream* os)
-{
-    *os << param.what;
-}
-
+void PrintTo(const BadName& param, std::ostream* os) { *os << param.what; }
 
 class ResourceWriterBadName : public testing::TestWithParam<BadName> {};
 
-TEST_P(ResourceWriterBadName, IsRefusedAndNothingIsWritten)
-{
+TEST_P(ResourceWriterBadName, IsRefusedAndNothingIsWritten) {
     TResourceWriter writer;
     ASSERT_TRUE(writer.Put("HINTS", Hints()));
     EXPECT_FALSE(writer.Put(GetParam().name, Others()));
@@ -337,18 +319,13 @@ TEST_P(ResourceWriterBadName, IsRefusedAndNothingIsWritten)
     EXPECT_FALSE(fs::exists(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ResourceWriterBadName,
-    testing::Values(BadName{"empty", ""},
-                    BadName{"too_long", std::string(33, 'N')},
-                    BadName{"blank", "MY HINTS"},
-                    BadName{"control", "HINTS\n"},
-                    BadName{"non_ASCII", "H\xC3\x8FNTS"},
-                    BadName{"taken", "HINTS"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, ResourceWriterBadName,
+                         testing::Values(BadName{"empty", ""}, BadName{"too_long", std::string(33, 'N')},
+                                         BadName{"blank", "MY HINTS"}, BadName{"control", "HINTS\n"},
+                                         BadName{"non_ASCII", "H\xC3\x8FNTS"}, BadName{"taken", "HINTS"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
-TEST(ResourceWriter, LongestNameIsAccepted)
-{
+TEST(ResourceWriter, LongestNameIsAccepted) {
     TResourceWriter writer;
     const std::string name(32, 'N');
     ASSERT_TRUE(writer.Put(name, Hints()));
@@ -358,8 +335,7 @@ TEST(ResourceWriter, LongestNameIsAccepted)
     EXPECT_EQ(*list, Hints());
 }
 
-TEST_F(ResourceFileOnDisk, UnwritablePlaceGivesWriteError)
-{
+TEST_F(ResourceFileOnDisk, UnwritablePlaceGivesWriteError) {
     TResourceWriter writer;
     writer.Put("HINTS", Hints());
     EXPECT_FALSE(writer.WriteTo(Path("no-such-dir") / "KESTREL.RES"));

@@ -22,7 +22,7 @@ TEST(HeadlessScreenTest, StartsBlankAtItsSize) {
     EXPECT_EQ(screen.size(), (TPoint{100, 30}));
     EXPECT_EQ(screen.colorDepth(), ColorDepth::Monochrome);
     EXPECT_EQ(screen.rowText(29), std::string(100, ' '));
-    EXPECT_FALSE(screen.poll(-1).has_value());  // never blocks
+    EXPECT_FALSE(screen.poll(-1).has_value()); // never blocks
 }
 
 TEST(HeadlessScreenTest, FlushShowsTheGridAndCursor) {
@@ -30,7 +30,7 @@ TEST(HeadlessScreenTest, FlushShowsTheGridAndCursor) {
     TScreenBuffer grid(10, 3);
     grid.at(2, 1) = {0xCD, 0x1F};
     screen.flush(grid, {{4, 2}, true, true});
-    grid.at(2, 1) = {'x', 0x07};  // later drawing is not seen until the next flush
+    grid.at(2, 1) = {'x', 0x07}; // later drawing is not seen until the next flush
 
     EXPECT_EQ(screen.cell(2, 1), (TScreenCell{0xCD, 0x1F}));
     EXPECT_EQ(screen.rowText(1), "  \xcd       ");

@@ -17,8 +17,7 @@ namespace {
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
-TEST(FileExistsTest, IsTrueOnlyForSomethingReadableThatIsNoDirectory)
-{
+TEST(FileExistsTest, IsTrueOnlyForSomethingReadableThatIsNoDirectory) {
     TemporaryDirectory dir;
     WriteFile(dir.File("HELLO.ASM"), "org 100h\r\n");
     WriteFile(dir.File("EMPTY.ASM"), "");
@@ -29,36 +28,30 @@ TEST(FileExistsTest, IsTrueOnlyForSomethingReadableThatIsNoDirectory)
     } cases[] = {
         {dir.File("HELLO.ASM"), true},
         {dir.File("EMPTY.ASM"), true},
-        {dir.File("hello.asm"), false},  // names are case-sensitive
+        {dir.File("hello.asm"), false}, // names are case-sensitive
         {dir.File("MISSING.ASM"), false},
         {dir.File("HELLO.ASM/x"), false},
         {dir.Path(), false},
-        {dir.File("pipe"), true},  // answers without waiting for a writer
+        {dir.File("pipe"), true}, // answers without waiting for a writer
         {"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
 }
 
-TEST(FileExistsTest, AnEmptyNameIsFalseEvenThoughTheCurrentDirectoryOpens)
-{
+TEST(FileExistsTest, AnEmptyNameIsFalseEvenThoughTheCurrentDirectoryOpens) {
     EXPECT_TRUE(std::filesystem::is_directory("."));
     EXPECT_FALSE(FileExists(""));
 }
 
-TEST(SecondsOfDayTest, CountsSecondsSinceMidnightIgnoringHundredths)
-{
+TEST(SecondsOfDayTest, CountsSecondsSinceMidnightIgnoringHundredths) {
     FixedClock clock;
     ScopedClockSource guard{clock};
     const struct {
         TimeOfDay time;
         std::int32_t seconds;
     } cases[] = {
-        {{1, 2, 3, 0}, 3600 + 120 + 3},
-        {{0, 0, 0, 0}, 0},
-        {{0, 0, 0, 99}, 0},
-        {{12, 0, 0, 50}, 43200},
-        {{23, 59, 59, 99}, 86399},
+        {{1, 2, 3, 0}, 3600 + 120 + 3}, {{0, 0, 0, 0}, 0},         {{0, 0, 0, 99}, 0},
+        {{12, 0, 0, 50}, 43200},        {{23, 59, 59, 99}, 86399},
     };
     for (const auto& c : cases) {
         clock.SetTime(c.time);
@@ -66,8 +59,7 @@ TEST(SecondsOfDayTest, CountsSecondsSinceMidnightIgnoringHundredths)
     }
 }
 
-TEST(MinMaxLongTest, PickTheSmallerAndTheLarger)
-{
+TEST(MinMaxLongTest, PickTheSmallerAndTheLarger) {
     const struct {
         std::int32_t a;
         std::int32_t b;

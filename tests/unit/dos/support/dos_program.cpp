@@ -54,8 +54,7 @@ newline:
 
 } // namespace
 
-std::string DosProgram(std::string_view body)
-{
+std::string DosProgram(std::string_view body) {
     std::string source = "bits 16\ncpu 186\norg 100h\n";
     source += body;
     // Bodies may put data in section .data; code goes on in .text.

@@ -15,8 +15,7 @@ namespace kestrel::dos::test {
 
 class DosProgramTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!NasmAvailable()) {
             GTEST_SKIP() << "nasm is not installed: the DOS service tests assemble their programs with it";
         }
@@ -24,8 +23,7 @@ protected:
 
     // Builds the body (see DosProgram) and runs it; fails the test when it
     // does not assemble or does not end by itself.
-    ProgramExit RunBody(std::string_view body, std::string_view parameters = {})
-    {
+    ProgramExit RunBody(std::string_view body, std::string_view parameters = {}) {
         std::string error;
         if (!runner.Build(DosProgram(body), error)) {
             ADD_FAILURE() << "nasm: " << error;

@@ -15,21 +15,19 @@ public:
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
 
-    std::string input;              // standard input when redirected
-    bool inputEnds = true;          // whether it ends after `input`
-    std::deque<KeyStroke> keys;     // typed at the terminal, one per poll
-    std::string standardOutput;     // redirected output bytes
+    std::string input;          // standard input when redirected
+    bool inputEnds = true;      // whether it ends after `input`
+    std::deque<KeyStroke> keys; // typed at the terminal, one per poll
+    std::string standardOutput; // redirected output bytes
     std::string standardError;
-    std::string shownText;          // text shown while not full-screen
-    ScreenImage screen;             // the last full-screen picture
+    std::string shownText; // text shown while not full-screen
+    ScreenImage screen;    // the last full-screen picture
     int screensShown = 0;
 
-    bool IsTerminal(StandardStream stream) const override
-    {
+    bool IsTerminal(StandardStream stream) const override {
         return stream == StandardStream::Input ? inputIsTerminal : outputIsTerminal;
     }
-    InputRead ReadInput(std::span<uint8_t> buffer) override
-    {
+    InputRead ReadInput(std::span<uint8_t> buffer) override {
         InputRead read;
         read.count = std::min(buffer.size(), input.size());
         std::copy_n(input.begin(), read.count, buffer.begin());
@@ -37,12 +35,10 @@ public:
         read.endOfInput = read.count == 0 && input.empty() && inputEnds;
         return read;
     }
-    void WriteStream(StandardStream stream, std::span<const uint8_t> bytes) override
-    {
+    void WriteStream(StandardStream stream, std::span<const uint8_t> bytes) override {
         (stream == StandardStream::Error ? standardError : standardOutput).append(bytes.begin(), bytes.end());
     }
-    void TakeKeys(std::vector<KeyStroke>& taken) override
-    {
+    void TakeKeys(std::vector<KeyStroke>& taken) override {
         if (!keys.empty()) {
             taken.push_back(keys.front());
             keys.pop_front();
@@ -50,23 +46,21 @@ public:
     }
     void WaitForInput(std::chrono::milliseconds) override {}
     void ShowText(std::span<const uint8_t> text) override { shownText.append(text.begin(), text.end()); }
-    void ShowScreen(const ScreenImage& image) override
-    {
+    void ShowScreen(const ScreenImage& image) override {
         screen = image;
         ++screensShown;
     }
 
     // The characters of one row of the last picture.
-    std::string ScreenRow(int row) const
-    {
+    std::string ScreenRow(int row) const {
         std::string text;
         for (int column = 0; column < TextScreen::kColumns; ++column) {
-            text.push_back(static_cast<char>(screen.cells[static_cast<std::size_t>(row * TextScreen::kColumns + column) * 2]));
+            text.push_back(
+                static_cast<char>(screen.cells[static_cast<std::size_t>(row * TextScreen::kColumns + column) * 2]));
         }
         return text;
     }
-    uint8_t ScreenAttribute(int row, int column) const
-    {
+    uint8_t ScreenAttribute(int row, int column) const {
         return screen.cells[static_cast<std::size_t>(row * TextScreen::kColumns + column) * 2 + 1];
     }
 };

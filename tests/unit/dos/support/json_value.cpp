@@ -5,8 +5,7 @@
 
 namespace kestrel::dos::test {
 
-const JsonValue* JsonValue::Find(std::string_view key) const
-{
+const JsonValue* JsonValue::Find(std::string_view key) const {
     const auto* object = std::get_if<Object>(&value_);
     if (object == nullptr) {
         return nullptr;
@@ -15,16 +14,14 @@ const JsonValue* JsonValue::Find(std::string_view key) const
     return it == object->end() ? nullptr : &it->second;
 }
 
-std::optional<double> JsonValue::Number() const
-{
+std::optional<double> JsonValue::Number() const {
     if (const auto* number = std::get_if<double>(&value_)) {
         return *number;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> JsonValue::Text() const
-{
+std::optional<std::string> JsonValue::Text() const {
     if (const auto* text = std::get_if<std::string>(&value_)) {
         return *text;
     }
@@ -37,8 +34,7 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
 
-    std::optional<JsonValue> Document()
-    {
+    std::optional<JsonValue> Document() {
         auto value = Value();
         SkipSpace();
         if (!value || pos_ != text_.size()) {
@@ -48,14 +44,12 @@ public:
     }
 
 private:
-    void SkipSpace()
-    {
+    void SkipSpace() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
             ++pos_;
         }
     }
-    bool Consume(char ch)
-    {
+    bool Consume(char ch) {
         SkipSpace();
         if (pos_ < text_.size() && text_[pos_] == ch) {
             ++pos_;
@@ -63,8 +57,7 @@ private:
         }
         return false;
     }
-    bool ConsumeWord(std::string_view word)
-    {
+    bool ConsumeWord(std::string_view word) {
         if (text_.substr(pos_, word.size()) == word) {
             pos_ += word.size();
             return true;
@@ -72,8 +65,7 @@ private:
         return false;
     }
 
-    std::optional<std::string> String()
-    {
+    std::optional<std::string> String() {
         if (!Consume('"')) {
             return std::nullopt;
         }
@@ -91,7 +83,10 @@ private:
                 case 'r': out.push_back('\r'); break;
                 case 'b': out.push_back('\b'); break;
                 case 'f': out.push_back('\f'); break;
-                case 'u': pos_ += 4; out.push_back('?'); break; // not needed by the metadata
+                case 'u':
+                    pos_ += 4;
+                    out.push_back('?');
+                    break; // not needed by the metadata
                 default: out.push_back(escaped); break;
                 }
             } else {
@@ -101,8 +96,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<JsonValue> Value()
-    {
+    std::optional<JsonValue> Value() {
         SkipSpace();
         if (pos_ >= text_.size()) {
             return std::nullopt;
@@ -171,9 +165,6 @@ private:
 
 } // namespace
 
-std::optional<JsonValue> ParseJson(std::string_view text)
-{
-    return Parser(text).Document();
-}
+std::optional<JsonValue> ParseJson(std::string_view text) { return Parser(text).Document(); }
 
 } // namespace kestrel::dos::test

@@ -7,15 +7,13 @@
 
 namespace kestrel::dos::test {
 
-std::filesystem::path KestrelDosBinary()
-{
+std::filesystem::path KestrelDosBinary() {
     const char* directory = std::getenv("KESTREL_PROGRAM_DIR");
     return std::filesystem::path(directory != nullptr && *directory != '\0' ? directory : KESTREL_PROGRAM_DIR) /
            "kestrel-dos";
 }
 
-std::optional<std::string> KestrelDosTestsUnavailable()
-{
+std::optional<std::string> KestrelDosTestsUnavailable() {
     if (!std::filesystem::exists(KestrelDosBinary())) {
         return "kestrel-dos is not built at " + KestrelDosBinary().string();
     }
@@ -26,8 +24,7 @@ std::optional<std::string> KestrelDosTestsUnavailable()
 }
 
 bool WriteProgram(const std::filesystem::path& directory, std::string_view name, std::string_view source,
-                  std::string& error)
-{
+                  std::string& error) {
     const auto image = Assemble(source, error);
     if (!image) {
         return false;

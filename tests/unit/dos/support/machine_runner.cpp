@@ -10,8 +10,7 @@
 
 namespace kestrel::dos::test {
 
-bool MachineRunner::Build(std::string_view source, std::string& error)
-{
+bool MachineRunner::Build(std::string_view source, std::string& error) {
     const auto image = Assemble(source, error);
     if (!image) {
         return false;
@@ -21,8 +20,7 @@ bool MachineRunner::Build(std::string_view source, std::string& error)
     return static_cast<bool>(out);
 }
 
-RunOutcome MachineRunner::Run(std::string_view parameters, std::chrono::milliseconds limit)
-{
+RunOutcome MachineRunner::Run(std::string_view parameters, std::chrono::milliseconds limit) {
     machine_.emplace(console, drive_.Path());
     RunOutcome outcome;
     const DosError loaded = machine_->LoadFile(drive_.Path() / "PROG.COM", parameters);

@@ -17,14 +17,12 @@ public:
     bool AtEnd() const { return pos_ >= size_; }
     bool Has(std::size_t n) const { return size_ - pos_ >= n && pos_ <= size_; }
     uint8_t U8() { return data_[pos_++]; }
-    uint16_t U16()
-    {
+    uint16_t U16() {
         const auto v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
         pos_ += 2;
         return v;
     }
-    uint32_t U32()
-    {
+    uint32_t U32() {
         uint32_t v = 0;
         for (int i = 3; i >= 0; --i) {
             v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
@@ -32,14 +30,12 @@ public:
         pos_ += 4;
         return v;
     }
-    std::string_view Id()
-    {
+    std::string_view Id() {
         std::string_view id(reinterpret_cast<const char*>(data_ + pos_), 4);
         pos_ += 4;
         return id;
     }
-    ByteReader Sub(std::size_t n)
-    {
+    ByteReader Sub(std::size_t n) {
         ByteReader sub(data_ + pos_, n);
         pos_ += n;
         return sub;
@@ -53,8 +49,7 @@ private:
 };
 
 // Calls visit(id, payload) for each chunk; false on a truncated chunk.
-template <typename Visit> bool ForEachChunk(ByteReader reader, Visit&& visit)
-{
+template <typename Visit> bool ForEachChunk(ByteReader reader, Visit&& visit) {
     while (!reader.AtEnd()) {
         if (!reader.Has(8)) {
             return false;
@@ -71,8 +66,7 @@ template <typename Visit> bool ForEachChunk(ByteReader reader, Visit&& visit)
     return true;
 }
 
-bool ParseRegisters(ByteReader payload, MooRegisters& out)
-{
+bool ParseRegisters(ByteReader payload, MooRegisters& out) {
     if (!payload.Has(2)) {
         return false;
     }
@@ -88,8 +82,7 @@ bool ParseRegisters(ByteReader payload, MooRegisters& out)
     return true;
 }
 
-bool ParseState(ByteReader payload, MooState& out)
-{
+bool ParseState(ByteReader payload, MooState& out) {
     return ForEachChunk(payload, [&](std::string_view id, ByteReader chunk) {
         if (id == "REGS") {
             return ParseRegisters(chunk, out.registers);
@@ -114,8 +107,7 @@ bool ParseState(ByteReader payload, MooState& out)
     });
 }
 
-bool ParseTest(ByteReader payload, MooTest& out)
-{
+bool ParseTest(ByteReader payload, MooTest& out) {
     if (!payload.Has(4)) {
         return false;
     }
@@ -154,8 +146,7 @@ bool ParseTest(ByteReader payload, MooTest& out)
 
 } // namespace
 
-MooReadResult ParseMoo(const std::vector<uint8_t>& data)
-{
+MooReadResult ParseMoo(const std::vector<uint8_t>& data) {
     MooReadResult result;
     ByteReader reader(data.data(), data.size());
     const bool complete = ForEachChunk(reader, [&](std::string_view id, ByteReader chunk) {
@@ -180,8 +171,7 @@ MooReadResult ParseMoo(const std::vector<uint8_t>& data)
     return result;
 }
 
-MooReadResult ReadMooFile(const std::string& path)
-{
+MooReadResult ReadMooFile(const std::string& path) {
     gzFile file = gzopen(path.c_str(), "rb");
     if (file == nullptr) {
         return {{}, "cannot open " + path};

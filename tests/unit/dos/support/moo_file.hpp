@@ -18,7 +18,7 @@ inline constexpr std::array<const char*, kMooRegisterCount> kMooRegisterNames = 
     "ax", "bx", "cx", "dx", "cs", "ss", "ds", "es", "sp", "bp", "si", "di", "ip", "flags"};
 
 struct MooRegisters {
-    uint16_t present = 0;  // bit n set when register n is given
+    uint16_t present = 0; // bit n set when register n is given
     std::array<uint16_t, kMooRegisterCount> value{};
 
     bool Has(MooRegister r) const { return (present >> static_cast<unsigned>(r)) & 1; }
@@ -37,7 +37,7 @@ struct MooState {
 
 struct MooException {
     uint8_t number = 0;
-    uint32_t flagsAddress = 0;  // where the pushed FLAGS word lies
+    uint32_t flagsAddress = 0; // where the pushed FLAGS word lies
 };
 
 struct MooTest {

@@ -12,14 +12,12 @@ namespace kestrel::dos::test {
 
 namespace fs = std::filesystem;
 
-bool NasmAvailable()
-{
+bool NasmAvailable() {
     static const bool available = std::system("nasm -v > /dev/null 2>&1") == 0;
     return available;
 }
 
-std::optional<std::vector<uint8_t>> Assemble(std::string_view source, std::string& error)
-{
+std::optional<std::vector<uint8_t>> Assemble(std::string_view source, std::string& error) {
     TempDirectory directory;
     const fs::path input = directory.Path() / "program.asm";
     const fs::path output = directory.Path() / "program.com";
@@ -28,8 +26,8 @@ std::optional<std::vector<uint8_t>> Assemble(std::string_view source, std::strin
         std::ofstream out(input);
         out << source;
     }
-    const std::string command = "nasm -f bin -o '" + output.string() + "' '" + input.string() + "' 2> '" +
-                                log.string() + "'";
+    const std::string command =
+        "nasm -f bin -o '" + output.string() + "' '" + input.string() + "' 2> '" + log.string() + "'";
     if (std::system(command.c_str()) != 0) {
         std::ifstream in(log);
         std::stringstream text;

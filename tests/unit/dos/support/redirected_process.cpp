@@ -14,8 +14,7 @@ namespace kestrel::dos::test {
 
 RedirectedProcess::RedirectedProcess(const std::vector<std::string>& arguments,
                                      const std::filesystem::path& workingDirectory,
-                                     const std::filesystem::path& input)
-{
+                                     const std::filesystem::path& input) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -45,8 +44,7 @@ RedirectedProcess::RedirectedProcess(const std::vector<std::string>& arguments,
     errorFd_ = errorPipe[0];
 }
 
-RedirectedProcess::~RedirectedProcess()
-{
+RedirectedProcess::~RedirectedProcess() {
     if (pid_ > 0 && !status_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -58,15 +56,13 @@ RedirectedProcess::~RedirectedProcess()
     }
 }
 
-void RedirectedProcess::Signal(int signal)
-{
+void RedirectedProcess::Signal(int signal) {
     if (pid_ > 0 && !status_) {
         kill(pid_, signal);
     }
 }
 
-void RedirectedProcess::Pump(int timeoutMilliseconds)
-{
+void RedirectedProcess::Pump(int timeoutMilliseconds) {
     std::array<pollfd, 2> descriptors = {pollfd{outputFd_, POLLIN, 0}, pollfd{errorFd_, POLLIN, 0}};
     if (poll(descriptors.data(), descriptors.size(), timeoutMilliseconds) <= 0) {
         return;
@@ -89,8 +85,7 @@ void RedirectedProcess::Pump(int timeoutMilliseconds)
     }
 }
 
-bool RedirectedProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds limit)
-{
+bool RedirectedProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (output_.find(text) == std::string::npos) {
         if (outputFd_ < 0 || std::chrono::steady_clock::now() >= end) {
@@ -101,8 +96,7 @@ bool RedirectedProcess::WaitForOutput(std::string_view text, std::chrono::millis
     return true;
 }
 
-std::optional<int> RedirectedProcess::WaitForExit(std::chrono::milliseconds limit)
-{
+std::optional<int> RedirectedProcess::WaitForExit(std::chrono::milliseconds limit) {
     if (pid_ <= 0) {
         return std::nullopt;
     }

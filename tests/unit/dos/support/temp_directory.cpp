@@ -5,16 +5,14 @@
 
 namespace kestrel::dos::test {
 
-TempDirectory::TempDirectory()
-{
+TempDirectory::TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-dos-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
         path_ = pattern;
     }
 }
 
-TempDirectory::~TempDirectory()
-{
+TempDirectory::~TempDirectory() {
     std::error_code error;
     if (!path_.empty()) {
         // Read-only files made by tests must not stop the clean-up.
