@@ -68,7 +68,7 @@ std::size_t IniFile::ReadString(std::string_view path, std::string_view section,
 void IniFile::ReadInteger(std::string_view path, std::string_view section, std::string_view key, std::int16_t& value,
                           std::int16_t defaultValue) {
     std::string text;
-    ReadString(path, section, key, text, MaxIniLineLength, IntToStr(defaultValue));
+    ReadString(path, section, key, text, kMaxIniLineLength, IntToStr(defaultValue));
     const auto number = StrToLong(text);
     // Reduced to 16 bits, so "65535" reads as -1 for the callers' unsigned range checks.
     value = number ? static_cast<std::int16_t>(static_cast<std::uint16_t>(*number)) : defaultValue;

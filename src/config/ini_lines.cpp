@@ -8,7 +8,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr char EndOfText = 26;
+constexpr char kEndOfText = 26;
 
 bool IsHeader(std::string_view line) { return !line.empty() && line.front() == '['; }
 
@@ -29,7 +29,7 @@ std::optional<std::string_view> EntryKey(std::string_view line) {
 }
 
 std::string CutLine(std::string line) {
-    if (line.size() > MaxIniLineLength) line.resize(MaxIniLineLength);
+    if (line.size() > kMaxIniLineLength) line.resize(kMaxIniLineLength);
     return line;
 }
 
@@ -50,10 +50,10 @@ IniLines IniLines::Parse(std::string_view contents) {
         line.clear();
     };
     for (const char c : contents) {
-        if (c == EndOfText) break;
+        if (c == kEndOfText) break;
         if (c == '\n')
             endLine();
-        else if (c != '\r' && line.size() < MaxIniLineLength)
+        else if (c != '\r' && line.size() < kMaxIniLineLength)
             line += c;
     }
     endLine();

@@ -18,7 +18,7 @@
 namespace kestrel {
 
 // The longest line the file holds; longer ones are cut.
-inline constexpr std::size_t MaxIniLineLength = 255;
+inline constexpr std::size_t kMaxIniLineLength = 255;
 
 class IniLines {
 public:
@@ -26,7 +26,7 @@ public:
 
     // Splits file contents into lines: LF ends a line, CR is dropped wherever
     // it stands, a Ctrl-Z (byte 26) ends the text, lines are cut to
-    // MaxIniLineLength and empty lines are dropped.
+    // kMaxIniLineLength and empty lines are dropped.
     static IniLines Parse(std::string_view contents);
 
     // The file form of the lines: each ended by CR LF, with one empty line

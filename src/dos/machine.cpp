@@ -156,8 +156,8 @@ bool Machine::InterruptsWaiting() const {
     if (!cpu_.InterruptsEnabled()) {
         return false;
     }
-    constexpr uint8_t keyboardBit = 1u << InterruptController::kKeyboardIrq;
-    const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & keyboardBit) == 0;
+    constexpr uint8_t kKeyboardBit = 1u << InterruptController::kKeyboardIrq;
+    const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & kKeyboardBit) == 0;
     return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
 }
 

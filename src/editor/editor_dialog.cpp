@@ -59,10 +59,10 @@ uint16_t AskOverwriteChanged(const void* info) {
 uint16_t AskReplace(const void* info) {
     const tv::TGroup* desktop = tv::TProgram::DeskTop;
     if (desktop == nullptr) return tv::cmCancel;
-    constexpr int width = 40;
-    constexpr int height = 7;
-    tv::TRect r(0, 1, width, 1 + height);
-    r.move((desktop->Size.x - width) / 2, 0);
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 7;
+    tv::TRect r(0, 1, kWidth, 1 + kHeight);
+    r.move((desktop->Size.x - kWidth) / 2, 0);
     const tv::TPoint corner = desktop->MakeGlobal(r.b);
     const auto* caret = static_cast<const tv::TPoint*>(info);
     if (caret != nullptr && caret->y <= corner.y + 1) r.move(0, desktop->Size.y - 8 - 2);

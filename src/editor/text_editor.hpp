@@ -216,10 +216,10 @@ protected:
     void MoveBytes(std::size_t to, std::size_t from, std::size_t count);
 
 private:
-    void executeCommand(uint16_t command, uint8_t selectMode);
-    void trackMouse(tv::TEvent& event, uint8_t selectMode);
-    void scrollBarChanged(tv::TEvent& event);
-    static bool isDispatchedCommand(uint16_t command);
+    void ExecuteCommand(uint16_t command, uint8_t selectMode);
+    void TrackMouse(tv::TEvent& event, uint8_t selectMode);
+    void ScrollBarChanged(tv::TEvent& event);
+    static bool IsDispatchedCommand(uint16_t command);
 };
 
 // The tab ruler a new editor starts with: a stop every fifth column up to 70.

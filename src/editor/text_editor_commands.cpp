@@ -21,7 +21,7 @@ bool IsIndentChar(uint8_t c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-void TTextEditor::executeCommand(uint16_t command, uint8_t selectMode) {
+void TTextEditor::ExecuteCommand(uint16_t command, uint8_t selectMode) {
     const int height = Size.y;
     switch (command) {
     case tv::cmCut: ClipCut(); break;

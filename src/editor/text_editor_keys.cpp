@@ -50,7 +50,7 @@ void TTextEditor::ConvertEvent(tv::TEvent& event) {
     event.message.infoPtr = nullptr;
 }
 
-bool TTextEditor::isDispatchedCommand(uint16_t command) {
+bool TTextEditor::IsDispatchedCommand(uint16_t command) {
     switch (command) {
     case tv::cmCut:
     case tv::cmCopy:
@@ -75,7 +75,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
     switch (event.what) {
     case tv::evMouseDown:
         if (event.mouse.eventFlags & tv::meDoubleClick) selectMode |= selLines;
-        trackMouse(event, selectMode);
+        TrackMouse(event, selectMode);
         ClearEvent(event);
         break;
     case tv::evMouseWheel:
@@ -99,11 +99,11 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
             else
                 DoSearchReplace();
             ClearEvent(event);
-        } else if (isDispatchedCommand(command)) {
+        } else if (IsDispatchedCommand(command)) {
             if (command == cmCopyWord) selectMode = selExtend;
             if (command == cmScrollDown || command == cmScrollUp) selectMode = 0;
             Lock();
-            executeCommand(command, selectMode);
+            ExecuteCommand(command, selectMode);
             TrackCaret(centerCaret);
             if (command != cmNewLine && command != cmDeleteCharLeft && command != cmTab && Modified)
                 TrimTrailingBlanks(selectMode);
@@ -113,7 +113,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
         break;
     }
     case tv::evBroadcast:
-        if (event.message.command == tv::cmScrollBarChanged) scrollBarChanged(event);
+        if (event.message.command == tv::cmScrollBarChanged) ScrollBarChanged(event);
         break;
     case tv::evPaste:
         if (event.paste) InsertPaste(*event.paste, centerCaret);
@@ -123,7 +123,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
     }
 }
 
-void TTextEditor::trackMouse(tv::TEvent& event, uint8_t selectMode) {
+void TTextEditor::TrackMouse(tv::TEvent& event, uint8_t selectMode) {
     do {
         Lock();
         if (event.what == tv::evMouseAuto) {
@@ -146,7 +146,7 @@ void TTextEditor::trackMouse(tv::TEvent& event, uint8_t selectMode) {
     } while (MouseEvent(event, tv::evMouseMove | tv::evMouseAuto));
 }
 
-void TTextEditor::scrollBarChanged(tv::TEvent& event) {
+void TTextEditor::ScrollBarChanged(tv::TEvent& event) {
     auto* bar = static_cast<tv::TScrollBar*>(event.message.infoPtr);
     if (bar == nullptr || (bar != HScrollBar && bar != VScrollBar)) return;
     int& coordinate = bar == HScrollBar ? ScrollOfs.x : ScrollOfs.y;

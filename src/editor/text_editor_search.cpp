@@ -58,12 +58,12 @@ void TTextEditor::ReplaceCmd() {
 
 void TTextEditor::DoSearchReplace() {
     const EditorGlobals& g = Editors();
-    constexpr uint16_t replacingAll = efReplaceAll | efDoReplace;
+    constexpr uint16_t kReplacingAll = efReplaceAll | efDoReplace;
     uint16_t answer = tv::cmCancel;
     do {
         answer = tv::cmCancel;
         if (!Search(g.FindText, g.EditFlags)) {
-            if ((g.EditFlags & replacingAll) != replacingAll) AskEditorDialog(dlgSearchFailed);
+            if ((g.EditFlags & kReplacingAll) != kReplacingAll) AskEditorDialog(dlgSearchFailed);
         } else if (g.EditFlags & efDoReplace) {
             answer = tv::cmYes;
             if (g.EditFlags & efPromptReplace) {

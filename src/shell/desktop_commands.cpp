@@ -24,7 +24,7 @@ namespace kestrel {
 void TMainApp::HandleEvent(tv::TEvent& event) {
     tv::TApplication::HandleEvent(event);
     if (event.what == tv::evCommand) {
-        if (handleCommand(event.message.command)) ClearEvent(event);
+        if (HandleCommand(event.message.command)) ClearEvent(event);
     } else if (event.what == tv::evBroadcast) {
         switch (event.message.command) {
         case cmErrorWindowClosed:
@@ -40,18 +40,18 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
     }
 }
 
-bool TMainApp::handleCommand(uint16_t command) {
+bool TMainApp::HandleCommand(uint16_t command) {
     const std::string ini = IniPath();
     switch (command) {
-    case tv::cmOpen: openFile(); return true;
-    case cmPrimaryFile: choosePrimaryFile(); return true;
-    case cmClearPrimaryFile: clearPrimaryFile(); return true;
-    case cmBuild: buildPrimaryFile(); return true;
-    case cmRun: runPrimaryFile(); return true;
+    case tv::cmOpen: OpenFile(); return true;
+    case cmPrimaryFile: ChoosePrimaryFile(); return true;
+    case cmClearPrimaryFile: ClearPrimaryFile(); return true;
+    case cmBuild: BuildPrimaryFile(); return true;
+    case cmRun: RunPrimaryFile(); return true;
     case cmParameters: ProgramParameters(ini); return true;
     case cmAssemblerOptions: AssemblerOptions(ini); return true;
     case cmDirectories: DirectoryOptions(ini); return true;
-    case cmEnvironmentOptions: environmentOptions(); return true;
+    case cmEnvironmentOptions: EnvironmentOptions(); return true;
     case cmErrorInformation: ShowErrorInformation(*this); return true;
     case tv::cmChangeDir: ChangeDirectory(); return true;
     case cmAbout: RunAboutBox(); return true;
@@ -60,7 +60,7 @@ bool TMainApp::handleCommand(uint16_t command) {
     case cmReopenFile2:
     case cmReopenFile3:
     case cmReopenFile4:
-    case cmReopenFile5: reopenFile(command - cmReopenFile1 + 1); return true;
+    case cmReopenFile5: ReopenFile(command - cmReopenFile1 + 1); return true;
     case tv::cmSaveAll:
     case tv::cmCloseAll: tv::Message(DeskTop, tv::evBroadcast, command, nullptr); return true;
     case cmShowClipboard: ShowClipboard(); return true;
@@ -76,14 +76,14 @@ bool TMainApp::handleCommand(uint16_t command) {
     }
 }
 
-void TMainApp::openFile() {
+void TMainApp::OpenFile() {
     const std::string path =
         ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
     OpenEditor(path);
 }
 
-void TMainApp::reopenFile(int k) {
+void TMainApp::ReopenFile(int k) {
     const std::string path = ReadSetting(IniPath(), settings::kFileHistory, k);
     if (path.empty()) {
         tv::MessageBox("Unable to reopen file.", tv::mfError | tv::mfOKButton);
@@ -92,7 +92,7 @@ void TMainApp::reopenFile(int k) {
     OpenEditor(path);
 }
 
-void TMainApp::choosePrimaryFile() {
+void TMainApp::ChoosePrimaryFile() {
     const std::string path =
         ExecFileDialog("*.ASM", "Primary file", "~N~ame", tv::fdOKButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
@@ -100,23 +100,24 @@ void TMainApp::choosePrimaryFile() {
     WriteSetting(IniPath(), settings::kPrimaryFile, path);
 }
 
-void TMainApp::clearPrimaryFile() {
+void TMainApp::ClearPrimaryFile() {
     SetPrimaryFile("");
     WriteSetting(IniPath(), settings::kPrimaryFile, "");
 }
 
-void TMainApp::buildPrimaryFile() {
+void TMainApp::BuildPrimaryFile() {
     if (!ReadPrimaryFile(IniPath()).empty()) AssemblePrimaryFile();
 }
 
-void TMainApp::runPrimaryFile() {
-    if (!ReadPrimaryFile(IniPath()).empty()) RunPrimaryFile();
+void TMainApp::RunPrimaryFile() {
+    // Qualified: this member of the same name would hide the free function.
+    if (!ReadPrimaryFile(IniPath()).empty()) kestrel::RunPrimaryFile();
 }
 
-void TMainApp::environmentOptions() {
+void TMainApp::EnvironmentOptions() {
     int screenMode = 0;
     int editorOptions = 0;
-    if (EnvironmentOptions(IniPath(), screenMode, editorOptions)) {
+    if (kestrel::EnvironmentOptions(IniPath(), screenMode, editorOptions)) {
         SetScreenSize(screenMode);
         SetEditorOptions(editorOptions);
     }

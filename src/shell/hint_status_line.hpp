@@ -18,7 +18,7 @@ public:
     std::unique_ptr<tv::TStringList> HintList;
 
     // Stream registration number of the type.
-    static constexpr uint16_t ObjectType = 612;
+    static constexpr uint16_t kObjectType = 612;
 };
 
 } // namespace kestrel

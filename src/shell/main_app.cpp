@@ -67,12 +67,12 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
 
     SetPrimaryFile(ReadSetting(ini, settings::kPrimaryFile));
 
-    createClipboardWindow();
+    CreateClipboardWindow();
     ErrorWindow = nullptr;
     ErrorWindowOpen = false;
 
-    ClockView = Insert(std::make_unique<TClockView>(clockBounds(), false));
-    MemoryGauge = Insert(std::make_unique<TMemoryGauge>(gaugeBounds()));
+    ClockView = Insert(std::make_unique<TClockView>(ClockBounds(), false));
+    MemoryGauge = Insert(std::make_unique<TMemoryGauge>(GaugeBounds()));
 
     // A damaged hint list leaves the status line without hints; the user
     // hears of it once the screen is there.
@@ -115,12 +115,12 @@ tv::TPalette TMainApp::GetPalette() const { return tv::TPalette(ApplicationPalet
 void TMainApp::GetEvent(tv::TEvent& event) {
     tv::TApplication::GetEvent(event);
     if (event.what == tv::evCommand && event.message.command == cmScreenCapture) {
-        screenCapture();
+        ScreenCapture();
         ClearEvent(event);
     }
 }
 
-void TMainApp::screenCapture() {
+void TMainApp::ScreenCapture() {
     // Whatever the views asked to redraw is on screen before it is copied.
     Paint();
     std::string path = ProgramDir + std::string{kScreenCaptureFileName};
@@ -141,7 +141,7 @@ void TMainApp::Idle() {
     ApplyCommandRules(in, Counters());
 }
 
-void TMainApp::createClipboardWindow() {
+void TMainApp::CreateClipboardWindow() {
     auto window = std::make_unique<TSourceWindow>(DeskTop->GetExtent(), "", 0);
     window->Hide();
     auto* clip = static_cast<TSourceWindow*>(InsertWindow(std::move(window)));
@@ -188,32 +188,32 @@ void TMainApp::SetScreenSize(int mode) {
 
 void TMainApp::ScreenResized() {
     tv::TApplication::ScreenResized();
-    placeClock();
-    placeGauge();
+    PlaceClock();
+    PlaceGauge();
 }
 
-tv::TRect TMainApp::clockBounds() const {
+tv::TRect TMainApp::ClockBounds() const {
     tv::TRect r = GetExtent();
     r.a.x = r.b.x - 10;
     r.b.y = r.a.y + 1;
     return r;
 }
 
-tv::TRect TMainApp::gaugeBounds() const {
+tv::TRect TMainApp::GaugeBounds() const {
     tv::TRect r = GetExtent();
     r.a.x = r.b.x - 9;
     r.a.y = r.b.y - 1;
     return r;
 }
 
-void TMainApp::placeClock() {
-    if (ClockView != nullptr) ClockView->Locate(clockBounds());
+void TMainApp::PlaceClock() {
+    if (ClockView != nullptr) ClockView->Locate(ClockBounds());
 }
 
 // Placed anew rather than left to its grow mode: a screen narrower than the
 // gauge would otherwise leave it cut short for the rest of the session.
-void TMainApp::placeGauge() {
-    if (MemoryGauge != nullptr) MemoryGauge->Locate(gaugeBounds());
+void TMainApp::PlaceGauge() {
+    if (MemoryGauge != nullptr) MemoryGauge->Locate(GaugeBounds());
 }
 
 void TMainApp::SetEditorOptions(int options) {

@@ -72,21 +72,21 @@ protected:
     [[noreturn]] void StopRequested(int signal) override;
 
 private:
-    tv::TRect clockBounds() const;
-    tv::TRect gaugeBounds() const;
-    void placeClock();
-    void placeGauge();
-    void screenCapture();
+    tv::TRect ClockBounds() const;
+    tv::TRect GaugeBounds() const;
+    void PlaceClock();
+    void PlaceGauge();
+    void ScreenCapture();
     // The desktop commands; answer false for a command they do not take.
-    bool handleCommand(uint16_t command);
-    void openFile();
-    void choosePrimaryFile();
-    void clearPrimaryFile();
-    void buildPrimaryFile();
-    void runPrimaryFile();
-    void environmentOptions();
-    void reopenFile(int k);
-    void createClipboardWindow();
+    bool HandleCommand(uint16_t command);
+    void OpenFile();
+    void ChoosePrimaryFile();
+    void ClearPrimaryFile();
+    void BuildPrimaryFile();
+    void RunPrimaryFile();
+    void EnvironmentOptions();
+    void ReopenFile(int k);
+    void CreateClipboardWindow();
 
     // Remembers a closed file in the reopen list and the settings.
     void RememberFile(const std::string& path) override;

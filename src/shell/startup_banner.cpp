@@ -35,8 +35,8 @@ void ShowStartupBanner() {
     // Every key is just a key here, Ctrl+C and Ctrl+S included, and the
     // terminal comes back as it was even if the program is killed now.
     const RawTerminalMode raw(fd);
-    const bool tty = raw.active();
-    if (tty) term::ArmTerminalRestore(fd, raw.normal());
+    const bool tty = raw.Active();
+    if (tty) term::ArmTerminalRestore(fd, raw.Normal());
     // Shown once the keys are keys: a Ctrl+C at the first sight of it is read
     // like any other.
     const int out = terminal.valid() ? terminal.get() : STDOUT_FILENO;

@@ -26,8 +26,8 @@ public:
     bool empty() const { return bytes_.empty(); }
     char* data() { return bytes_.data(); }
     const char* data() const { return bytes_.data(); }
-    std::span<char> bytes() { return bytes_; }
-    std::span<const char> bytes() const { return bytes_; }
+    std::span<char> Bytes() { return bytes_; }
+    std::span<const char> Bytes() const { return bytes_; }
     char& operator[](std::size_t index) { return bytes_[index]; }
     char operator[](std::size_t index) const { return bytes_[index]; }
 

@@ -6,8 +6,8 @@ namespace kestrel {
 
 namespace {
 
-const SystemClock systemClock;
-constinit const ClockSource* currentSource = &systemClock;
+const SystemClock kSystemClock;
+constinit const ClockSource* g_currentSource = &kSystemClock;
 
 struct LocalNow {
     std::tm fields{};
@@ -37,12 +37,14 @@ CalendarDate SystemClock::Date() const {
     return {now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday, now.fields.tm_wday};
 }
 
-ScopedClockSource::ScopedClockSource(const ClockSource& source) : previous_(currentSource) { currentSource = &source; }
+ScopedClockSource::ScopedClockSource(const ClockSource& source) : previous_(g_currentSource) {
+    g_currentSource = &source;
+}
 
-ScopedClockSource::~ScopedClockSource() { currentSource = previous_; }
+ScopedClockSource::~ScopedClockSource() { g_currentSource = previous_; }
 
-TimeOfDay GetTime() { return currentSource->Time(); }
+TimeOfDay GetTime() { return g_currentSource->Time(); }
 
-CalendarDate GetDate() { return currentSource->Date(); }
+CalendarDate GetDate() { return g_currentSource->Date(); }
 
 } // namespace kestrel

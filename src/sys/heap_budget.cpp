@@ -11,7 +11,7 @@ namespace kestrel {
 
 namespace {
 
-constexpr std::size_t LargestLimit = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kLargestLimit = std::numeric_limits<std::int32_t>::max();
 
 struct Budget {
     std::size_t limit = 0;
@@ -21,24 +21,24 @@ struct Budget {
 
 // Plain data with no destructor, so buffers released during static
 // destruction still find it intact.
-constinit Budget budget;
+constinit Budget g_budget;
 
 std::size_t LimitFromEnvironment() {
     const char* text = std::getenv("KESTREL_HEAP_LIMIT");
-    if (text == nullptr) return DefaultHeapLimit;
+    if (text == nullptr) return kDefaultHeapLimit;
     const std::string_view digits{text};
     std::size_t bytes = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bytes);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return DefaultHeapLimit;
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return kDefaultHeapLimit;
     return bytes;
 }
 
 Budget& CurrentBudget() {
-    if (!budget.limitKnown) {
-        budget.limit = std::min(LimitFromEnvironment(), LargestLimit);
-        budget.limitKnown = true;
+    if (!g_budget.limitKnown) {
+        g_budget.limit = std::min(LimitFromEnvironment(), kLargestLimit);
+        g_budget.limitKnown = true;
     }
-    return budget;
+    return g_budget;
 }
 
 } // namespace
@@ -56,18 +56,18 @@ bool LowMemory() { return MemAvail() < SafetyPoolSize(); }
 
 bool TryReserve(std::size_t bytes) {
     if (bytes > static_cast<std::size_t>(MemAvail())) return false;
-    budget.used += bytes;
+    g_budget.used += bytes;
     return true;
 }
 
-void Release(std::size_t bytes) { budget.used -= std::min(bytes, budget.used); }
+void Release(std::size_t bytes) { g_budget.used -= std::min(bytes, g_budget.used); }
 
 void SetHeapLimitForTests(std::size_t bytes) {
-    budget.limit = std::min(bytes, LargestLimit);
-    budget.limitKnown = true;
+    g_budget.limit = std::min(bytes, kLargestLimit);
+    g_budget.limitKnown = true;
 }
 
-void ResetHeapLimit() { budget.limitKnown = false; }
+void ResetHeapLimit() { g_budget.limitKnown = false; }
 
 BudgetReservation::~BudgetReservation() { Release(bytes_); }
 

@@ -11,7 +11,7 @@ namespace kestrel {
 
 // The budget when nothing overrides it. The environment variable
 // KESTREL_HEAP_LIMIT (a decimal number of bytes) replaces it.
-inline constexpr std::size_t DefaultHeapLimit = 64 * 1024 * 1024;
+inline constexpr std::size_t kDefaultHeapLimit = 64 * 1024 * 1024;
 
 // The whole budget in bytes (at most the largest 32-bit signed value).
 std::int32_t HeapLimit();

@@ -13,7 +13,7 @@ void WaitForKeyPress(int endRequestFd) {
     if (!terminal.valid()) return;
     // Ctrl+C is a key like any other here, not a signal to the waiting program.
     const RawTerminalMode raw(terminal.get());
-    if (raw.active()) ReadKeyPress(terminal.get(), -1, endRequestFd);
+    if (raw.Active()) ReadKeyPress(terminal.get(), -1, endRequestFd);
 }
 
 } // namespace kestrel

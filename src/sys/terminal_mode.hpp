@@ -25,9 +25,9 @@ public:
     RawTerminalMode(const RawTerminalMode&) = delete;
     RawTerminalMode& operator=(const RawTerminalMode&) = delete;
 
-    bool active() const { return active_; }
+    bool Active() const { return active_; }
     // The settings found, to be put back.
-    const termios& normal() const { return normal_; }
+    const termios& Normal() const { return normal_; }
 
 private:
     int fd_;

@@ -12,10 +12,10 @@ std::string IntToStr(std::int32_t value) {
 }
 
 std::string WordToHex(std::uint16_t value) {
-    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     std::string result(4, '0');
     for (auto position = result.rbegin(); position != result.rend(); ++position) {
-        *position = hexDigits[value & 0xF];
+        *position = kHexDigits[value & 0xF];
         value >>= 4;
     }
     return result;

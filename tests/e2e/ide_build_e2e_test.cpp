@@ -40,11 +40,11 @@ TEST_F(IdeBuildE2eTest, F9WithAPrimaryFileListsNasmsErrors) {
     options.iniText = PrimaryIni(source);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20~"); // F9
-    ASSERT_TRUE(ide.Term().waitForText("Error information"));
-    EXPECT_TRUE(ide.Term().waitForText("broken.asm:3: error:"));
+    ide.Term().Send("\x1b[20~"); // F9
+    ASSERT_TRUE(ide.Term().WaitForText("Error information"));
+    EXPECT_TRUE(ide.Term().WaitForText("broken.asm:3: error:"));
     EXPECT_EQ(ide.Quit(), 0);
-    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().TerminalRestored());
 }
 
 TEST_F(IdeBuildE2eTest, CleanPrimaryFileGivesACom) {
@@ -53,9 +53,9 @@ TEST_F(IdeBuildE2eTest, CleanPrimaryFileGivesACom) {
     options.iniText = PrimaryIni(source);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20~");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(sources_ / "Hello.COM"); }));
-    EXPECT_TRUE(ide.Term().waitForText("No errors occurred."));
+    ide.Term().Send("\x1b[20~");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return std::filesystem::exists(sources_ / "Hello.COM"); }));
+    EXPECT_TRUE(ide.Term().WaitForText("No errors occurred."));
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -67,9 +67,9 @@ TEST_F(IdeBuildE2eTest, AFileIncludedFromBesideTheSourceIsFoundFromAnotherDirect
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     ASSERT_NE(ide.WorkDir(), sources_);
-    ide.Term().send("\x1b[20~"); // F9
-    ASSERT_TRUE(ide.Term().waitForText("Error information"));
-    EXPECT_TRUE(ide.Term().waitForText("No errors occurred.")) << ide.Term().screenText();
+    ide.Term().Send("\x1b[20~"); // F9
+    ASSERT_TRUE(ide.Term().WaitForText("Error information"));
+    EXPECT_TRUE(ide.Term().WaitForText("No errors occurred.")) << ide.Term().ScreenText();
     EXPECT_TRUE(std::filesystem::exists(sources_ / "main.COM"));
     EXPECT_EQ(ide.Quit(), 0);
 }
@@ -83,8 +83,8 @@ TEST_F(IdeBuildE2eTest, NameThatLooksLikeShellCodeAssemblesAndRunsNothing) {
     options.iniText = PrimaryIni(source);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20~");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(dir / "it's $(touch x); ok.COM"); }));
+    ide.Term().Send("\x1b[20~");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return std::filesystem::exists(dir / "it's $(touch x); ok.COM"); }));
     EXPECT_FALSE(std::filesystem::exists(ide.WorkDir() / "x"));
     EXPECT_FALSE(std::filesystem::exists(ide.ProgramDir() / "x"));
     EXPECT_EQ(ide.Quit(), 0);
@@ -96,9 +96,9 @@ TEST_F(IdeBuildE2eTest, RunWithTheSysFormatIsRefused) {
     options.iniText = PrimaryIni(source, 1);
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20;5~"); // Ctrl+F9
-    EXPECT_TRUE(ide.Term().waitForText("You can only run a .COM file"));
-    ide.Term().send("\r");
+    ide.Term().Send("\x1b[20;5~"); // Ctrl+F9
+    EXPECT_TRUE(ide.Term().WaitForText("You can only run a .COM file"));
+    ide.Term().Send("\r");
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -109,11 +109,11 @@ TEST_F(IdeBuildE2eTest, RunWithoutTheDosMachineNamesItsPathAndWaitsForNoKey) {
     options.dosMachine = false;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20;5~"); // Ctrl+F9
-    ASSERT_TRUE(ide.Term().waitForText("The DOS machine that runs .COM programs was not found:"));
-    EXPECT_TRUE(ide.Term().waitForText((ide.ProgramDir() / "kestrel-dos").string())) << ide.Term().screenText();
-    EXPECT_EQ(ide.Term().screenText().find("Press any key"), std::string::npos);
-    ide.Term().send("\r");
+    ide.Term().Send("\x1b[20;5~"); // Ctrl+F9
+    ASSERT_TRUE(ide.Term().WaitForText("The DOS machine that runs .COM programs was not found:"));
+    EXPECT_TRUE(ide.Term().WaitForText((ide.ProgramDir() / "kestrel-dos").string())) << ide.Term().ScreenText();
+    EXPECT_EQ(ide.Term().ScreenText().find("Press any key"), std::string::npos);
+    ide.Term().Send("\r");
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -126,25 +126,25 @@ TEST_F(IdeBuildE2eTest, AMissingAssemblerShowsTheShellsMessage) {
     std::filesystem::create_directories(sources_ / "empty");
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[20~");
-    ASSERT_TRUE(ide.Term().waitForText("Error information"));
-    EXPECT_TRUE(ide.Term().waitForText("not found"));
-    EXPECT_EQ(ide.Term().screenText().find("No errors occurred."), std::string::npos);
+    ide.Term().Send("\x1b[20~");
+    ASSERT_TRUE(ide.Term().WaitForText("Error information"));
+    EXPECT_TRUE(ide.Term().WaitForText("not found"));
+    EXPECT_EQ(ide.Term().ScreenText().find("No errors occurred."), std::string::npos);
     EXPECT_EQ(ide.Quit(), 0);
 }
 
 TEST_F(IdeBuildE2eTest, DosShellShowsTheBannerAndComesBack) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b"
+    ide.Term().Send("\x1b"
                     "f");
-    ASSERT_TRUE(ide.Term().waitForText("DOS shell"));
-    ide.Term().send("d");
-    ASSERT_TRUE(ide.Term().waitForText("DOS Shell. Type exit to return."));
-    EXPECT_TRUE(ide.Term().terminalRestored());
-    ide.Term().send("exit\r");
-    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
-    EXPECT_NE(ide.Term().rowText(0).find("File  Edit"), std::string::npos);
+    ASSERT_TRUE(ide.Term().WaitForText("DOS shell"));
+    ide.Term().Send("d");
+    ASSERT_TRUE(ide.Term().WaitForText("DOS Shell. Type exit to return."));
+    EXPECT_TRUE(ide.Term().TerminalRestored());
+    ide.Term().Send("exit\r");
+    ASSERT_TRUE(ide.Term().WaitForText("F1 Help"));
+    EXPECT_NE(ide.Term().RowText(0).find("File  Edit"), std::string::npos);
     EXPECT_EQ(ide.Quit(), 0);
 }
 

@@ -25,13 +25,13 @@ protected:
     // screen for a moment between the IDE's screen going and the clearing.
     void OpenAndRun(IdeSession& ide, const std::string& name, const std::string& text, const std::string& output) {
         std::ofstream(ide.WorkDir() / name, std::ios::binary) << text;
-        ide.Term().send("\x1bOR");
-        ASSERT_TRUE(ide.Term().waitForText("Open file"));
-        ide.Term().send(name + "\r");
-        ASSERT_TRUE(ide.Term().waitForText(" " + name + " "));
-        ide.Term().send("\x1b[20;5~");
-        ASSERT_TRUE(ide.Term().waitForText(output)) << ide.Term().screenText();
-        ASSERT_TRUE(ide.Term().waitForText("Press any key to continue...")) << ide.Term().screenText();
+        ide.Term().Send("\x1bOR");
+        ASSERT_TRUE(ide.Term().WaitForText("Open file"));
+        ide.Term().Send(name + "\r");
+        ASSERT_TRUE(ide.Term().WaitForText(" " + name + " "));
+        ide.Term().Send("\x1b[20;5~");
+        ASSERT_TRUE(ide.Term().WaitForText(output)) << ide.Term().ScreenText();
+        ASSERT_TRUE(ide.Term().WaitForText("Press any key to continue...")) << ide.Term().ScreenText();
     }
 };
 
@@ -51,18 +51,18 @@ TEST_F(IdeChildScreenE2eTest, TheSecondRunDoesNotLandInThePictureOfTheFirst) {
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     // The first program leaves a picture of several lines.
     OpenAndRun(ide, "picture.asm", Printing({"PICTURE LINE 1", "PICTURE LINE 2", "PICTURE LINE 3"}), "PICTURE LINE 3");
-    ide.Term().send(" ");
-    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
+    ide.Term().Send(" ");
+    ASSERT_TRUE(ide.Term().WaitForText("F1 Help"));
 
     OpenAndRun(ide, "second.asm", Printing({"second run"}), "second run");
-    const auto& screen = ide.Term().screen();
-    EXPECT_EQ(ide.Term().rowText(0).rfind("second run", 0), 0u) << ide.Term().screenText();
-    EXPECT_EQ(ide.Term().rowText(1).rfind("Press any key to continue...", 0), 0u) << ide.Term().screenText();
-    EXPECT_FALSE(screen.contains("PICTURE")) << ide.Term().screenText();
-    for (int row = 2; row < screen.rows(); ++row)
-        EXPECT_EQ(ide.Term().rowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
-    ide.Term().send(" ");
-    ASSERT_TRUE(ide.Term().waitForText("F1 Help"));
+    const auto& screen = ide.Term().Screen();
+    EXPECT_EQ(ide.Term().RowText(0).rfind("second run", 0), 0u) << ide.Term().ScreenText();
+    EXPECT_EQ(ide.Term().RowText(1).rfind("Press any key to continue...", 0), 0u) << ide.Term().ScreenText();
+    EXPECT_FALSE(screen.Contains("PICTURE")) << ide.Term().ScreenText();
+    for (int row = 2; row < screen.Rows(); ++row)
+        EXPECT_EQ(ide.Term().RowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+    ide.Term().Send(" ");
+    ASSERT_TRUE(ide.Term().WaitForText("F1 Help"));
     EXPECT_EQ(ide.Quit(), 0);
 }
 

@@ -15,16 +15,16 @@ std::string MouseClick(int column, int row) {
 TEST(IdeDialogsE2eTest, AssemblerOptionsEditedAndConfirmedByKeys) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1bo"); // Alt+O
-    ASSERT_TRUE(ide.Term().waitForText("Environment..."));
-    ide.Term().send("a");
-    ASSERT_TRUE(ide.Term().waitForText("Assembler Options"));
-    ide.Term().send("\x1bs"); // Alt+S: the SYS format
-    ide.Term().send("\t");
-    ide.Term().send(" "); // clears "Too few macro parameters"
-    ide.Term().send("\r");
+    ide.Term().Send("\x1bo"); // Alt+O
+    ASSERT_TRUE(ide.Term().WaitForText("Environment..."));
+    ide.Term().Send("a");
+    ASSERT_TRUE(ide.Term().WaitForText("Assembler Options"));
+    ide.Term().Send("\x1bs"); // Alt+S: the SYS format
+    ide.Term().Send("\t");
+    ide.Term().Send(" "); // clears "Too few macro parameters"
+    ide.Term().Send("\r");
     ASSERT_TRUE(
-        ide.Term().waitFor([&] { return ide.Term().screenText().find("Assembler Options") == std::string::npos; }));
+        ide.Term().WaitFor([&] { return ide.Term().ScreenText().find("Assembler Options") == std::string::npos; }));
     EXPECT_EQ(ide.Quit(), 0);
     const std::string ini = ide.ReadFile(ide.ProgramDir() / "KESTREL.INI");
     EXPECT_NE(ini.find("OUTPUT_FORMAT=1\r\n"), std::string::npos) << ini;
@@ -34,14 +34,14 @@ TEST(IdeDialogsE2eTest, AssemblerOptionsEditedAndConfirmedByKeys) {
 TEST(IdeDialogsE2eTest, EnvironmentOptionsEditedAndConfirmedByMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send(MouseClick(32, 0)); // "Options" on the menu bar
-    ASSERT_TRUE(ide.Term().waitForText("Environment..."));
-    ide.Term().send(MouseClick(35, 4)); // its third item
-    ASSERT_TRUE(ide.Term().waitForText("43/50 lines"));
-    ide.Term().send(MouseClick(30, 8));  // "43/50 lines"
-    ide.Term().send(MouseClick(30, 11)); // "Create backup files" off
-    ide.Term().send(MouseClick(27, 18)); // OK
-    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("43/50 lines") == std::string::npos; }));
+    ide.Term().Send(MouseClick(32, 0)); // "Options" on the menu bar
+    ASSERT_TRUE(ide.Term().WaitForText("Environment..."));
+    ide.Term().Send(MouseClick(35, 4)); // its third item
+    ASSERT_TRUE(ide.Term().WaitForText("43/50 lines"));
+    ide.Term().Send(MouseClick(30, 8));  // "43/50 lines"
+    ide.Term().Send(MouseClick(30, 11)); // "Create backup files" off
+    ide.Term().Send(MouseClick(27, 18)); // OK
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return ide.Term().ScreenText().find("43/50 lines") == std::string::npos; }));
     EXPECT_EQ(ide.Quit(), 0);
     const std::string ini = ide.ReadFile(ide.ProgramDir() / "KESTREL.INI");
     EXPECT_NE(ini.find("SCREEN_MODE=1\r\n"), std::string::npos) << ini;
@@ -51,16 +51,16 @@ TEST(IdeDialogsE2eTest, EnvironmentOptionsEditedAndConfirmedByMouse) {
 TEST(IdeDialogsE2eTest, HelpInADialogSaysTheHelpFileIsMissingAndReturns) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1bo");
-    ASSERT_TRUE(ide.Term().waitForText("Directories..."));
-    ide.Term().send("d");
-    ASSERT_TRUE(ide.Term().waitForText("Directories"));
-    ide.Term().send("\x1bOP"); // F1
-    ASSERT_TRUE(ide.Term().waitForText("Could not open help file."));
-    ide.Term().send("\r");
-    ASSERT_TRUE(ide.Term().waitFor(
-        [&] { return ide.Term().screenText().find("Could not open help file.") == std::string::npos; }));
-    ide.Term().send("\x1b");
+    ide.Term().Send("\x1bo");
+    ASSERT_TRUE(ide.Term().WaitForText("Directories..."));
+    ide.Term().Send("d");
+    ASSERT_TRUE(ide.Term().WaitForText("Directories"));
+    ide.Term().Send("\x1bOP"); // F1
+    ASSERT_TRUE(ide.Term().WaitForText("Could not open help file."));
+    ide.Term().Send("\r");
+    ASSERT_TRUE(ide.Term().WaitFor(
+        [&] { return ide.Term().ScreenText().find("Could not open help file.") == std::string::npos; }));
+    ide.Term().Send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
 }
 

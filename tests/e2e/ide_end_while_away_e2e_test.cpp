@@ -44,18 +44,18 @@ protected:
     // Opens a source written into the working directory (F3).
     static void Open(IdeSession& ide, const std::string& name, const std::string& text) {
         std::ofstream(ide.WorkDir() / name, std::ios::binary) << text;
-        ide.Term().send("\x1bOR");
-        ASSERT_TRUE(ide.Term().waitForText("Open file"));
-        ide.Term().send(name + "\r");
-        ASSERT_TRUE(ide.Term().waitForText(" " + name + " "));
+        ide.Term().Send("\x1bOR");
+        ASSERT_TRUE(ide.Term().WaitForText("Open file"));
+        ide.Term().Send(name + "\r");
+        ASSERT_TRUE(ide.Term().WaitForText(" " + name + " "));
     }
 
     // A file opened and closed, so that the settings of this run differ
     // from the ones it started with.
     static void ChangeTheFileHistory(IdeSession& ide) {
         Open(ide, "kept.asm", "ret\n");
-        ide.Term().send("\x1b[1;3R"); // Alt+F3
-        ASSERT_TRUE(ide.Term().waitFor([&] { return !ide.Term().screen().contains(" kept.asm "); }));
+        ide.Term().Send("\x1b[1;3R"); // Alt+F3
+        ASSERT_TRUE(ide.Term().WaitFor([&] { return !ide.Term().Screen().Contains(" kept.asm "); }));
     }
 
     static void GoAway(IdeSession& ide, Away away) {
@@ -63,20 +63,20 @@ protected:
         case Away::Idle: break;
         case Away::ProgramRuns:
             Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'loo', 'ping$'\n");
-            ide.Term().send("\x1b[20;5~"); // Ctrl+F9
-            ASSERT_TRUE(ide.Term().waitForText("looping"));
+            ide.Term().Send("\x1b[20;5~"); // Ctrl+F9
+            ASSERT_TRUE(ide.Term().WaitForText("looping"));
             break;
         case Away::KeyWait:
             Open(ide, "done.asm", "org 100h\nret\n");
-            ide.Term().send("\x1b[20;5~");
-            ASSERT_TRUE(ide.Term().waitForText("Press any key to continue..."));
+            ide.Term().Send("\x1b[20;5~");
+            ASSERT_TRUE(ide.Term().WaitForText("Press any key to continue..."));
             break;
         case Away::DosShell:
-            ide.Term().send("\x1b"
+            ide.Term().Send("\x1b"
                             "f"); // Alt+F, DOS shell
-            ASSERT_TRUE(ide.Term().waitForText("Reopen"));
-            ide.Term().send("d");
-            ASSERT_TRUE(ide.Term().waitForText("DOS Shell."));
+            ASSERT_TRUE(ide.Term().WaitForText("Reopen"));
+            ide.Term().Send("d");
+            ASSERT_TRUE(ide.Term().WaitForText("DOS Shell."));
             break;
         }
     }
@@ -93,19 +93,19 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
     ChangeTheFileHistory(ide);
     GoAway(ide, c.away);
     if (HasFatalFailure()) return;
-    const std::vector<pid_t> children = DescendantsOf(ide.Term().pid());
+    const std::vector<pid_t> children = DescendantsOf(ide.Term().Pid());
 
     if (c.ending == Ending::Kill)
-        ide.Term().signal(c.signal);
+        ide.Term().Signal(c.signal);
     else
-        ide.Term().hangUp();
-    const auto status = ide.Term().waitForExit();
+        ide.Term().HangUp();
+    const auto status = ide.Term().WaitForExit();
     ASSERT_TRUE(status.has_value()) << "still running";
     ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), c.signal);
     if (c.ending == Ending::Kill) {
-        EXPECT_TRUE(ide.Term().terminalRestored());
-        EXPECT_TRUE(ide.Term().lineMode());
+        EXPECT_TRUE(ide.Term().TerminalRestored());
+        EXPECT_TRUE(ide.Term().LineMode());
     }
     EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
     for (const pid_t child : children) EXPECT_FALSE(ProcessAlive(child)) << "child " << child;

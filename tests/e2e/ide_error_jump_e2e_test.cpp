@@ -15,19 +15,19 @@ TEST(IdeErrorJumpE2eTest, AltF9ListsTheErrorAndEnterGoesToItsLine) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     std::ofstream(ide.WorkDir() / "bad.asm", std::ios::binary) << "org 100h\nmov ax, 1\nmov ax, nowhere\nret\n";
-    ide.Term().send("\x1bOR");
-    ASSERT_TRUE(ide.Term().waitForText("Open file"));
-    ide.Term().send("bad.asm\r");
-    ASSERT_TRUE(ide.Term().waitForText(" bad.asm "));
-    ide.Term().send("\x1b[20;3~"); // Alt+F9
-    ASSERT_TRUE(ide.Term().waitForText("Error information"));
-    ASSERT_TRUE(ide.Term().waitForText("bad.asm:3: error:"));
+    ide.Term().Send("\x1bOR");
+    ASSERT_TRUE(ide.Term().WaitForText("Open file"));
+    ide.Term().Send("bad.asm\r");
+    ASSERT_TRUE(ide.Term().WaitForText(" bad.asm "));
+    ide.Term().Send("\x1b[20;3~"); // Alt+F9
+    ASSERT_TRUE(ide.Term().WaitForText("Error information"));
+    ASSERT_TRUE(ide.Term().WaitForText("bad.asm:3: error:"));
     // The source window keeps the focus; F6 goes to the error window.
-    ide.Term().send("\x1b[17~");
-    ide.Term().send("\x1b[5;5~"); // Ctrl+PgUp: the first line
-    ide.Term().send("\r");
+    ide.Term().Send("\x1b[17~");
+    ide.Term().Send("\x1b[5;5~"); // Ctrl+PgUp: the first line
+    ide.Term().Send("\r");
     // The source window comes forward with the caret on line 3, column 1.
-    ASSERT_TRUE(ide.Term().waitForText("3:1"));
+    ASSERT_TRUE(ide.Term().WaitForText("3:1"));
     EXPECT_EQ(ide.Quit(), 0);
     EXPECT_TRUE(std::filesystem::exists(ide.ProgramDir() / "NASM.BAT"));
     EXPECT_TRUE(std::filesystem::exists(ide.ProgramDir() / "NASM.LOG"));

@@ -20,25 +20,25 @@ TEST(IdeFileSizeLimitE2eTest, ASavePastTheLimitIsReportedAndTheSessionGoesOn) {
         std::ofstream big(ide.WorkDir() / "big.asm", std::ios::binary);
         for (int line = 0; line < 1000; ++line) big << "    nop                 ; filler\n";
     }
-    ide.Term().send("\x1bOR"); // F3
-    ASSERT_TRUE(ide.Term().waitForText("Open file"));
-    ide.Term().send("big.asm\r");
-    ASSERT_TRUE(ide.Term().waitForText(" big.asm "));
-    ide.Term().send("x");
-    ide.Term().send("\x1bOQ"); // F2
-    ASSERT_TRUE(ide.Term().waitForText("Error writing file")) << ide.Term().screenText();
-    EXPECT_TRUE(ide.Term().running());
+    ide.Term().Send("\x1bOR"); // F3
+    ASSERT_TRUE(ide.Term().WaitForText("Open file"));
+    ide.Term().Send("big.asm\r");
+    ASSERT_TRUE(ide.Term().WaitForText(" big.asm "));
+    ide.Term().Send("x");
+    ide.Term().Send("\x1bOQ"); // F2
+    ASSERT_TRUE(ide.Term().WaitForText("Error writing file")) << ide.Term().ScreenText();
+    EXPECT_TRUE(ide.Term().Running());
 
-    ide.Term().send("\r");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return !ide.Term().screen().contains("Error writing file"); }));
-    ide.Term().send("\x1bx"); // Alt+X
-    ASSERT_TRUE(ide.Term().waitForText("has been modified. Save?"));
-    ide.Term().send("n");
-    const auto status = ide.Term().waitForExit();
+    ide.Term().Send("\r");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return !ide.Term().Screen().Contains("Error writing file"); }));
+    ide.Term().Send("\x1bx"); // Alt+X
+    ASSERT_TRUE(ide.Term().WaitForText("has been modified. Save?"));
+    ide.Term().Send("n");
+    const auto status = ide.Term().WaitForExit();
     ASSERT_TRUE(status.has_value());
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().TerminalRestored());
 }
 
 } // namespace

@@ -15,33 +15,33 @@ TEST(IdeSearchE2eTest, ReplaceAllSaveQuitRestartAndReopen) {
     ASSERT_TRUE(first.Started()) << first.StartError();
     std::ofstream(first.WorkDir() / "regs.asm", std::ios::binary) << "mov ax, 1\nmov bx, 2\nmov cx, 3\nret\n";
 
-    first.Term().send("\x1bOR"); // F3
-    ASSERT_TRUE(first.Term().waitForText("Open file"));
-    first.Term().send("regs.asm\r");
-    ASSERT_TRUE(first.Term().waitForText("mov cx, 3"));
+    first.Term().Send("\x1bOR"); // F3
+    ASSERT_TRUE(first.Term().WaitForText("Open file"));
+    first.Term().Send("regs.asm\r");
+    ASSERT_TRUE(first.Term().WaitForText("mov cx, 3"));
 
-    first.Term().send("\x11"
+    first.Term().Send("\x11"
                       "f"); // Ctrl+Q F: find
-    ASSERT_TRUE(first.Term().waitForText("Text to find"));
-    first.Term().send("bx\r");
-    ASSERT_TRUE(first.Term().waitForText(" 2:7 ")) << first.Term().screenText(); // the caret after "bx"
+    ASSERT_TRUE(first.Term().WaitForText("Text to find"));
+    first.Term().Send("bx\r");
+    ASSERT_TRUE(first.Term().WaitForText(" 2:7 ")) << first.Term().ScreenText(); // the caret after "bx"
 
-    first.Term().send("\x11"
+    first.Term().Send("\x11"
                       "a"); // Ctrl+Q A: replace
-    ASSERT_TRUE(first.Term().waitForText("New text"));
+    ASSERT_TRUE(first.Term().WaitForText("New text"));
     // Prompt on replace off (Alt+P), Replace all on (Alt+R): every one after the caret.
-    first.Term().send("mov\tadd\x1bp\x1br\r");
-    ASSERT_TRUE(first.Term().waitForText("add cx, 3")) << first.Term().screenText();
+    first.Term().Send("mov\tadd\x1bp\x1br\r");
+    ASSERT_TRUE(first.Term().WaitForText("add cx, 3")) << first.Term().ScreenText();
 
     // F2 saves only when no prompt or message is left open: replace-all ends silently.
-    first.Term().send("\x1bOQ");
+    first.Term().Send("\x1bOQ");
     const auto saved = [&] { return first.ReadFile(first.WorkDir() / "regs.asm"); };
-    ASSERT_TRUE(first.Term().waitFor([&] { return saved().find("add cx") != std::string::npos; }));
+    ASSERT_TRUE(first.Term().WaitFor([&] { return saved().find("add cx") != std::string::npos; }));
     EXPECT_EQ(saved(), "mov ax, 1\nmov bx, 2\nadd cx, 3\nret\n");
 
     // A window still open at the end is not remembered: close it first.
-    first.Term().send("\x1b[1;3R"); // Alt+F3
-    ASSERT_TRUE(first.Term().waitFor([&] { return first.Term().screenText().find("regs.asm") == std::string::npos; }));
+    first.Term().Send("\x1b[1;3R"); // Alt+F3
+    ASSERT_TRUE(first.Term().WaitFor([&] { return first.Term().ScreenText().find("regs.asm") == std::string::npos; }));
     EXPECT_EQ(first.Quit(), 0);
 
     IdeSession::Options again;
@@ -49,16 +49,16 @@ TEST(IdeSearchE2eTest, ReplaceAllSaveQuitRestartAndReopen) {
     again.reuseWorkDir = first.WorkDir();
     IdeSession second(again);
     ASSERT_TRUE(second.Started()) << second.StartError();
-    second.Term().send("\x1b"
+    second.Term().Send("\x1b"
                        "f"); // Alt+F, Reopen, the first entry
-    ASSERT_TRUE(second.Term().waitForText("Reopen"));
-    second.Term().send("r");
-    ASSERT_TRUE(second.Term().waitForText("regs.asm"));
-    second.Term().send("1");
-    ASSERT_TRUE(second.Term().waitForText("add cx, 3")) << second.Term().screenText();
-    EXPECT_TRUE(second.Term().waitForText("mov bx, 2"));
+    ASSERT_TRUE(second.Term().WaitForText("Reopen"));
+    second.Term().Send("r");
+    ASSERT_TRUE(second.Term().WaitForText("regs.asm"));
+    second.Term().Send("1");
+    ASSERT_TRUE(second.Term().WaitForText("add cx, 3")) << second.Term().ScreenText();
+    EXPECT_TRUE(second.Term().WaitForText("mov bx, 2"));
     EXPECT_EQ(second.Quit(), 0);
-    EXPECT_TRUE(second.Term().terminalRestored());
+    EXPECT_TRUE(second.Term().TerminalRestored());
 }
 
 } // namespace

@@ -18,14 +18,14 @@ TEST(IdeStartupE2eTest, BannerThenDesktopThenAltXRestoresTheTerminal) {
     options.skipBanner = false;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ASSERT_TRUE(ide.Term().waitForText("The KESTREL Integrated Development Environment"));
+    ASSERT_TRUE(ide.Term().WaitForText("The KESTREL Integrated Development Environment"));
     // Without a key the banner gives way to the desktop by itself.
-    ASSERT_TRUE(ide.Term().waitForText("F1 Help", std::chrono::seconds(8)));
-    EXPECT_NE(ide.Term().rowText(0).find("File  Edit  Search  Assemble  Options  Window  Help"), std::string::npos);
-    EXPECT_NE(ide.Term().rowText(24).find("F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run"),
+    ASSERT_TRUE(ide.Term().WaitForText("F1 Help", std::chrono::seconds(8)));
+    EXPECT_NE(ide.Term().RowText(0).find("File  Edit  Search  Assemble  Options  Window  Help"), std::string::npos);
+    EXPECT_NE(ide.Term().RowText(24).find("F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run"),
               std::string::npos);
     EXPECT_EQ(ide.Quit(), 0);
-    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().TerminalRestored());
     EXPECT_TRUE(std::filesystem::exists(ide.ProgramDir() / "KESTREL.INI"));
 }
 
@@ -34,10 +34,10 @@ TEST(IdeStartupE2eTest, KeyAtTheBannerIsNotPassedOn) {
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     // Had the key reached the desktop nothing would show either; what matters
     // is that the next key works normally.
-    ide.Term().send("\x1b"
+    ide.Term().Send("\x1b"
                     "f");
-    EXPECT_TRUE(ide.Term().waitForText("Open..."));
-    ide.Term().send("\x1b");
+    EXPECT_TRUE(ide.Term().WaitForText("Open..."));
+    ide.Term().Send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -46,55 +46,55 @@ TEST(IdeStartupE2eTest, CtrlCAtTheBannerIsAKeyLikeAnyOther) {
     options.skipBanner = false;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ASSERT_TRUE(ide.Term().waitForText("The KESTREL Integrated Development Environment"));
-    ide.Term().send("\x03");
+    ASSERT_TRUE(ide.Term().WaitForText("The KESTREL Integrated Development Environment"));
+    ide.Term().Send("\x03");
     ASSERT_TRUE(ide.WaitForDesktop());
-    EXPECT_TRUE(ide.Term().running());
+    EXPECT_TRUE(ide.Term().Running());
     EXPECT_EQ(ide.Quit(), 0);
-    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().TerminalRestored());
 }
 
 TEST(IdeStartupE2eTest, MenusOpenByF10AltLetterAndMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().send("\x1b[21~"); // F10
-    ide.Term().send("\x1b[B");   // Down opens File
-    EXPECT_TRUE(ide.Term().waitForText("Change dir..."));
-    ide.Term().send("\x1b");
-    ide.Term().send("\x1b");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find("Change dir") == std::string::npos; }));
-    ide.Term().send("\x1bo"); // Alt+O
-    EXPECT_TRUE(ide.Term().waitForText("Directories..."));
-    EXPECT_TRUE(ide.Term().waitForText("output format")); // the hint of the highlighted item
-    ide.Term().send("\x1b");
+    ide.Term().Send("\x1b[21~"); // F10
+    ide.Term().Send("\x1b[B");   // Down opens File
+    EXPECT_TRUE(ide.Term().WaitForText("Change dir..."));
+    ide.Term().Send("\x1b");
+    ide.Term().Send("\x1b");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return ide.Term().ScreenText().find("Change dir") == std::string::npos; }));
+    ide.Term().Send("\x1bo"); // Alt+O
+    EXPECT_TRUE(ide.Term().WaitForText("Directories..."));
+    EXPECT_TRUE(ide.Term().WaitForText("output format")); // the hint of the highlighted item
+    ide.Term().Send("\x1b");
     // A click on "Window" in the menu bar (SGR mouse, 1-based).
-    ide.Term().send("\x1b[<0;42;1M\x1b[<0;42;1m");
-    EXPECT_TRUE(ide.Term().waitForText("Close all"));
-    ide.Term().send("\x1b");
+    ide.Term().Send("\x1b[<0;42;1M\x1b[<0;42;1m");
+    EXPECT_TRUE(ide.Term().WaitForText("Close all"));
+    ide.Term().Send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
-    EXPECT_TRUE(ide.Term().terminalRestored());
+    EXPECT_TRUE(ide.Term().TerminalRestored());
 }
 
 TEST(IdeStartupE2eTest, AltF10WritesTheScreenFromTheDesktopAndFromAMenu) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     const auto capture = ide.ProgramDir() / "SCREEN.TXT";
-    ide.Term().send("\x1b[21;3~"); // Alt+F10
-    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
+    ide.Term().Send("\x1b[21;3~"); // Alt+F10
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return std::filesystem::exists(capture); }));
     std::string text = ide.ReadFile(capture);
     ASSERT_EQ(text.size(), 2050u);
-    EXPECT_EQ(text.substr(24 * 82, 80), ide.Term().rowCp437(24));
+    EXPECT_EQ(text.substr(24 * 82, 80), ide.Term().RowCp437(24));
     std::filesystem::remove(capture);
 
-    ide.Term().send("\x1b"
+    ide.Term().Send("\x1b"
                     "e"); // Alt+E
-    ASSERT_TRUE(ide.Term().waitForText("Show clipboard"));
-    ide.Term().send("\x1b[21;3~");
-    ASSERT_TRUE(ide.Term().waitFor([&] { return std::filesystem::exists(capture); }));
+    ASSERT_TRUE(ide.Term().WaitForText("Show clipboard"));
+    ide.Term().Send("\x1b[21;3~");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return std::filesystem::exists(capture); }));
     text = ide.ReadFile(capture);
     ASSERT_EQ(text.size(), 2050u);
     EXPECT_NE(text.find("Show clipboard"), std::string::npos);
-    ide.Term().send("\x1b");
+    ide.Term().Send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -119,10 +119,10 @@ TEST(IdeStartupE2eTest, LargerTerminalIsUsedWholeAndResizesRedraw) {
     options.rows = 43;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    EXPECT_NE(ide.Term().rowText(42).find("F1 Help"), std::string::npos);
-    ide.Term().resize(100, 30);
-    EXPECT_TRUE(ide.Term().waitFor([&] { return ide.Term().rowText(29).find("F1 Help") != std::string::npos; }));
-    EXPECT_EQ(ide.Term().rowText(0).substr(94, 1), ":");
+    EXPECT_NE(ide.Term().RowText(42).find("F1 Help"), std::string::npos);
+    ide.Term().Resize(100, 30);
+    EXPECT_TRUE(ide.Term().WaitFor([&] { return ide.Term().RowText(29).find("F1 Help") != std::string::npos; }));
+    EXPECT_EQ(ide.Term().RowText(0).substr(94, 1), ":");
     EXPECT_EQ(ide.Quit(), 0);
 }
 
@@ -132,11 +132,11 @@ TEST(IdeStartupE2eTest, MissingResourceFileEndsWithExitCodeOne) {
     options.skipBanner = false;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    const auto status = ide.Term().waitForExit();
+    const auto status = ide.Term().WaitForExit();
     ASSERT_TRUE(status.has_value());
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
-    EXPECT_NE(ide.Term().screenText().find("Unable to initialise file."), std::string::npos);
+    EXPECT_NE(ide.Term().ScreenText().find("Unable to initialise file."), std::string::npos);
 }
 
 TEST(IdeStartupE2eTest, ResourceFileInTheWorkingDirectoryIsEnough) {
@@ -145,21 +145,21 @@ TEST(IdeStartupE2eTest, ResourceFileInTheWorkingDirectoryIsEnough) {
     options.resourcesInWorkDir = true;
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    EXPECT_TRUE(ide.Term().waitForText("F1 Help"));
+    EXPECT_TRUE(ide.Term().WaitForText("F1 Help"));
     EXPECT_EQ(ide.Quit(), 0);
 }
 
 TEST(IdeStartupE2eTest, CrashReportOnARestoredTerminal) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().signal(SIGSEGV);
-    const auto status = ide.Term().waitForExit();
+    ide.Term().Signal(SIGSEGV);
+    const auto status = ide.Term().WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status));
-    ide.Term().pump();
-    EXPECT_TRUE(ide.Term().terminalRestored());
-    EXPECT_NE(ide.Term().screenText().find("Critical error code : 139"), std::string::npos) << ide.Term().screenText();
-    EXPECT_NE(ide.Term().screenText().find("Please quote the critical error code."), std::string::npos);
+    ide.Term().Pump();
+    EXPECT_TRUE(ide.Term().TerminalRestored());
+    EXPECT_NE(ide.Term().ScreenText().find("Critical error code : 139"), std::string::npos) << ide.Term().ScreenText();
+    EXPECT_NE(ide.Term().ScreenText().find("Please quote the critical error code."), std::string::npos);
 }
 
 // Each signal that asks the program to end from outside: a kill of any of
@@ -172,21 +172,21 @@ TEST_P(IdeStopSignalE2eTest, KeepsTheSettingsAndGivesTheTerminalBack) {
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     // A file opened and closed: the file history changes in this run.
     std::ofstream(ide.WorkDir() / "kept.asm") << "ret\n";
-    ide.Term().send("\x1bOR"); // F3
-    ASSERT_TRUE(ide.Term().waitForText("Open file"));
-    ide.Term().send("kept.asm\r");
-    ASSERT_TRUE(ide.Term().waitForText(" kept.asm "));
-    ide.Term().send("\x1b[1;3R"); // Alt+F3
-    ASSERT_TRUE(ide.Term().waitFor([&] { return ide.Term().screenText().find(" kept.asm ") == std::string::npos; }));
+    ide.Term().Send("\x1bOR"); // F3
+    ASSERT_TRUE(ide.Term().WaitForText("Open file"));
+    ide.Term().Send("kept.asm\r");
+    ASSERT_TRUE(ide.Term().WaitForText(" kept.asm "));
+    ide.Term().Send("\x1b[1;3R"); // Alt+F3
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return ide.Term().ScreenText().find(" kept.asm ") == std::string::npos; }));
 
-    ide.Term().signal(sig);
-    const auto status = ide.Term().waitForExit();
+    ide.Term().Signal(sig);
+    const auto status = ide.Term().WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), sig);
-    ide.Term().pump();
-    EXPECT_TRUE(ide.Term().terminalRestored());
-    EXPECT_TRUE(ide.Term().lineMode());
+    ide.Term().Pump();
+    EXPECT_TRUE(ide.Term().TerminalRestored());
+    EXPECT_TRUE(ide.Term().LineMode());
     EXPECT_NE(ide.ReadFile(ide.ProgramDir() / "KESTREL.INI").find("kept.asm"), std::string::npos);
 }
 

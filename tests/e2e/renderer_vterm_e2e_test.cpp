@@ -23,7 +23,7 @@ void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, in
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) {
             const term::Cell want = grid.at(x, y);
-            const Cell got = terminal.cell(x, y);
+            const Cell got = terminal.CellAt(x, y);
             const char32_t glyph = term::Cp437ToUnicode(want.ch);
             ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
             ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F))
@@ -52,7 +52,7 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
     };
     std::string line = text;
     setLine(3, line);
-    terminal.write(renderer.render(grid, {}));
+    terminal.Write(renderer.render(grid, {}));
     for (int step = 0; step < 60; ++step) {
         const size_t at = random() % (line.size() + 1);
         if (step % 3 == 2 && !line.empty())
@@ -62,7 +62,7 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
         if (line.size() > kColumns - 2) line.resize(kColumns - 2);
         setLine(3, line);
         const std::string bytes = renderer.render(grid, {});
-        terminal.write(bytes);
+        terminal.Write(bytes);
         ExpectShows(terminal, grid, step);
     }
 }
@@ -91,29 +91,29 @@ TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
         }
         if (frame % 50 == 25) renderer.invalidate();
         const term::Cursor cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
-        terminal.write(renderer.render(grid, cursor));
+        terminal.Write(renderer.render(grid, cursor));
         ExpectShows(terminal, grid, frame);
         if (cursor.visible) {
-            ASSERT_EQ(terminal.cursorColumn(), cursor.where.x) << "frame " << frame;
-            ASSERT_EQ(terminal.cursorRow(), cursor.where.y) << "frame " << frame;
+            ASSERT_EQ(terminal.CursorColumn(), cursor.where.x) << "frame " << frame;
+            ASSERT_EQ(terminal.CursorRow(), cursor.where.y) << "frame " << frame;
         }
-        ASSERT_EQ(terminal.cursorVisible(), cursor.visible) << "frame " << frame;
+        ASSERT_EQ(terminal.CursorVisible(), cursor.visible) << "frame " << frame;
         if (HasFatalFailure()) return;
     }
 }
 
 TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {
     VirtualTerminal terminal(kColumns, kRows);
-    terminal.write("\x1b[?7l"); // as the terminal back end sets it
+    terminal.Write("\x1b[?7l"); // as the terminal back end sets it
     term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
     term::CellGrid grid(kColumns, kRows);
     grid.at(0, 0) = {'A', 0x07};
     grid.at(kColumns - 1, kRows - 1) = {'Z', 0x07};
-    terminal.write(renderer.render(grid, {}));
+    terminal.Write(renderer.render(grid, {}));
     grid.at(kColumns - 1, kRows - 1) = {'Y', 0x07};
-    terminal.write(renderer.render(grid, {}));
-    EXPECT_EQ(terminal.cell(0, 0).utf8, "A");
-    EXPECT_EQ(terminal.cell(kColumns - 1, kRows - 1).utf8, "Y");
+    terminal.Write(renderer.render(grid, {}));
+    EXPECT_EQ(terminal.CellAt(0, 0).utf8, "A");
+    EXPECT_EQ(terminal.CellAt(kColumns - 1, kRows - 1).utf8, "Y");
 }
 
 } // namespace

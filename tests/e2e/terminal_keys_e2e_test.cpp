@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<ProbeDriver> StartProbe(PtyOptions options = {}) {
     std::string error;
-    auto probe = ProbeDriver::start(KESTREL_TERM_PROBE, std::move(options), &error);
+    auto probe = ProbeDriver::Start(KESTREL_TERM_PROBE, std::move(options), &error);
     EXPECT_TRUE(probe) << error;
     return probe;
 }
@@ -124,8 +124,8 @@ protected:
 TEST_P(XtermKeyTest, ArrivesAsBiosCode) {
     ASSERT_TRUE(probe_);
     const TypedKey& key = GetParam();
-    const auto event = probe_->send(key.bytes);
-    ASSERT_TRUE(event) << probe_->terminal().screenText();
+    const auto event = probe_->Send(key.bytes);
+    ASSERT_TRUE(event) << probe_->Terminal().ScreenText();
     EXPECT_EQ(*event, KeyText(key.code, key.state));
 }
 
@@ -135,55 +135,55 @@ INSTANTIATE_TEST_SUITE_P(Keys, XtermKeyTest, ::testing::ValuesIn(kXtermKeys),
 TEST(TerminalInputTest, InsertKeyTogglesTheCursorShape) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
+    auto& terminal = probe->Terminal();
     // Underline (insert mode) once the probe has shown its cursor.
-    EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorVisible(); }));
-    EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorShape() == 2; }));
-    EXPECT_EQ(probe->send("\x1b[2~"), KeyText(tv::kbIns, 0));
-    EXPECT_TRUE(terminal.waitFor([&] { return terminal.screen().cursorShape() == 1; }));
-    EXPECT_EQ(terminal.screen().cursorRow(), 24);
-    EXPECT_EQ(terminal.screen().cursorColumn(), 2);
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Screen().CursorVisible(); }));
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Screen().CursorShape() == 2; }));
+    EXPECT_EQ(probe->Send("\x1b[2~"), KeyText(tv::kbIns, 0));
+    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Screen().CursorShape() == 1; }));
+    EXPECT_EQ(terminal.Screen().CursorRow(), 24);
+    EXPECT_EQ(terminal.Screen().CursorColumn(), 2);
 }
 
 TEST(TerminalInputTest, EscAndALetterInOneBurstIsAltLetter) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    EXPECT_EQ(probe->send("\x1bq"), KeyText(tv::kbAltQ, kAlt));
+    EXPECT_EQ(probe->Send("\x1bq"), KeyText(tv::kbAltQ, kAlt));
     // The same bytes apart, as a user types them: Esc, then the letter.
-    EXPECT_EQ(probe->send("\x1b"), KeyText(tv::kbEsc, 0));
-    EXPECT_EQ(probe->send("q"), KeyText(0x1071, 0));
+    EXPECT_EQ(probe->Send("\x1b"), KeyText(tv::kbEsc, 0));
+    EXPECT_EQ(probe->Send("q"), KeyText(0x1071, 0));
 }
 
 TEST(TerminalInputTest, MouseClicksDragsAndWheel) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    EXPECT_EQ(probe->terminal().screen().mouseMode(), 2); // drags reported
-    EXPECT_EQ(probe->send("\x1b[<0;5;3M"), "M 4 2 1 0 0000");
-    EXPECT_EQ(probe->send("\x1b[<32;7;3M"), "M 6 2 1 0 0000");
-    EXPECT_EQ(probe->send("\x1b[<0;7;3m"), "M 6 2 0 0 0000");
-    EXPECT_EQ(probe->send("\x1b[<65;1;1M"), "M 0 0 0 2 0000");
-    EXPECT_EQ(probe->send("\x1b[<18;2;2M"), "M 1 1 2 0 0004"); // Ctrl+right click
+    EXPECT_EQ(probe->Terminal().Screen().MouseMode(), 2); // drags reported
+    EXPECT_EQ(probe->Send("\x1b[<0;5;3M"), "M 4 2 1 0 0000");
+    EXPECT_EQ(probe->Send("\x1b[<32;7;3M"), "M 6 2 1 0 0000");
+    EXPECT_EQ(probe->Send("\x1b[<0;7;3m"), "M 6 2 0 0 0000");
+    EXPECT_EQ(probe->Send("\x1b[<65;1;1M"), "M 0 0 0 2 0000");
+    EXPECT_EQ(probe->Send("\x1b[<18;2;2M"), "M 1 1 2 0 0004"); // Ctrl+right click
 }
 
 TEST(TerminalInputTest, ResizeIsReportedAndFollowed) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    const int before = probe->eventCount();
-    terminal.resize(100, 30);
-    ASSERT_TRUE(probe->waitForEventCount(before + 1));
-    EXPECT_EQ(probe->lastEvent(), "R 100 30");
-    EXPECT_TRUE(terminal.waitForText("size=100x30"));
+    auto& terminal = probe->Terminal();
+    const int before = probe->EventCount();
+    terminal.Resize(100, 30);
+    ASSERT_TRUE(probe->WaitForEventCount(before + 1));
+    EXPECT_EQ(probe->LastEvent(), "R 100 30");
+    EXPECT_TRUE(terminal.WaitForText("size=100x30"));
 }
 
 TEST(TerminalInputTest, RowRequestsAskTheTerminalFor50RowsAndBack) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    EXPECT_EQ(probe->send("\x1b[24;3~", 2), "R 80 50");
-    EXPECT_TRUE(terminal.waitForText("size=80x50"));
-    EXPECT_EQ(probe->send("\x1b[24;3~", 2), "R 80 25");
-    EXPECT_TRUE(terminal.waitForText("size=80x25"));
+    auto& terminal = probe->Terminal();
+    EXPECT_EQ(probe->Send("\x1b[24;3~", 2), "R 80 50");
+    EXPECT_TRUE(terminal.WaitForText("size=80x50"));
+    EXPECT_EQ(probe->Send("\x1b[24;3~", 2), "R 80 25");
+    EXPECT_TRUE(terminal.WaitForText("size=80x25"));
 }
 
 struct ColorCase {
@@ -199,9 +199,9 @@ TEST_P(TerminalColorTest, TitleIsYellowOnBlue) {
     options.environment = GetParam().environment;
     auto probe = StartProbe(options);
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    EXPECT_TRUE(terminal.waitForText(std::string("depth=") + GetParam().depth)) << terminal.rowText(0);
-    const Cell title = terminal.cell(0, 0);
+    auto& terminal = probe->Terminal();
+    EXPECT_TRUE(terminal.WaitForText(std::string("depth=") + GetParam().depth)) << terminal.RowText(0);
+    const Cell title = terminal.CellAt(0, 0);
     EXPECT_EQ(title.utf8, "T");
     const std::string depth = GetParam().depth;
     if (depth == "16") {
@@ -226,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalInputTest, CellsReadBackAsCp437) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    EXPECT_EQ(probe->send("\xe2\x95\x94"), KeyText(0x00C9, 0));
+    EXPECT_EQ(probe->Send("\xe2\x95\x94"), KeyText(0x00C9, 0));
     // The prompt is CP437 0xAF, shown as U+00BB.
-    EXPECT_EQ(probe->terminal().rowText(24).substr(0, 3), "\xc2\xbb ");
-    EXPECT_EQ(probe->terminal().rowCp437(24).substr(0, 2), "\xaf ");
+    EXPECT_EQ(probe->Terminal().RowText(24).substr(0, 3), "\xc2\xbb ");
+    EXPECT_EQ(probe->Terminal().RowCp437(24).substr(0, 2), "\xaf ");
 }
 
 } // namespace

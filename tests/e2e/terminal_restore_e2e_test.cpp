@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<ProbeDriver> StartProbe() {
     std::string error;
-    auto probe = ProbeDriver::start(KESTREL_TERM_PROBE, {}, &error);
+    auto probe = ProbeDriver::Start(KESTREL_TERM_PROBE, {}, &error);
     EXPECT_TRUE(probe) << error;
     return probe;
 }
@@ -25,41 +25,41 @@ std::unique_ptr<ProbeDriver> StartProbe() {
 TEST(TerminalRestoreTest, FullScreenModeWhileRunning) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    const auto& screen = probe->terminal().screen();
-    EXPECT_TRUE(screen.altScreen());
-    EXPECT_NE(screen.mouseMode(), 0);
-    EXPECT_FALSE(probe->terminal().terminalRestored());
+    const auto& screen = probe->Terminal().Screen();
+    EXPECT_TRUE(screen.AltScreen());
+    EXPECT_NE(screen.MouseMode(), 0);
+    EXPECT_FALSE(probe->Terminal().TerminalRestored());
 }
 
 TEST(TerminalRestoreTest, AfterNormalExit) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    terminal.send("\x1d"); // Ctrl+]
-    const auto status = terminal.waitForExit();
+    auto& terminal = probe->Terminal();
+    terminal.Send("\x1d"); // Ctrl+]
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(terminal.terminalRestored());
-    EXPECT_TRUE(terminal.screen().contains("PROBE BYE")) << terminal.screenText();
+    EXPECT_TRUE(terminal.TerminalRestored());
+    EXPECT_TRUE(terminal.Screen().Contains("PROBE BYE")) << terminal.ScreenText();
 }
 
 TEST(TerminalRestoreTest, WhileSuspendedAndAfterResume) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    const int before = probe->eventCount();
-    terminal.send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
-    ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
-    EXPECT_TRUE(terminal.terminalRestored());
+    auto& terminal = probe->Terminal();
+    const int before = probe->EventCount();
+    terminal.Send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
+    ASSERT_TRUE(terminal.WaitForText("SUSPENDED: press Enter")) << terminal.ScreenText();
+    EXPECT_TRUE(terminal.TerminalRestored());
 
-    terminal.send("\r");
-    ASSERT_TRUE(probe->waitForEventCount(before + 2));
-    EXPECT_EQ(probe->lastEvent(), "RESUMED");
-    EXPECT_TRUE(terminal.screen().altScreen());
-    EXPECT_NE(terminal.screen().mouseMode(), 0);
+    terminal.Send("\r");
+    ASSERT_TRUE(probe->WaitForEventCount(before + 2));
+    EXPECT_EQ(probe->LastEvent(), "RESUMED");
+    EXPECT_TRUE(terminal.Screen().AltScreen());
+    EXPECT_NE(terminal.Screen().MouseMode(), 0);
     // Raw mode is back: Ctrl+C is a key again.
-    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004");
+    EXPECT_EQ(probe->Send("\x03"), "K 2E03 0004");
 }
 
 TEST(TerminalRestoreTest, WhileSuspendedTheInterruptKeysAreLeftToWhoeverReads) {
@@ -67,17 +67,17 @@ TEST(TerminalRestoreTest, WhileSuspendedTheInterruptKeysAreLeftToWhoeverReads) {
     // signals; they are meant for the child program, not a request to end.
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    const int before = probe->eventCount();
-    terminal.send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
-    ASSERT_TRUE(terminal.waitForText("SUSPENDED: press Enter")) << terminal.screenText();
-    terminal.send("\x03"); // Ctrl+C: SIGINT
-    terminal.send("\x1c"); // Ctrl+\: SIGQUIT
-    terminal.send("\r");
-    ASSERT_TRUE(probe->waitForEventCount(before + 2));
-    EXPECT_EQ(probe->lastEvent(), "RESUMED");
-    EXPECT_TRUE(terminal.running());
-    EXPECT_EQ(probe->send("\x03"), "K 2E03 0004"); // a plain key again
+    auto& terminal = probe->Terminal();
+    const int before = probe->EventCount();
+    terminal.Send("\x1b[23;3~"); // Alt+F11: suspend until a line is typed
+    ASSERT_TRUE(terminal.WaitForText("SUSPENDED: press Enter")) << terminal.ScreenText();
+    terminal.Send("\x03"); // Ctrl+C: SIGINT
+    terminal.Send("\x1c"); // Ctrl+\: SIGQUIT
+    terminal.Send("\r");
+    ASSERT_TRUE(probe->WaitForEventCount(before + 2));
+    EXPECT_EQ(probe->LastEvent(), "RESUMED");
+    EXPECT_TRUE(terminal.Running());
+    EXPECT_EQ(probe->Send("\x03"), "K 2E03 0004"); // a plain key again
 }
 
 // Every signal that asks the program to end from outside: the terminal's
@@ -89,17 +89,17 @@ TEST_P(TerminalRestoreAfterStopSignal, EndsInItsOwnTimeByThatSignal) {
     const int signal = GetParam();
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    terminal.signal(signal);
-    const auto status = terminal.waitForExit();
+    auto& terminal = probe->Terminal();
+    terminal.Signal(signal);
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), signal);
-    EXPECT_TRUE(terminal.terminalRestored());
-    EXPECT_TRUE(terminal.lineMode());
+    EXPECT_TRUE(terminal.TerminalRestored());
+    EXPECT_TRUE(terminal.LineMode());
     // The request came as an input, so the program ended in its own time.
-    EXPECT_TRUE(terminal.screen().contains("PROBE STOPPED BY SIGNAL " + std::to_string(signal)))
-        << terminal.screenText();
+    EXPECT_TRUE(terminal.Screen().Contains("PROBE STOPPED BY SIGNAL " + std::to_string(signal)))
+        << terminal.ScreenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(StopSignals, TerminalRestoreAfterStopSignal,
@@ -111,30 +111,30 @@ INSTANTIATE_TEST_SUITE_P(StopSignals, TerminalRestoreAfterStopSignal,
 TEST(TerminalRestoreTest, ASecondSigtermEndsAProgramThatTakesNoEvents) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
+    auto& terminal = probe->Terminal();
     // Ctrl+F11: the probe shows the key, then sleeps.
-    ASSERT_EQ(probe->send("\x1b[23;5~"), "K 8900 0004");
-    terminal.signal(SIGTERM);
-    EXPECT_FALSE(terminal.waitForExit(std::chrono::milliseconds(300)));
-    terminal.signal(SIGTERM);
-    const auto status = terminal.waitForExit();
+    ASSERT_EQ(probe->Send("\x1b[23;5~"), "K 8900 0004");
+    terminal.Signal(SIGTERM);
+    EXPECT_FALSE(terminal.WaitForExit(std::chrono::milliseconds(300)));
+    terminal.Signal(SIGTERM);
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), SIGTERM);
-    EXPECT_TRUE(terminal.terminalRestored());
+    EXPECT_TRUE(terminal.TerminalRestored());
 }
 
 TEST(TerminalRestoreTest, AfterAbort) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    terminal.send("\x1b[24;5~"); // Ctrl+F12: abort()
-    const auto status = terminal.waitForExit();
+    auto& terminal = probe->Terminal();
+    terminal.Send("\x1b[24;5~"); // Ctrl+F12: abort()
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), SIGABRT);
-    EXPECT_TRUE(terminal.terminalRestored());
-    EXPECT_TRUE(terminal.screen().contains("PROBE CAUGHT SIGNAL 06")) << terminal.screenText();
+    EXPECT_TRUE(terminal.TerminalRestored());
+    EXPECT_TRUE(terminal.Screen().Contains("PROBE CAUGHT SIGNAL 06")) << terminal.ScreenText();
 }
 
 // Whether the process is stopped (state T in /proc).
@@ -149,18 +149,18 @@ bool ProcessStopped(pid_t pid) {
 TEST(TerminalRestoreTest, StopAndContinue) {
     auto probe = StartProbe();
     ASSERT_TRUE(probe);
-    auto& terminal = probe->terminal();
-    terminal.signal(SIGTSTP);
-    ASSERT_TRUE(terminal.waitFor([&] { return terminal.terminalRestored(); }));
+    auto& terminal = probe->Terminal();
+    terminal.Signal(SIGTSTP);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.TerminalRestored(); }));
     // The program gives the terminal back first and stops itself after:
     // continuing it before it has stopped would be lost.
-    ASSERT_TRUE(terminal.waitFor([&] { return ProcessStopped(terminal.pid()); }));
-    const int before = probe->eventCount();
-    terminal.signal(SIGCONT);
+    ASSERT_TRUE(terminal.WaitFor([&] { return ProcessStopped(terminal.Pid()); }));
+    const int before = probe->EventCount();
+    terminal.Signal(SIGCONT);
     // Continued: full screen again, with a Resize so the application repaints.
-    ASSERT_TRUE(probe->waitForEventCount(before + 1));
-    EXPECT_EQ(probe->lastEvent(), "R 80 25");
-    EXPECT_TRUE(terminal.screen().altScreen());
+    ASSERT_TRUE(probe->WaitForEventCount(before + 1));
+    EXPECT_EQ(probe->LastEvent(), "R 80 25");
+    EXPECT_TRUE(terminal.Screen().AltScreen());
 }
 
 } // namespace

@@ -58,19 +58,19 @@ TEST_P(TmuxKeysTest, KeysArriveThroughTmux) {
     options.argv = {KESTREL_TERM_PROBE};
     options.defaultTerminal = GetParam();
     std::string error;
-    auto session = TmuxSession::start(options, &error);
+    auto session = TmuxSession::Start(options, &error);
     if (!session && error == "tmux is not installed") GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(session) << error;
-    ASSERT_TRUE(session->waitForText("TERM PROBE")) << session->capture();
+    ASSERT_TRUE(session->WaitForText("TERM PROBE")) << session->Capture();
 
     int number = 0;
     std::vector<std::string> failures;
     for (const auto& key : kTmuxKeys) {
-        ASSERT_TRUE(session->sendKeys({key.name}));
+        ASSERT_TRUE(session->SendKeys({key.name}));
         ++number;
         const std::string expected = KeyText(number, key.code, key.state);
-        if (!session->waitForText(expected)) {
-            failures.push_back(std::string(key.name) + ": wanted \"" + expected + "\", screen:\n" + session->capture());
+        if (!session->WaitForText(expected)) {
+            failures.push_back(std::string(key.name) + ": wanted \"" + expected + "\", screen:\n" + session->Capture());
             break; // the numbering is off from here on
         }
     }

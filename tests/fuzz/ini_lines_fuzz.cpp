@@ -13,7 +13,7 @@ void FuzzIniLines(std::span<const uint8_t> data) {
     (void)lines.Format();
 }
 
-fuzz::Registration reg{
+fuzz::Registration g_registration{
     "ini_lines", FuzzIniLines, {"[ENVIRONMENT]\r\nSCREEN_MODE=1\r\n; c\r\n[ASSEMBLER]\nRUN_PARAMS=x\x1a"}};
 
 } // namespace

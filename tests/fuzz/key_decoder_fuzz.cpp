@@ -8,8 +8,9 @@ void FuzzKeyDecoder(std::span<const uint8_t> data) {
     (void)term::DecodeInput(bytes, {});
 }
 
-fuzz::Registration reg{"key_decoder",
-                       FuzzKeyDecoder,
-                       {"\x1b[1;5A", "\x1b[<0;10;5M\x1b[<0;10;5m", "\x1bx", "\x1b[21;3~", "\xc3\xa9", "\x1bOP"}};
+fuzz::Registration g_registration{
+    "key_decoder",
+    FuzzKeyDecoder,
+    {"\x1b[1;5A", "\x1b[<0;10;5M\x1b[<0;10;5m", "\x1bx", "\x1b[21;3~", "\xc3\xa9", "\x1bOP"}};
 
 } // namespace

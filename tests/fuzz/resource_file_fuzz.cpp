@@ -23,6 +23,6 @@ std::string ValidImage() {
     return std::string(image.begin(), image.end());
 }
 
-fuzz::Registration reg{"resource_file", FuzzResourceFile, {ValidImage()}};
+fuzz::Registration g_registration{"resource_file", FuzzResourceFile, {ValidImage()}};
 
 } // namespace

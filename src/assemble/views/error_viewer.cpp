@@ -78,7 +78,7 @@ void TErrorViewer::GoToError(std::int32_t n) {
 }
 
 // Moves Current for a key; answers whether the key was consumed.
-bool TErrorViewer::moveCurrent(const tv::TEvent& event, std::int32_t old) {
+bool TErrorViewer::MoveCurrent(const tv::TEvent& event, std::int32_t old) {
     const int page = Size.y - 1;
     switch (event.keyDown.keyCode) {
     case tv::kbUp: --Current; break;
@@ -100,7 +100,7 @@ bool TErrorViewer::moveCurrent(const tv::TEvent& event, std::int32_t old) {
     return true;
 }
 
-void TErrorViewer::keepCurrentVisible() {
+void TErrorViewer::KeepCurrentVisible() {
     const std::int32_t before = Current;
     if (Current < Delta.y) Current = Delta.y;
     if (Current >= Delta.y + Size.y) Current = Delta.y + Size.y - 1;
@@ -110,7 +110,7 @@ void TErrorViewer::keepCurrentVisible() {
 void TErrorViewer::HandleEvent(tv::TEvent& event) {
     const std::int32_t old = Current;
     if (event.what == tv::evKeyDown) {
-        if (moveCurrent(event, old)) ClearEvent(event);
+        if (MoveCurrent(event, old)) ClearEvent(event);
     } else if (event.what == tv::evMouseDown) {
         if (!GetState(tv::sfSelected)) Select();
         Current = Delta.y + MakeLocal(event.mouse.where).y;
@@ -121,7 +121,7 @@ void TErrorViewer::HandleEvent(tv::TEvent& event) {
         DrawView();
     else
         tv::TScroller::HandleEvent(event);
-    keepCurrentVisible();
+    KeepCurrentVisible();
 }
 
 } // namespace kestrel

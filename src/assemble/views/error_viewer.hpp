@@ -38,8 +38,8 @@ public:
     std::int32_t Current = -1;
 
 private:
-    bool moveCurrent(const tv::TEvent& event, std::int32_t old);
-    void keepCurrentVisible();
+    bool MoveCurrent(const tv::TEvent& event, std::int32_t old);
+    void KeepCurrentVisible();
 };
 
 } // namespace kestrel

@@ -17,10 +17,10 @@ std::unique_ptr<THelpDialog> NewReplaceDialog() {
     dialog->Options |= tv::ofCentered;
     dialog->HelpCtx = hcReplaceDialog;
 
-    constexpr int maxLen = static_cast<int>(kMaxSearchText);
-    InsertInputLine(*dialog, {tv::TRect(3, 3, 34, 4), maxLen, hcFindText, tv::TRect(2, 2, 15, 3), "~T~ext to find",
+    constexpr int kMaxLen = static_cast<int>(kMaxSearchText);
+    InsertInputLine(*dialog, {tv::TRect(3, 3, 34, 4), kMaxLen, hcFindText, tv::TRect(2, 2, 15, 3), "~T~ext to find",
                               tv::TRect(34, 3, 37, 4), hlSearchTexts});
-    InsertInputLine(*dialog, {tv::TRect(3, 6, 34, 7), maxLen, hcReplaceText, tv::TRect(2, 5, 12, 6), "~N~ew text",
+    InsertInputLine(*dialog, {tv::TRect(3, 6, 34, 7), kMaxLen, hcReplaceText, tv::TRect(2, 5, 12, 6), "~N~ew text",
                               tv::TRect(34, 6, 37, 7), hlReplaceTexts});
     // Item k is bit k - 1 of the options: efMatchCase, efWholeWords,
     // efPromptReplace, efReplaceAll.

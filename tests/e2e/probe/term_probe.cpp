@@ -89,20 +89,20 @@ class Probe {
 public:
     explicit Probe(tv::TTerminalScreen& screen) : screen_(screen) {}
 
-    int run() {
+    int Run() {
         for (;;) {
-            draw();
+            Draw();
             const auto input = screen_.poll(-1);
             if (!input) continue;
-            record(Describe(*input, screen_));
-            if (input->kind == tv::TRawInput::Kind::Stop) stopBy(input->signal);
-            if (input->kind == tv::TRawInput::Kind::Key && !handleKey(input->key.keyCode)) return 0;
+            Record(Describe(*input, screen_));
+            if (input->kind == tv::TRawInput::Kind::Stop) StopBy(input->signal);
+            if (input->kind == tv::TRawInput::Kind::Key && !HandleKey(input->key.keyCode)) return 0;
         }
     }
 
 private:
     // False when the probe should end.
-    bool handleKey(uint16_t code) {
+    bool HandleKey(uint16_t code) {
         switch (code) {
         case kQuitKey: return false;
         case tv::kbIns: block_ = !block_; break;
@@ -110,10 +110,10 @@ private:
             tall_ = !tall_;
             screen_.requestRows(tall_);
             break;
-        case tv::kbAltF11: suspendForALine(); break;
+        case tv::kbAltF11: SuspendForALine(); break;
         case tv::kbCtrlF12: std::abort();
         case tv::kbCtrlF11: // shows the key, then takes no events
-            draw();
+            Draw();
             std::this_thread::sleep_for(std::chrono::seconds(30));
             break;
         default: break;
@@ -122,29 +122,29 @@ private:
     }
 
     // As an application ends when asked from outside.
-    [[noreturn]] void stopBy(int signal) {
+    [[noreturn]] void StopBy(int signal) {
         screen_.suspend();
         std::cout << "PROBE STOPPED BY SIGNAL " << signal << std::endl;
         term::RaiseWithDefaultAction(signal);
         std::_Exit(128 + signal);
     }
 
-    void suspendForALine() {
+    void SuspendForALine() {
         screen_.suspend();
         std::cout << "SUSPENDED: press Enter" << std::endl;
         std::string line;
         std::getline(std::cin, line);
         screen_.resume();
-        record("RESUMED");
+        Record("RESUMED");
     }
 
-    void record(std::string text) {
+    void Record(std::string text) {
         ++count_;
         history_.push_front(std::to_string(count_) + " " + text);
         if (history_.size() > 100) history_.pop_back();
     }
 
-    void draw() {
+    void Draw() {
         const tv::TPoint size = screen_.size();
         if (grid_.size() != size) grid_.resize(size.x, size.y);
         Write(grid_, 0,
@@ -177,7 +177,7 @@ int main() {
         return 2;
     }
     term::SetFatalSignalHook(ReportSignal);
-    const int status = Probe(*opened.screen).run();
+    const int status = Probe(*opened.screen).Run();
     opened.screen.reset();
     std::printf("PROBE BYE\n");
     return status;

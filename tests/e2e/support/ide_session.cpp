@@ -14,7 +14,7 @@ IdeSession::IdeSession(const Options& options) {
     if (!options.reuseProgramDir.empty() && !options.reuseWorkDir.empty()) {
         home_ = options.reuseProgramDir;
         work_ = options.reuseWorkDir;
-    } else if (!prepareDirectories(options)) {
+    } else if (!PrepareDirectories(options)) {
         return;
     }
 
@@ -27,15 +27,15 @@ IdeSession::IdeSession(const Options& options) {
     pty.rows = options.rows;
     pty.fileSizeLimit = options.fileSizeLimit;
     pty.standInShell = options.standInShell;
-    term_ = PtyTerminal::start(pty, &error_);
+    term_ = PtyTerminal::Start(pty, &error_);
     if (term_ && options.skipBanner) {
-        term_->waitForText("KESTREL version 1.1");
-        term_->send(" ");
+        term_->WaitForText("KESTREL version 1.1");
+        term_->Send(" ");
         WaitForDesktop();
     }
 }
 
-bool IdeSession::prepareDirectories(const Options& options) {
+bool IdeSession::PrepareDirectories(const Options& options) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error_ = "no temporary directory";
@@ -61,11 +61,11 @@ IdeSession::~IdeSession() {
     if (!root_.empty()) std::filesystem::remove_all(root_, ec);
 }
 
-bool IdeSession::WaitForDesktop() { return term_->waitForText("F1 Help"); }
+bool IdeSession::WaitForDesktop() { return term_->WaitForText("F1 Help"); }
 
 int IdeSession::Quit() {
-    term_->send("\x1bx");
-    const auto status = term_->waitForExit();
+    term_->Send("\x1bx");
+    const auto status = term_->WaitForExit();
     if (!status || !WIFEXITED(*status)) return -1;
     return WEXITSTATUS(*status);
 }

@@ -56,7 +56,7 @@ public:
 
 private:
     // Makes the fresh directories of a session and fills them as the options say.
-    bool prepareDirectories(const Options& options);
+    bool PrepareDirectories(const Options& options);
 
     std::filesystem::path root_; // empty when the directories are borrowed
     std::filesystem::path home_;

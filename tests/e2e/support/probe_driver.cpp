@@ -15,38 +15,38 @@ std::string TrimRight(std::string text) {
 
 } // namespace
 
-std::unique_ptr<ProbeDriver> ProbeDriver::start(const std::string& probePath, PtyOptions options, std::string* error) {
+std::unique_ptr<ProbeDriver> ProbeDriver::Start(const std::string& probePath, PtyOptions options, std::string* error) {
     options.argv = {probePath};
-    auto terminal = PtyTerminal::start(options, error);
+    auto terminal = PtyTerminal::Start(options, error);
     if (!terminal) return nullptr;
-    if (!terminal->waitForText("TERM PROBE")) {
-        if (error) *error = "the probe did not start; it wrote: " + terminal->output();
+    if (!terminal->WaitForText("TERM PROBE")) {
+        if (error) *error = "the probe did not start; it wrote: " + terminal->Output();
         return nullptr;
     }
     return std::unique_ptr<ProbeDriver>(new ProbeDriver(std::move(terminal)));
 }
 
-int ProbeDriver::eventCount() const {
-    const std::string row = terminal_->rowText(kLastEventRow);
+int ProbeDriver::EventCount() const {
+    const std::string row = terminal_->RowText(kLastEventRow);
     if (row.rfind(kLastPrefix, 0) != 0) return -1;
     return std::atoi(row.c_str() + kLastPrefix.size());
 }
 
-std::string ProbeDriver::lastEvent() const {
-    const std::string row = TrimRight(terminal_->rowText(kLastEventRow));
+std::string ProbeDriver::LastEvent() const {
+    const std::string row = TrimRight(terminal_->RowText(kLastEventRow));
     const auto space = row.find(' ', kLastPrefix.size());
     return space == std::string::npos ? "" : row.substr(space + 1);
 }
 
-bool ProbeDriver::waitForEventCount(int total) {
-    return terminal_->waitFor([&] { return eventCount() >= total; });
+bool ProbeDriver::WaitForEventCount(int total) {
+    return terminal_->WaitFor([&] { return EventCount() >= total; });
 }
 
-std::optional<std::string> ProbeDriver::send(std::string_view bytes, int count) {
-    const int target = eventCount() + count;
-    terminal_->send(bytes);
-    if (!waitForEventCount(target)) return std::nullopt;
-    return lastEvent();
+std::optional<std::string> ProbeDriver::Send(std::string_view bytes, int count) {
+    const int target = EventCount() + count;
+    terminal_->Send(bytes);
+    if (!WaitForEventCount(target)) return std::nullopt;
+    return LastEvent();
 }
 
 } // namespace e2e

@@ -18,19 +18,19 @@ class ProbeDriver {
 public:
     // Starts the probe at probePath (options.argv is replaced) and waits for
     // its first screen; empty with the reason in error when it does not come.
-    static std::unique_ptr<ProbeDriver> start(const std::string& probePath, PtyOptions options = {},
+    static std::unique_ptr<ProbeDriver> Start(const std::string& probePath, PtyOptions options = {},
                                               std::string* error = nullptr);
 
-    PtyTerminal& terminal() { return *terminal_; }
+    PtyTerminal& Terminal() { return *terminal_; }
 
     // The number of inputs the probe has shown so far.
-    int eventCount() const;
+    int EventCount() const;
     // The newest input's description.
-    std::string lastEvent() const;
+    std::string LastEvent() const;
     // Sends bytes and waits for `count` more inputs; the newest one's description.
-    std::optional<std::string> send(std::string_view bytes, int count = 1);
+    std::optional<std::string> Send(std::string_view bytes, int count = 1);
     // Waits until the probe has shown `total` inputs in all.
-    bool waitForEventCount(int total);
+    bool WaitForEventCount(int total);
 
 private:
     explicit ProbeDriver(std::unique_ptr<PtyTerminal> terminal) : terminal_(std::move(terminal)) {}

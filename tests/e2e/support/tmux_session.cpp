@@ -20,7 +20,7 @@ std::string QuoteForShell(const std::string& word) {
 
 } // namespace
 
-std::unique_ptr<TmuxSession> TmuxSession::start(const TmuxOptions& options, std::string* error) {
+std::unique_ptr<TmuxSession> TmuxSession::Start(const TmuxOptions& options, std::string* error) {
     if (!ProgramInPath("tmux")) {
         if (error) *error = "tmux is not installed";
         return nullptr;
@@ -34,15 +34,15 @@ std::unique_ptr<TmuxSession> TmuxSession::start(const TmuxOptions& options, std:
     // The option must be set before the pane starts, so the server is started
     // with an empty session, configured, and then the program's window made.
     const auto started =
-        RunCommand(session->command({"new-session", "-d", "-s", kSession, "-x", std::to_string(options.columns), "-y",
+        RunCommand(session->Command({"new-session", "-d", "-s", kSession, "-x", std::to_string(options.columns), "-y",
                                      std::to_string(options.rows), "sleep 600"}));
     if (started.exitCode != 0) {
         if (error) *error = "tmux new-session failed: " + started.output;
         return nullptr;
     }
-    RunCommand(session->command({"set-option", "-g", "default-terminal", options.defaultTerminal}));
-    RunCommand(session->command({"set-option", "-g", "escape-time", "10"}));
-    const auto window = RunCommand(session->command({"respawn-pane", "-k", "-t", kSession, shellCommand}));
+    RunCommand(session->Command({"set-option", "-g", "default-terminal", options.defaultTerminal}));
+    RunCommand(session->Command({"set-option", "-g", "escape-time", "10"}));
+    const auto window = RunCommand(session->Command({"respawn-pane", "-k", "-t", kSession, shellCommand}));
     if (window.exitCode != 0) {
         if (error) *error = "tmux respawn-pane failed: " + window.output;
         return nullptr;
@@ -50,26 +50,26 @@ std::unique_ptr<TmuxSession> TmuxSession::start(const TmuxOptions& options, std:
     return session;
 }
 
-TmuxSession::~TmuxSession() { RunCommand(command({"kill-server"})); }
+TmuxSession::~TmuxSession() { RunCommand(Command({"kill-server"})); }
 
-std::vector<std::string> TmuxSession::command(std::vector<std::string> arguments) const {
+std::vector<std::string> TmuxSession::Command(std::vector<std::string> arguments) const {
     std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
 
-bool TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+bool TmuxSession::SendKeys(const std::vector<std::string>& keys) {
     std::vector<std::string> arguments = {"send-keys", "-t", kSession};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
-    return RunCommand(command(arguments)).exitCode == 0;
+    return RunCommand(Command(arguments)).exitCode == 0;
 }
 
-std::string TmuxSession::capture() const { return RunCommand(command({"capture-pane", "-p", "-t", kSession})).output; }
+std::string TmuxSession::Capture() const { return RunCommand(Command({"capture-pane", "-p", "-t", kSession})).output; }
 
-bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) const {
+bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (capture().find(text) != std::string::npos) return true;
+        if (Capture().find(text) != std::string::npos) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(20ms);
     }

@@ -27,21 +27,21 @@ struct TmuxOptions {
 class TmuxSession {
 public:
     // Empty, with the reason in error, when tmux is missing or fails.
-    static std::unique_ptr<TmuxSession> start(const TmuxOptions& options, std::string* error = nullptr);
+    static std::unique_ptr<TmuxSession> Start(const TmuxOptions& options, std::string* error = nullptr);
     // Stops the private server and everything in it.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     // tmux key names: F9, C-F9, M-x, S-Left, BSpace, Escape, ...
-    bool sendKeys(const std::vector<std::string>& keys);
+    bool SendKeys(const std::vector<std::string>& keys);
     // The visible pane as text.
-    std::string capture() const;
-    bool waitForText(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    std::string Capture() const;
+    bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
 private:
     explicit TmuxSession(std::string socket) : socket_(std::move(socket)) {}
-    std::vector<std::string> command(std::vector<std::string> arguments) const;
+    std::vector<std::string> Command(std::vector<std::string> arguments) const;
 
     std::string socket_;
 };

@@ -57,7 +57,7 @@ termios FreshTerminalModes() {
 
 } // namespace
 
-std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::string* error) {
+std::unique_ptr<PtyTerminal> PtyTerminal::Start(const PtyOptions& options, std::string* error) {
     if (options.argv.empty()) {
         if (error) *error = "no program to start";
         return nullptr;
@@ -128,9 +128,9 @@ std::unique_ptr<PtyTerminal> PtyTerminal::start(const PtyOptions& options, std::
 PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options, const termios& initialModes)
     : master_(master), pid_(pid), standIn_(standIn), initialModes_(initialModes),
       terminal_(options.columns, options.rows) {
-    terminal_.onAnswer([this](std::string_view bytes) { writeToProgram(bytes); });
+    terminal_.OnAnswer([this](std::string_view bytes) { WriteToProgram(bytes); });
     if (options.honourResizeRequests)
-        terminal_.onResizeRequest([this](int columns, int rows) { resize(columns, rows); });
+        terminal_.OnResizeRequest([this](int columns, int rows) { Resize(columns, rows); });
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -144,25 +144,25 @@ PtyTerminal::~PtyTerminal() {
         while (::waitpid(standIn_, nullptr, 0) < 0 && errno == EINTR) {}
         standIn_ = -1;
     }
-    if (!status_) reap(true);
+    if (!status_) Reap(true);
     // Orphans come to this process when it adopts them.
     for (const pid_t child : started) ::waitpid(child, nullptr, WNOHANG);
     if (master_ >= 0) ::close(master_);
 }
 
-void PtyTerminal::hangUp() {
+void PtyTerminal::HangUp() {
     if (master_ < 0) return;
     ::close(master_);
     master_ = -1;
     endOfOutput_ = true;
 }
 
-void PtyTerminal::writeToProgram(std::string_view bytes) {
+void PtyTerminal::WriteToProgram(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            pump(1ms); // the program is not reading: let its output drain
+            Pump(1ms); // the program is not reading: let its output drain
             continue;
         }
         if (n <= 0) return;
@@ -170,9 +170,9 @@ void PtyTerminal::writeToProgram(std::string_view bytes) {
     }
 }
 
-void PtyTerminal::send(std::string_view bytes) { writeToProgram(bytes); }
+void PtyTerminal::Send(std::string_view bytes) { WriteToProgram(bytes); }
 
-bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
+bool PtyTerminal::Pump(std::chrono::milliseconds timeout) {
     if (endOfOutput_) return false;
     pollfd fd{master_, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
@@ -183,7 +183,7 @@ bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
         if (n > 0) {
             const std::string_view bytes(buffer, static_cast<size_t>(n));
             output_.append(bytes);
-            terminal_.write(bytes);
+            terminal_.Write(bytes);
             any = true;
             continue;
         }
@@ -194,11 +194,11 @@ bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
     }
 }
 
-bool PtyTerminal::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool PtyTerminal::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        if (!pump(20ms) && endOfOutput_) {
+        if (!Pump(20ms) && endOfOutput_) {
             // Nothing more will come; avoid spinning on a closed terminal.
             return done();
         }
@@ -206,23 +206,23 @@ bool PtyTerminal::waitFor(const std::function<bool()>& done, std::chrono::millis
     return true;
 }
 
-bool PtyTerminal::waitForText(std::string_view utf8, std::chrono::milliseconds timeout) {
-    return waitFor([&] { return terminal_.contains(utf8); }, timeout);
+bool PtyTerminal::WaitForText(std::string_view utf8, std::chrono::milliseconds timeout) {
+    return WaitFor([&] { return terminal_.Contains(utf8); }, timeout);
 }
 
-void PtyTerminal::resize(int columns, int rows) {
-    terminal_.resize(columns, rows);
+void PtyTerminal::Resize(int columns, int rows) {
+    terminal_.Resize(columns, rows);
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtyTerminal::signal(int signalNumber) {
+void PtyTerminal::Signal(int signalNumber) {
     if (!status_) ::kill(pid_, signalNumber);
 }
 
-termios PtyTerminal::modes() const {
+termios PtyTerminal::Modes() const {
     // On the controlling side of a pseudo-terminal, the modes read are
     // those of the program's side.
     termios modes{};
@@ -230,12 +230,12 @@ termios PtyTerminal::modes() const {
     return modes;
 }
 
-bool PtyTerminal::lineMode() const {
+bool PtyTerminal::LineMode() const {
     const tcflag_t wanted = ICANON | ECHO | ISIG;
-    return (modes().c_lflag & wanted) == wanted;
+    return (Modes().c_lflag & wanted) == wanted;
 }
 
-void PtyTerminal::reap(bool wait) {
+void PtyTerminal::Reap(bool wait) {
     // The stand-in's own end is of no interest; reaping it hands the program
     // over to this process.
     if (standIn_ > 0 && ::waitpid(standIn_, nullptr, WNOHANG) == standIn_) standIn_ = -1;
@@ -248,24 +248,24 @@ void PtyTerminal::reap(bool wait) {
     if (r == pid_) status_ = status;
 }
 
-bool PtyTerminal::running() {
-    reap(false);
+bool PtyTerminal::Running() {
+    Reap(false);
     return !status_;
 }
 
-std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
+std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (running()) {
+    while (Running()) {
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        pump(10ms);
+        Pump(10ms);
     }
     // Take in the last words it wrote before it went.
-    while (pump(50ms)) {}
+    while (Pump(50ms)) {}
     return status_;
 }
 
-std::optional<int> PtyTerminal::waitForExitCode(std::chrono::milliseconds timeout) {
-    const std::optional<int> status = waitForExit(timeout);
+std::optional<int> PtyTerminal::WaitForExitCode(std::chrono::milliseconds timeout) {
+    const std::optional<int> status = WaitForExit(timeout);
     if (!status) return std::nullopt;
     return ShellStatus(*status);
 }

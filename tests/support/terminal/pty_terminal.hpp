@@ -50,59 +50,59 @@ struct PtyOptions {
 class PtyTerminal {
 public:
     // Starts the program; empty with a message in error when it cannot.
-    static std::unique_ptr<PtyTerminal> start(const PtyOptions& options, std::string* error = nullptr);
+    static std::unique_ptr<PtyTerminal> Start(const PtyOptions& options, std::string* error = nullptr);
     // Kills the program if it still runs, and whatever it started.
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
 
     // Types raw bytes, as the terminal would send them.
-    void send(std::string_view bytes);
+    void Send(std::string_view bytes);
     // Takes in what the program wrote, waiting up to timeout for the first
     // bytes; true when anything came.
-    bool pump(std::chrono::milliseconds timeout = 20ms);
+    bool Pump(std::chrono::milliseconds timeout = 20ms);
     // Pumps until done() holds or the time is up; returns done().
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultTimeout);
-    bool waitForText(std::string_view utf8, std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = kDefaultTimeout);
 
     // Closes the terminal, as when its window is closed.
-    void hangUp();
+    void HangUp();
     // Changes the terminal's size (the program gets SIGWINCH).
-    void resize(int columns, int rows);
+    void Resize(int columns, int rows);
     // Sends a signal to the program.
-    void signal(int signalNumber);
+    void Signal(int signalNumber);
     // Waits for the program to end and returns its wait status (see
     // WIFEXITED and friends); empty when it still runs at the timeout.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
     // The same end as a shell reports it: the exit status, or 128 + signal.
-    std::optional<int> waitForExitCode(std::chrono::milliseconds timeout = kDefaultTimeout);
-    bool running();
-    pid_t pid() const { return pid_; }
+    std::optional<int> WaitForExitCode(std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool Running();
+    pid_t Pid() const { return pid_; }
 
-    const VirtualTerminal& screen() const { return terminal_; }
-    std::string rowText(int row) const { return terminal_.rowText(row); }
-    std::string rowCp437(int row) const { return terminal_.rowCp437(row); }
-    std::string screenText() const { return terminal_.screenText(); }
-    Cell cell(int column, int row) const { return terminal_.cell(column, row); }
+    const VirtualTerminal& Screen() const { return terminal_; }
+    std::string RowText(int row) const { return terminal_.RowText(row); }
+    std::string RowCp437(int row) const { return terminal_.RowCp437(row); }
+    std::string ScreenText() const { return terminal_.ScreenText(); }
+    Cell CellAt(int column, int row) const { return terminal_.CellAt(column, row); }
     // Every byte the program wrote, for messages when a test fails.
-    const std::string& output() const { return output_; }
+    const std::string& Output() const { return output_; }
 
     // Whether the program left the terminal as a shell expects it: the main
     // screen, a visible cursor, no mouse reports.
-    bool terminalRestored() const {
-        return !terminal_.altScreen() && terminal_.cursorVisible() && terminal_.mouseMode() == 0;
+    bool TerminalRestored() const {
+        return !terminal_.AltScreen() && terminal_.CursorVisible() && terminal_.MouseMode() == 0;
     }
     // Whether the terminal driver is back in the mode a shell expects of
     // it: lines edited and echoed by the driver, the interrupt keys signals.
-    bool lineMode() const;
+    bool LineMode() const;
     // The terminal driver's modes now, and as the terminal was created.
-    termios modes() const;
-    const termios& initialModes() const { return initialModes_; }
+    termios Modes() const;
+    const termios& InitialModes() const { return initialModes_; }
 
 private:
     PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions& options, const termios& initialModes);
-    void reap(bool wait);
-    void writeToProgram(std::string_view bytes);
+    void Reap(bool wait);
+    void WriteToProgram(std::string_view bytes);
 
     int master_;
     pid_t pid_;

@@ -26,13 +26,13 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : columns_(columns), row
 
     static const VTermScreenCallbacks callbacks = [] {
         VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp prop, VTermValue* value, void* self) { return onTermProp(prop, value, self); };
+        c.settermprop = [](VTermProp prop, VTermValue* value, void* self) { return OnTermProp(prop, value, self); };
         return c;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     static const VTermParserCallbacks fallbacks = [] {
         VTermParserCallbacks c{};
-        c.csi = onUnrecognisedCsi;
+        c.csi = OnUnrecognisedCsi;
         return c;
     }();
     vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
@@ -42,7 +42,7 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : columns_(columns), row
 
 VirtualTerminal::~VirtualTerminal() { vterm_free(vt_); }
 
-int VirtualTerminal::onTermProp(int prop, const void* value, void* self) {
+int VirtualTerminal::OnTermProp(int prop, const void* value, void* self) {
     auto* terminal = static_cast<VirtualTerminal*>(self);
     const auto* v = static_cast<const VTermValue*>(value);
     switch (prop) {
@@ -56,7 +56,7 @@ int VirtualTerminal::onTermProp(int prop, const void* value, void* self) {
     return 1;
 }
 
-int VirtualTerminal::onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*, char command,
+int VirtualTerminal::OnUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*, char command,
                                        void* self) {
     if (command != 't' || (leader && leader[0]) || argcount < 3 || CSI_ARG(args[0]) != kResizeTextArea) return 0;
     auto* terminal = static_cast<VirtualTerminal*>(self);
@@ -66,7 +66,7 @@ int VirtualTerminal::onUnrecognisedCsi(const char* leader, const long args[], in
     return 1;
 }
 
-void VirtualTerminal::write(std::string_view bytes) {
+void VirtualTerminal::Write(std::string_view bytes) {
     vterm_input_write(vt_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
     if (requestedRows_ > 0 || requestedColumns_ > 0) {
@@ -77,14 +77,14 @@ void VirtualTerminal::write(std::string_view bytes) {
     }
 }
 
-void VirtualTerminal::resize(int columns, int rows) {
+void VirtualTerminal::Resize(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
     vterm_set_size(vt_, rows, columns);
     vterm_screen_flush_damage(screen_);
 }
 
-CellColor VirtualTerminal::convert(const void* color, bool foreground) const {
+CellColor VirtualTerminal::Convert(const void* color, bool foreground) const {
     VTermColor c = *static_cast<const VTermColor*>(color);
     CellColor result;
     result.isDefault = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c);
@@ -94,15 +94,15 @@ CellColor VirtualTerminal::convert(const void* color, bool foreground) const {
     return result;
 }
 
-Cell VirtualTerminal::cell(int column, int row) const {
+Cell VirtualTerminal::CellAt(int column, int row) const {
     VTermScreenCell raw{};
     Cell cell;
     if (!vterm_screen_get_cell(screen_, VTermPos{row, column}, &raw)) return cell;
     cell.codePoint = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
     cell.utf8.clear();
     term::AppendUtf8(cell.utf8, cell.codePoint);
-    cell.foreground = convert(&raw.fg, true);
-    cell.background = convert(&raw.bg, false);
+    cell.foreground = Convert(&raw.fg, true);
+    cell.background = Convert(&raw.bg, false);
     cell.bold = raw.attrs.bold != 0;
     cell.underline = raw.attrs.underline != 0;
     cell.reverse = raw.attrs.reverse != 0;
@@ -110,49 +110,49 @@ Cell VirtualTerminal::cell(int column, int row) const {
     return cell;
 }
 
-std::string VirtualTerminal::rowText(int row) const {
+std::string VirtualTerminal::RowText(int row) const {
     std::string text;
-    for (int column = 0; column < columns_; ++column) text += cell(column, row).utf8;
+    for (int column = 0; column < columns_; ++column) text += CellAt(column, row).utf8;
     return text;
 }
 
-std::string VirtualTerminal::rowTrimmed(int row) const {
-    std::string text = rowText(row);
+std::string VirtualTerminal::RowTrimmed(int row) const {
+    std::string text = RowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
 
-std::string VirtualTerminal::rowCp437(int row) const {
+std::string VirtualTerminal::RowCp437(int row) const {
     std::string text;
     for (int column = 0; column < columns_; ++column) {
-        const auto glyph = term::UnicodeToCp437(cell(column, row).codePoint);
+        const auto glyph = term::UnicodeToCp437(CellAt(column, row).codePoint);
         text += glyph ? static_cast<char>(*glyph) : '?';
     }
     return text;
 }
 
-std::string VirtualTerminal::screenText() const {
+std::string VirtualTerminal::ScreenText() const {
     std::string text;
     for (int row = 0; row < rows_; ++row) {
-        text += rowText(row);
+        text += RowText(row);
         text += '\n';
     }
     return text;
 }
 
-bool VirtualTerminal::contains(std::string_view utf8) const {
+bool VirtualTerminal::Contains(std::string_view utf8) const {
     for (int row = 0; row < rows_; ++row)
-        if (rowText(row).find(utf8) != std::string::npos) return true;
+        if (RowText(row).find(utf8) != std::string::npos) return true;
     return false;
 }
 
-int VirtualTerminal::cursorColumn() const {
+int VirtualTerminal::CursorColumn() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos.col;
 }
 
-int VirtualTerminal::cursorRow() const {
+int VirtualTerminal::CursorRow() const {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos.row;

@@ -39,42 +39,42 @@ public:
     VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
     // Bytes from the program.
-    void write(std::string_view bytes);
-    void resize(int columns, int rows);
-    int columns() const { return columns_; }
-    int rows() const { return rows_; }
+    void Write(std::string_view bytes);
+    void Resize(int columns, int rows);
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
 
     // Where the terminal's answers to queries go (to the program).
-    void onAnswer(std::function<void(std::string_view)> sink) { answer_ = std::move(sink); }
+    void OnAnswer(std::function<void(std::string_view)> sink) { answer_ = std::move(sink); }
     // Called when the program asks for a new size (xterm's ESC [ 8 ; rows ; columns t).
-    void onResizeRequest(std::function<void(int columns, int rows)> handler) { resizeRequest_ = std::move(handler); }
+    void OnResizeRequest(std::function<void(int columns, int rows)> handler) { resizeRequest_ = std::move(handler); }
 
-    Cell cell(int column, int row) const;
+    Cell CellAt(int column, int row) const;
     // One row as UTF-8, one character per cell.
-    std::string rowText(int row) const;
+    std::string RowText(int row) const;
     // The same without the blanks at its end.
-    std::string rowTrimmed(int row) const;
+    std::string RowTrimmed(int row) const;
     // One row mapped back to code page 437 bytes ('?' for characters without one).
-    std::string rowCp437(int row) const;
+    std::string RowCp437(int row) const;
     // All rows, each ended by '\n'.
-    std::string screenText() const;
-    bool contains(std::string_view utf8) const;
+    std::string ScreenText() const;
+    bool Contains(std::string_view utf8) const;
 
-    int cursorColumn() const;
-    int cursorRow() const;
-    bool cursorVisible() const { return cursorVisible_; }
-    bool cursorBlinking() const { return cursorBlink_; }
+    int CursorColumn() const;
+    int CursorRow() const;
+    bool CursorVisible() const { return cursorVisible_; }
+    bool CursorBlinking() const { return cursorBlink_; }
     // 1 block, 2 underline, 3 bar (libvterm's numbering).
-    int cursorShape() const { return cursorShape_; }
-    bool altScreen() const { return altScreen_; }
+    int CursorShape() const { return cursorShape_; }
+    bool AltScreen() const { return altScreen_; }
     // 0 off, 1 clicks, 2 drags, 3 all motion.
-    int mouseMode() const { return mouseMode_; }
+    int MouseMode() const { return mouseMode_; }
 
 private:
-    static int onTermProp(int prop, const void* value, void* self);
-    static int onUnrecognisedCsi(const char* leader, const long args[], int argcount, const char* intermed,
+    static int OnTermProp(int prop, const void* value, void* self);
+    static int OnUnrecognisedCsi(const char* leader, const long args[], int argcount, const char* intermed,
                                  char command, void* self);
-    CellColor convert(const void* color, bool foreground) const;
+    CellColor Convert(const void* color, bool foreground) const;
 
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;

@@ -31,8 +31,8 @@ protected:
         for (const char* name : {"hello.asm", "MAIN.ASM", "readme.txt"}) std::ofstream(root_ / name) << "x";
         fs::create_directory(root_ / "lib");
         std::ofstream(root_ / "lib" / "io.asm") << "x";
-        dir = root_.string() + "/";
-        EXPECT_EQ(::chdir(dir.c_str()), 0);
+        dir_ = root_.string() + "/";
+        EXPECT_EQ(::chdir(dir_.c_str()), 0);
     }
     ~DesktopDialogsTest() override {
         EXPECT_EQ(::chdir(saved_.c_str()), 0);
@@ -42,7 +42,7 @@ protected:
 
     std::string saved_;
     fs::path root_;
-    std::string dir;
+    std::string dir_;
 };
 
 TEST_F(DesktopDialogsTest, TheFileDialogListsSourcesOfEitherCaseAndAnswersAFullPath) {
@@ -65,7 +65,7 @@ TEST_F(DesktopDialogsTest, TheFileDialogListsSourcesOfEitherCaseAndAnswersAFullP
         ui.Press(tv::kbEnter); // the list has the focus on io.asm
     });
     ui.Run();
-    EXPECT_EQ(chosen, dir + "lib/io.asm");
+    EXPECT_EQ(chosen, dir_ + "lib/io.asm");
 }
 
 TEST_F(DesktopDialogsTest, ACancelledFileDialogAnswersNothing) {
@@ -103,11 +103,11 @@ TEST_F(DesktopDialogsTest, ChangeDirChangesTheCurrentDirectoryAndUpdatesTitles) 
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains(" Change Directory "));
-        EXPECT_TRUE(ui.ScreenContains(dir.substr(dir.size() - 10, 9)));
+        EXPECT_TRUE(ui.ScreenContains(dir_.substr(dir_.size() - 10, 9)));
         ui.Type("lib\r");
     });
     ui.Run();
-    EXPECT_EQ(tv::CurrentDirectory(), dir + "lib/");
+    EXPECT_EQ(tv::CurrentDirectory(), dir_ + "lib/");
     EXPECT_EQ(updates, 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(DesktopDialogsTest, ACancelledChangeDirStillUpdatesTitles) {
     });
     ui.Then([&] { ui.Press(tv::kbEsc); });
     ui.Run();
-    EXPECT_EQ(tv::CurrentDirectory(), dir);
+    EXPECT_EQ(tv::CurrentDirectory(), dir_);
     EXPECT_EQ(updates, 1);
 }
 

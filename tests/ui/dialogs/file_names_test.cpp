@@ -39,126 +39,126 @@ std::string CurrentFileName() {
 // the file dialogs start) for the test.
 class FileNamesUiTest : public ::testing::Test {
 protected:
-    explicit FileNamesUiTest(const std::string& iniText = {}) : ui(80, 25, iniText), saved_(fs::current_path()) {
-        src = ui.ProgramDir() / "src";
-        fs::create_directory(src);
-        std::ofstream(src / kGruesse) << "ret\n";
-        std::ofstream(src / kJapanese) << "nop\n";
-        fs::current_path(src);
+    explicit FileNamesUiTest(const std::string& iniText = {}) : ui_(80, 25, iniText), saved_(fs::current_path()) {
+        src_ = ui_.ProgramDir() / "src";
+        fs::create_directory(src_);
+        std::ofstream(src_ / kGruesse) << "ret\n";
+        std::ofstream(src_ / kJapanese) << "nop\n";
+        fs::current_path(src_);
     }
     ~FileNamesUiTest() override { fs::current_path(saved_); }
 
-    std::string Path(const char* name) const { return (src / name).string(); }
+    std::string Path(const char* name) const { return (src_ / name).string(); }
 
-    UiHarness ui;
-    fs::path src;
+    UiHarness ui_;
+    fs::path src_;
 
 private:
     fs::path saved_;
 };
 
 TEST_F(FileNamesUiTest, OpenListsNamesAsTheScreenShowsThemAndOpensTypedAndChosenOnes) {
-    ui.Start();
-    ui.Then([&] { ui.Press(tv::kbF3); });
-    ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().screenText();
-        ui.Type("gr\xC3\xBC\xC3\x9F"
-                "e\r");
+    ui_.Start();
+    ui_.Then([&] { ui_.Press(tv::kbF3); });
+    ui_.Then([&] {
+        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().screenText();
+        ui_.Type("gr\xC3\xBC\xC3\x9F"
+                 "e\r");
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kGruesse));
-        EXPECT_TRUE(ui.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui.Screen().screenText();
-        ui.Press(tv::kbF3);
+        EXPECT_TRUE(ui_.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui_.Screen().screenText();
+        ui_.Press(tv::kbF3);
     });
-    ui.Then([&] {
-        ui.Press(tv::kbAltF);
-        ui.Press(tv::kbDown);
+    ui_.Then([&] {
+        ui_.Press(tv::kbAltF);
+        ui_.Press(tv::kbDown);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         // The input line shows the focused name as well as the screen can.
-        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown));
-        ui.Press(tv::kbEnter);
+        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown));
+        ui_.Press(tv::kbEnter);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kJapanese));
-        EXPECT_TRUE(ui.ScreenContains("nop"));
+        EXPECT_TRUE(ui_.ScreenContains("nop"));
     });
-    ui.Run();
+    ui_.Run();
 }
 
 TEST_F(FileNamesUiTest, ClosedFilesAreReopenedAndKeptInTheSettingsAsUtf8) {
-    ui.Start();
-    ui.Then([&] { ui.App().OpenEditor(Path(kJapanese)); });
-    ui.Then([&] { ui.Press(tv::kbAltF3); });
-    ui.Then([&] { ui.App().OpenEditor(Path(kGruesse)); });
-    ui.Then([&] { ui.Press(tv::kbAltF3); });
-    ui.Then([&] { ui.Press(tv::kbAltF); });
-    ui.Then([&] { ui.Press('r'); });
-    ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().screenText();
-        ui.Press('2');
+    ui_.Start();
+    ui_.Then([&] { ui_.App().OpenEditor(Path(kJapanese)); });
+    ui_.Then([&] { ui_.Press(tv::kbAltF3); });
+    ui_.Then([&] { ui_.App().OpenEditor(Path(kGruesse)); });
+    ui_.Then([&] { ui_.Press(tv::kbAltF3); });
+    ui_.Then([&] { ui_.Press(tv::kbAltF); });
+    ui_.Then([&] { ui_.Press('r'); });
+    ui_.Then([&] {
+        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().screenText();
+        ui_.Press('2');
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kJapanese));
-        EXPECT_TRUE(ui.ScreenContains("nop"));
+        EXPECT_TRUE(ui_.ScreenContains("nop"));
     });
-    ui.Run();
-    ui.Finish();
-    const std::string ini = ui.IniText();
+    ui_.Run();
+    ui_.Finish();
+    const std::string ini = ui_.IniText();
     EXPECT_NE(ini.find("FILE_1=" + Path(kGruesse) + "\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("FILE_2=" + Path(kJapanese) + "\r\n"), std::string::npos) << ini;
 }
 
 TEST_F(FileNamesUiTest, APrimaryFileTypedIsShownAndStoredAsTheFileOnDisk) {
-    ui.Start();
-    ui.Then([&] { Command(cmPrimaryFile); });
-    ui.Then([&] {
-        ui.Type("gr\xC3\xBC\xC3\x9F"
-                "e\r");
+    ui_.Start();
+    ui_.Then([&] { Command(cmPrimaryFile); });
+    ui_.Then([&] {
+        ui_.Type("gr\xC3\xBC\xC3\x9F"
+                 "e\r");
     });
-    ui.Then([&] { EXPECT_EQ(ui.App().PrimaryFileItem->Param, kGruesseShown); });
-    ui.Run();
-    ui.Finish();
-    EXPECT_NE(ui.IniText().find("PRIMARY_FILE=" + Path(kGruesse) + "\r\n"), std::string::npos) << ui.IniText();
+    ui_.Then([&] { EXPECT_EQ(ui_.App().PrimaryFileItem->Param, kGruesseShown); });
+    ui_.Run();
+    ui_.Finish();
+    EXPECT_NE(ui_.IniText().find("PRIMARY_FILE=" + Path(kGruesse) + "\r\n"), std::string::npos) << ui_.IniText();
 }
 
 TEST_F(FileNamesUiTest, SaveAsATypedNameCreatesTheFileOfThatName) {
-    ui.Start();
-    ui.Then([&] { Command(cmBlankFile); });
-    ui.Then([&] { ui.Type("ret"); });
-    ui.Then([&] { Command(tv::cmSaveAs); });
-    ui.Then([&] {
-        ui.Type("pr\xC3\xBC"
-                "fung.asm\r");
+    ui_.Start();
+    ui_.Then([&] { Command(cmBlankFile); });
+    ui_.Then([&] { ui_.Type("ret"); });
+    ui_.Then([&] { Command(tv::cmSaveAs); });
+    ui_.Then([&] {
+        ui_.Type("pr\xC3\xBC"
+                 "fung.asm\r");
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kPruefung));
-        EXPECT_TRUE(ui.ScreenContains("pr\x81"
-                                      "fung.asm"))
-            << ui.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains("pr\x81"
+                                       "fung.asm"))
+            << ui_.Screen().screenText();
     });
-    ui.Run();
-    EXPECT_TRUE(fs::is_regular_file(src / kPruefung));
-    EXPECT_FALSE(fs::exists(src / "pr\x81"
-                                  "fung.asm"));
+    ui_.Run();
+    EXPECT_TRUE(fs::is_regular_file(src_ / kPruefung));
+    EXPECT_FALSE(fs::exists(src_ / "pr\x81"
+                                   "fung.asm"));
 }
 
 TEST_F(FileNamesUiTest, MessagesNameTheFileAsTheScreenShowsIt) {
-    ui.Start();
-    ui.Then([&] { ui.App().OpenEditor(Path(kGruesse)); });
-    ui.Then([&] { ui.Type("x"); });
-    ui.Then([&] { ui.Press(tv::kbAltF3); });
-    ui.Then([&] {
+    ui_.Start();
+    ui_.Then([&] { ui_.App().OpenEditor(Path(kGruesse)); });
+    ui_.Then([&] { ui_.Type("x"); });
+    ui_.Then([&] { ui_.Press(tv::kbAltF3); });
+    ui_.Then([&] {
         // The box wraps the long path; its name stays in one piece here.
-        EXPECT_TRUE(ui.ScreenContains("/src/gr\x81\xE1"
-                                      "e.as"))
-            << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains("has been modified. Save?")) << ui.Screen().screenText();
-        ui.Press('n');
+        EXPECT_TRUE(ui_.ScreenContains("/src/gr\x81\xE1"
+                                       "e.as"))
+            << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains("has been modified. Save?")) << ui_.Screen().screenText();
+        ui_.Press('n');
     });
-    ui.Run();
+    ui_.Run();
 }
 
 // Settings written by hand (or by an earlier run) in UTF-8.
@@ -170,18 +170,18 @@ protected:
 };
 
 TEST_F(FileNamesFromSettingsUiTest, NamesReadFromTheSettingsAreShownInCp437) {
-    ui.Then([&] {
-        EXPECT_EQ(ui.App().PrimaryFileItem->Param, kJapaneseShown);
-        ui.Press(tv::kbAltF);
+    ui_.Then([&] {
+        EXPECT_EQ(ui_.App().PrimaryFileItem->Param, kJapaneseShown);
+        ui_.Press(tv::kbAltF);
     });
-    ui.Then([&] { ui.Press('r'); });
-    ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui.Screen().screenText();
-        ui.Press(tv::kbEsc);
-        ui.Press(tv::kbEsc);
-        ui.Press(tv::kbEsc);
+    ui_.Then([&] { ui_.Press('r'); });
+    ui_.Then([&] {
+        EXPECT_TRUE(ui_.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui_.Screen().screenText();
+        ui_.Press(tv::kbEsc);
+        ui_.Press(tv::kbEsc);
+        ui_.Press(tv::kbEsc);
     });
-    ui.Run();
+    ui_.Run();
 }
 
 } // namespace

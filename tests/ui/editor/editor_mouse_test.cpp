@@ -23,130 +23,130 @@ class EditorMouseTest : public ::testing::Test {
 protected:
     // Opens a window on a file of n numbered lines.
     void Open(int n) {
-        WriteFile(ui.ProgramDir() / "lines.asm", Lines(n));
-        PrepareEditing(ui.App());
-        window = OpenSourceWindow(ui.App(), (ui.ProgramDir() / "lines.asm").string());
-        ASSERT_NE(window, nullptr);
+        WriteFile(ui_.ProgramDir() / "lines.asm", Lines(n));
+        PrepareEditing(ui_.App());
+        window_ = OpenSourceWindow(ui_.App(), (ui_.ProgramDir() / "lines.asm").string());
+        ASSERT_NE(window_, nullptr);
     }
-    TTextEditor& Editor() { return *window->Editor; }
-    void Mouse(int x, int y, bool down) { ui.Screen().pushMouse({x, y}, down ? tv::mbLeftButton : 0); }
+    TTextEditor& Editor() { return *window_->Editor; }
+    void Mouse(int x, int y, bool down) { ui_.Screen().pushMouse({x, y}, down ? tv::mbLeftButton : 0); }
 
-    UiHarness ui;
-    TSourceWindow* window = nullptr;
+    UiHarness ui_;
+    TSourceWindow* window_ = nullptr;
 };
 
 TEST_F(EditorMouseTest, TheWheelScrollsTheViewAndLeavesTheCaret) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(100);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().ScrollOfs.y, 6);
         EXPECT_EQ(Editor().CaretOfs, 0u);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwUp);
+        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwUp);
     });
-    ui.Then([&] { EXPECT_EQ(Editor().ScrollOfs.y, 3); });
-    ui.Run();
+    ui_.Then([&] { EXPECT_EQ(Editor().ScrollOfs.y, 3); });
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, AClickPlacesTheCaret) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(10);
-        ui.Click(kTextLeft + 3, kTextTop + 2);
+        ui_.Click(kTextLeft + 3, kTextTop + 2);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().CaretPos, (tv::TPoint{3, 2}));
         EXPECT_FALSE(Editor().HasSelection());
         // Beyond the line's end the caret stops at the end.
-        ui.Click(kTextLeft + 40, kTextTop + 1);
+        ui_.Click(kTextLeft + 40, kTextTop + 1);
     });
-    ui.Then([&] { EXPECT_EQ(Editor().CaretPos, (tv::TPoint{6, 1})); });
-    ui.Run();
+    ui_.Then([&] { EXPECT_EQ(Editor().CaretPos, (tv::TPoint{6, 1})); });
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, ADragSelects) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(10);
         Mouse(kTextLeft + 1, kTextTop, true);
         Mouse(kTextLeft + 4, kTextTop + 1, true);
         Mouse(kTextLeft + 4, kTextTop + 1, false);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 1);
         EXPECT_EQ(Editor().SelEnd, 8 + 4);
         EXPECT_EQ(Editor().CaretOfs, 12);
-        EXPECT_EQ(ui.Attr(kTextLeft + 1, kTextTop), 0x71);
-        EXPECT_EQ(ui.Attr(kTextLeft, kTextTop), 0x1E);
+        EXPECT_EQ(ui_.Attr(kTextLeft + 1, kTextTop), 0x71);
+        EXPECT_EQ(ui_.Attr(kTextLeft, kTextTop), 0x1E);
     });
-    ui.Run();
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, ShiftClickExtendsTheSelection) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(10);
-        ui.Click(kTextLeft + 2, kTextTop);
+        ui_.Click(kTextLeft + 2, kTextTop);
     });
-    ui.Then([&] {
-        ui.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
-        ui.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
+    ui_.Then([&] {
+        ui_.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
+        ui_.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 2);
         EXPECT_EQ(Editor().SelEnd, 10);
     });
-    ui.Run();
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, ADoubleClickSelectsTheLineWithItsBreak) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(10);
-        ui.Click(kTextLeft + 2, kTextTop + 1, true);
+        ui_.Click(kTextLeft + 2, kTextTop + 1, true);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 8);
         EXPECT_EQ(Editor().SelEnd, 16);
-        EXPECT_EQ(ui.Attr(kTextLeft + 50, kTextTop + 1), 0x71);
-        EXPECT_EQ(ui.Attr(kTextLeft, kTextTop + 2), 0x1E);
+        EXPECT_EQ(ui_.Attr(kTextLeft + 50, kTextTop + 1), 0x71);
+        EXPECT_EQ(ui_.Attr(kTextLeft, kTextTop + 2), 0x1E);
     });
-    ui.Run();
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, HoldingTheButtonBelowTheWindowScrolls) {
     using namespace std::chrono_literals;
     std::chrono::milliseconds now{1'000'000};
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(60);
-        ui.App().Events().SetClock([&] { return now; });
+        ui_.App().Events().SetClock([&] { return now; });
         Mouse(kTextLeft, kTextTop + 5, true);
         Mouse(kTextLeft, kBottomFrameRow + 1, true); // below the text, held still
     });
     // Each step lets time pass: the held button repeats.
-    for (int i = 0; i < 3; ++i) ui.Then([&] { now += 500ms; });
-    ui.Then([&] {
+    for (int i = 0; i < 3; ++i) ui_.Then([&] { now += 500ms; });
+    ui_.Then([&] {
         EXPECT_EQ(Editor().ScrollOfs.y, 3);
         Mouse(kTextLeft, kBottomFrameRow + 1, false);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 5 * 8);
         // The caret follows the mouse to the last visible line.
         EXPECT_EQ(Editor().CaretPos.y, 3 + 18);
-        EXPECT_EQ(ui.Row(kTextTop).substr(kTextLeft, 7), "line 4 ");
+        EXPECT_EQ(ui_.Row(kTextTop).substr(kTextLeft, 7), "line 4 ");
     });
-    ui.Run();
+    ui_.Run();
 }
 
 TEST_F(EditorMouseTest, TheVerticalScrollBarScrollsTheText) {
-    ui.Then([&] {
+    ui_.Then([&] {
         Open(60);
         // The bar's down arrow is on the right frame column, above the bottom corner.
-        ui.Click(78, kBottomFrameRow - 1);
+        ui_.Click(78, kBottomFrameRow - 1);
     });
-    ui.Then([&] {
+    ui_.Then([&] {
         EXPECT_EQ(Editor().ScrollOfs.y, 1);
-        EXPECT_EQ(ui.Row(kTextTop).substr(kTextLeft, 7), "line 2 ");
+        EXPECT_EQ(ui_.Row(kTextTop).substr(kTextLeft, 7), "line 2 ");
     });
-    ui.Run();
+    ui_.Run();
 }
 
 } // namespace

@@ -37,21 +37,21 @@ protected:
     void SetUp() override {
         ResetIniStoreForTests();
         previousDirectory_ = fs::current_path();
-        fs::current_path(work.Path());
+        fs::current_path(work_.Path());
     }
     void TearDown() override {
         fs::current_path(previousDirectory_);
         ResetIniStoreForTests();
     }
 
-    void Settings(const std::string& iniText) { WriteFile(program.File("KESTREL.INI"), iniText); }
-    std::string Log() const { return ReadFile(program.File("NASM.LOG")); }
+    void Settings(const std::string& iniText) { WriteFile(program_.File("KESTREL.INI"), iniText); }
+    std::string Log() const { return ReadFile(program_.File("NASM.LOG")); }
     // Nothing but what the test made, the output and the program files.
-    bool NothingElseRan() const { return !fs::exists(work.File("x")) && !fs::exists(work.File("pwned")); }
+    bool NothingElseRan() const { return !fs::exists(work_.File("x")) && !fs::exists(work_.File("pwned")); }
 
-    TemporaryDirectory program;
-    TemporaryDirectory work;
-    ScopedEnvironment home{"KESTREL_HOME", program.Path()};
+    TemporaryDirectory program_;
+    TemporaryDirectory work_;
+    ScopedEnvironment home{"KESTREL_HOME", program_.Path()};
 
 private:
     fs::path previousDirectory_;
@@ -67,7 +67,7 @@ class NastyNameAssemblyTest : public AssemblyRunTest, public ::testing::WithPara
 
 TEST_P(NastyNameAssemblyTest, AssemblesBesideTheSourceAndRunsNothingElse) {
     const auto& c = GetParam();
-    const std::string directory = work.Path() + c.directory + "/";
+    const std::string directory = work_.Path() + c.directory + "/";
     fs::create_directories(directory);
     const std::string source = directory + c.source;
     WriteFile(source, kCleanSource);
@@ -92,94 +92,94 @@ INSTANTIATE_TEST_SUITE_P(Names, NastyNameAssemblyTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssemblyRunTest, ErrorsGoIntoTheLogAndPointAtTheSourceLine) {
-    fs::create_directories(work.File("dir"));
-    WriteFile(work.File("dir/broken.asm"), kBrokenSource);
+    fs::create_directories(work_.File("dir"));
+    WriteFile(work_.File("dir/broken.asm"), kBrokenSource);
     AssembleFile("dir/broken.asm"); // relative to the current directory
 
-    const NasmLog log = ReadNasmLog(program.File("NASM.LOG"));
+    const NasmLog log = ReadNasmLog(program_.File("NASM.LOG"));
     ASSERT_FALSE(log.lines.empty());
     const auto location = ParseErrorLocation(log.lines.front(), [](const std::string&) { return false; });
     ASSERT_TRUE(location.has_value()) << log.lines.front();
     EXPECT_EQ(location->fileName, "dir/broken.asm");
     EXPECT_EQ(location->line, 3);
     EXPECT_EQ(ResolveLogFileName(location->fileName, AssemblyDirectory()),
-              fs::path(work.File("dir/broken.asm")).lexically_normal().string());
+              fs::path(work_.File("dir/broken.asm")).lexically_normal().string());
 }
 
 TEST_F(AssemblyRunTest, IncludeDirectoriesWithBlanksReachTheAssembler) {
-    fs::create_directories(work.File("my includes"));
-    WriteFile(work.File("my includes/exit.mac"), "mov ax, 4C00h\n");
-    WriteFile(work.File("main.asm"), "org 100h\n%include \"exit.mac\"\nint 21h\n");
-    Settings("[DIRECTORIES]\r\nINCLUDE_DIR=/nowhere;" + work.File("my includes/") + "\r\n");
+    fs::create_directories(work_.File("my includes"));
+    WriteFile(work_.File("my includes/exit.mac"), "mov ax, 4C00h\n");
+    WriteFile(work_.File("main.asm"), "org 100h\n%include \"exit.mac\"\nint 21h\n");
+    Settings("[DIRECTORIES]\r\nINCLUDE_DIR=/nowhere;" + work_.File("my includes/") + "\r\n");
 
-    AssembleFile(work.File("main.asm"));
+    AssembleFile(work_.File("main.asm"));
 
     EXPECT_EQ(Log(), "");
-    EXPECT_EQ(fs::file_size(work.File("main.COM")), 5u);
+    EXPECT_EQ(fs::file_size(work_.File("main.COM")), 5u);
 }
 
 TEST_F(AssemblyRunTest, TheOutputGoesIntoTheOutputDirectoryWithTheFormatsExtension) {
-    fs::create_directories(work.File("out dir"));
-    WriteFile(work.File("drv.asm"), kCleanSource);
-    Settings("[ASSEMBLER]\r\nOUTPUT_FORMAT=1\r\n[DIRECTORIES]\r\nOUTPUT_DIR=" + work.File("out dir") + "\r\n");
+    fs::create_directories(work_.File("out dir"));
+    WriteFile(work_.File("drv.asm"), kCleanSource);
+    Settings("[ASSEMBLER]\r\nOUTPUT_FORMAT=1\r\n[DIRECTORIES]\r\nOUTPUT_DIR=" + work_.File("out dir") + "\r\n");
 
-    AssembleFile(work.File("drv.asm"));
+    AssembleFile(work_.File("drv.asm"));
 
     EXPECT_EQ(Log(), "");
-    EXPECT_TRUE(fs::exists(work.File("out dir/drv.SYS")));
+    EXPECT_TRUE(fs::exists(work_.File("out dir/drv.SYS")));
 }
 
 TEST_F(AssemblyRunTest, AMissingOutputDirectoryShowsInTheLog) {
-    WriteFile(work.File("a.asm"), kCleanSource);
-    Settings("[DIRECTORIES]\r\nOUTPUT_DIR=" + work.File("no such dir") + "\r\n");
-    AssembleFile(work.File("a.asm"));
+    WriteFile(work_.File("a.asm"), kCleanSource);
+    Settings("[DIRECTORIES]\r\nOUTPUT_DIR=" + work_.File("no such dir") + "\r\n");
+    AssembleFile(work_.File("a.asm"));
     EXPECT_NE(Log().find("unable to open output file"), std::string::npos) << Log();
 }
 
 TEST_F(AssemblyRunTest, WarningSwitchesFollowTheSetting) {
-    WriteFile(work.File("w.asm"), "org 100h\nalone\nalone: ret\n");
+    WriteFile(work_.File("w.asm"), "org 100h\nalone\nalone: ret\n");
     Settings("[ASSEMBLER]\r\nNASM_WARNING=2\r\n");
-    AssembleFile(work.File("w.asm"));
+    AssembleFile(work_.File("w.asm"));
     EXPECT_NE(Log().find("w.asm:2: warning"), std::string::npos) << Log();
 
-    WriteFile(program.File("KESTREL.INI"), "[ASSEMBLER]\r\nNASM_WARNING=0\r\n");
+    WriteFile(program_.File("KESTREL.INI"), "[ASSEMBLER]\r\nNASM_WARNING=0\r\n");
     ResetIniStoreForTests();
-    AssembleFile(work.File("w.asm"));
+    AssembleFile(work_.File("w.asm"));
     EXPECT_EQ(Log(), "");
 }
 
 TEST_F(AssemblyRunTest, AMissingAssemblerShowsTheShellsMessageInTheLog) {
     const TemporaryDirectory emptyPath;
     const ScopedEnvironment path{"PATH", emptyPath.Path()};
-    WriteFile(work.File("a.asm"), kCleanSource);
+    WriteFile(work_.File("a.asm"), kCleanSource);
 
-    AssembleFile(work.File("a.asm"));
+    AssembleFile(work_.File("a.asm"));
 
     const std::string log = Log();
     EXPECT_NE(log.find("nasm"), std::string::npos) << log;
     EXPECT_NE(log.find("not found"), std::string::npos) << log;
-    EXPECT_NE(ReadNasmLog(program.File("NASM.LOG")).lines.front(), kNoErrorsLine);
+    EXPECT_NE(ReadNasmLog(program_.File("NASM.LOG")).lines.front(), kNoErrorsLine);
 }
 
 TEST_F(AssemblyRunTest, TheProgramDirectorysOwnAssemblerComesFirst) {
-    const std::string own = program.File("nasm");
+    const std::string own = program_.File("nasm");
     WriteFile(own, "#!/bin/sh\necho \"own assembler: $NASMENV $*\"\n");
     ::chmod(own.c_str(), 0755);
-    WriteFile(work.File("a.asm"), kCleanSource);
+    WriteFile(work_.File("a.asm"), kCleanSource);
 
-    AssembleFile(work.File("a.asm"));
+    AssembleFile(work_.File("a.asm"));
 
-    EXPECT_EQ(Log(), "own assembler: ;;-f;bin;-w+macro-params;-w+orphan-labels -o " + work.File("a.COM") + " -i " +
-                         work.Path() + " -s " + work.File("a.asm") + "\n");
+    EXPECT_EQ(Log(), "own assembler: ;;-f;bin;-w+macro-params;-w+orphan-labels -o " + work_.File("a.COM") + " -i " +
+                         work_.Path() + " -s " + work_.File("a.asm") + "\n");
 }
 
 TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles) {
-    const std::string odd = program.Path() + "it's a $(dir)/";
+    const std::string odd = program_.Path() + "it's a $(dir)/";
     fs::create_directories(odd);
     const ScopedEnvironment home2{"KESTREL_HOME", odd};
-    WriteFile(work.File("a.asm"), kBrokenSource);
+    WriteFile(work_.File("a.asm"), kBrokenSource);
 
-    AssembleFile(work.File("a.asm"));
+    AssembleFile(work_.File("a.asm"));
 
     EXPECT_TRUE(fs::exists(odd + "NASM.BAT"));
     EXPECT_NE(ReadFile(odd + "NASM.LOG").find("a.asm:3: error"), std::string::npos);
@@ -187,11 +187,11 @@ TEST_F(AssemblyRunTest, AProgramDirectoryWithBlanksAndQuotesHoldsTheFiles) {
 }
 
 TEST_F(AssemblyRunTest, EachAssemblyReplacesTheLog) {
-    WriteFile(work.File("a.asm"), kBrokenSource);
-    AssembleFile(work.File("a.asm"));
+    WriteFile(work_.File("a.asm"), kBrokenSource);
+    AssembleFile(work_.File("a.asm"));
     EXPECT_NE(Log(), "");
-    WriteFile(work.File("a.asm"), kCleanSource);
-    AssembleFile(work.File("a.asm"));
+    WriteFile(work_.File("a.asm"), kCleanSource);
+    AssembleFile(work_.File("a.asm"));
     EXPECT_EQ(Log(), "");
 }
 

@@ -17,22 +17,22 @@ class BuildSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetIniStoreForTests(); }
     void TearDown() override { ResetIniStoreForTests(); }
-    void Ini(const std::string& text) { WriteFile(path, text); }
+    void Ini(const std::string& text) { WriteFile(path_, text); }
 
-    TemporaryDirectory dir;
-    std::string path = dir.File("KESTREL.INI");
+    TemporaryDirectory dir_;
+    std::string path_ = dir_.File("KESTREL.INI");
 };
 
 TEST_F(BuildSettingsTest, DefaultsWhenNothingIsSet) {
-    const AssemblySettings settings = ReadAssemblySettings(path);
+    const AssemblySettings settings = ReadAssemblySettings(path_);
     EXPECT_EQ(settings.outputFormat, 0);
     EXPECT_EQ(settings.warnings, 3);
     EXPECT_EQ(settings.outputDir, "");
     EXPECT_EQ(settings.includeDir, "");
-    EXPECT_TRUE(AutosaveOnAssemble(path)); // EDITOR_OPTIONS 3
-    EXPECT_TRUE(OutputIsComProgram(path));
-    EXPECT_EQ(ReadPrimaryFile(path), "");
-    EXPECT_EQ(ReadRunParams(path), "");
+    EXPECT_TRUE(AutosaveOnAssemble(path_)); // EDITOR_OPTIONS 3
+    EXPECT_TRUE(OutputIsComProgram(path_));
+    EXPECT_EQ(ReadPrimaryFile(path_), "");
+    EXPECT_EQ(ReadRunParams(path_), "");
 }
 
 struct LimitCase {
@@ -47,11 +47,11 @@ class BuildSettingsLimitTest : public BuildSettingsTest, public ::testing::WithP
 
 TEST_P(BuildSettingsLimitTest, ValuesOutOfRangeTakeTheirReplacement) {
     Ini(GetParam().ini);
-    const AssemblySettings settings = ReadAssemblySettings(path);
+    const AssemblySettings settings = ReadAssemblySettings(path_);
     EXPECT_EQ(settings.outputFormat, GetParam().format);
     EXPECT_EQ(settings.warnings, GetParam().warnings);
-    EXPECT_EQ(AutosaveOnAssemble(path), GetParam().autosave);
-    EXPECT_EQ(OutputIsComProgram(path), GetParam().runnable);
+    EXPECT_EQ(AutosaveOnAssemble(path_), GetParam().autosave);
+    EXPECT_EQ(OutputIsComProgram(path_), GetParam().runnable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BuildSettingsTest, TheProgramPathTakesTheOutputDirectoryAndComExtension) {
     Ini("[ASSEMBLER]\r\nOUTPUT_FORMAT=1\r\n[DIRECTORIES]\r\nOUTPUT_DIR=/d/bin\r\n");
     // Whatever the format, the program run is the .COM file.
-    EXPECT_EQ(ProgramPathFor("/c/src/HELLO.ASM", path), "/d/bin/HELLO.COM");
+    EXPECT_EQ(ProgramPathFor("/c/src/HELLO.ASM", path_), "/d/bin/HELLO.COM");
 }
 
 struct OutputCase {

@@ -19,11 +19,11 @@ protected:
     void SetUp() override { ResetIniStoreForTests(); }
     void TearDown() override { ResetIniStoreForTests(); }
     void Store(const IntegerSetting& s, const std::string& value) {
-        WriteFile(path, "[" + std::string(s.section) + "]\r\n" + std::string(s.key) + "=" + value + "\r\n");
+        WriteFile(path_, "[" + std::string(s.section) + "]\r\n" + std::string(s.key) + "=" + value + "\r\n");
     }
 
-    TemporaryDirectory dir;
-    std::string path = dir.File("KESTREL.INI");
+    TemporaryDirectory dir_;
+    std::string path_ = dir_.File("KESTREL.INI");
 };
 
 struct IntegerCase {
@@ -34,13 +34,13 @@ struct IntegerCase {
 class IntegerSettingTest : public SettingsTest, public ::testing::WithParamInterface<IntegerCase> {};
 
 TEST_P(IntegerSettingTest, MissingReadsTheDefault) {
-    EXPECT_EQ(ReadSetting(path, GetParam().setting), static_cast<std::uint16_t>(GetParam().setting.defaultValue));
+    EXPECT_EQ(ReadSetting(path_, GetParam().setting), static_cast<std::uint16_t>(GetParam().setting.defaultValue));
 }
 
 TEST_P(IntegerSettingTest, TheLargestAllowedValueIsKept) {
     const IntegerSetting& s = GetParam().setting;
     Store(s, std::to_string(s.max));
-    EXPECT_EQ(ReadSetting(path, s), s.max);
+    EXPECT_EQ(ReadSetting(path_, s), s.max);
 }
 
 TEST_P(IntegerSettingTest, ValuesAboveTheRangeAndNegativeOnesReadAsTheReplacement) {
@@ -48,18 +48,18 @@ TEST_P(IntegerSettingTest, ValuesAboveTheRangeAndNegativeOnesReadAsTheReplacemen
     for (const std::string& value : {std::to_string(s.max + 1), std::string("-1"), std::string("32767")}) {
         ResetIniStoreForTests();
         Store(s, value);
-        EXPECT_EQ(ReadSetting(path, s), s.replacement) << value;
-        EXPECT_EQ(ReadUnlimitedSetting(path, s), static_cast<std::uint16_t>(std::stoi(value))) << value;
+        EXPECT_EQ(ReadSetting(path_, s), s.replacement) << value;
+        EXPECT_EQ(ReadUnlimitedSetting(path_, s), static_cast<std::uint16_t>(std::stoi(value))) << value;
     }
 }
 
 TEST_P(IntegerSettingTest, AWrittenValueReadsBack) {
     const IntegerSetting& s = GetParam().setting;
-    WriteSetting(path, s, s.max);
-    EXPECT_EQ(ReadSetting(path, s), s.max);
+    WriteSetting(path_, s, s.max);
+    EXPECT_EQ(ReadSetting(path_, s), s.max);
     ASSERT_TRUE(FlushIniFile());
     ResetIniStoreForTests();
-    EXPECT_EQ(ReadSetting(path, s), s.max);
+    EXPECT_EQ(ReadSetting(path_, s), s.max);
 }
 
 // The replacement and the default of every number lie inside its range, or
@@ -80,22 +80,22 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerSettingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, TextsAndListsGoUnderTheirSectionAndKey) {
-    WriteSetting(path, settings::kPrimaryFile, "/src/a b.asm");
-    WriteSetting(path, settings::kFileHistory, 3, "/src/c.asm");
+    WriteSetting(path_, settings::kPrimaryFile, "/src/a b.asm");
+    WriteSetting(path_, settings::kFileHistory, 3, "/src/c.asm");
     ASSERT_TRUE(FlushIniFile());
-    const std::string text = testing::ReadFile(path);
+    const std::string text = testing::ReadFile(path_);
     EXPECT_NE(text.find("[ASSEMBLER]\r\nPRIMARY_FILE=/src/a b.asm\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[FILE_HISTORY]\r\nFILE_3=/src/c.asm\r\n"), std::string::npos) << text;
     ResetIniStoreForTests();
-    EXPECT_EQ(ReadSetting(path, settings::kPrimaryFile), "/src/a b.asm");
-    EXPECT_EQ(ReadSetting(path, settings::kFileHistory, 3), "/src/c.asm");
-    EXPECT_EQ(ReadSetting(path, settings::kFileHistory, 2), "");
+    EXPECT_EQ(ReadSetting(path_, settings::kPrimaryFile), "/src/a b.asm");
+    EXPECT_EQ(ReadSetting(path_, settings::kFileHistory, 3), "/src/c.asm");
+    EXPECT_EQ(ReadSetting(path_, settings::kFileHistory, 2), "");
 }
 
 TEST_F(SettingsTest, ATextIsCutAtTheLengthTheReaderTakes) {
-    WriteSetting(path, settings::kOutputDir, std::string(200, 'd'));
-    EXPECT_EQ(ReadSetting(path, settings::kOutputDir).size(), 200u);
-    EXPECT_EQ(ReadSetting(path, settings::kOutputDir, 127).size(), 127u);
+    WriteSetting(path_, settings::kOutputDir, std::string(200, 'd'));
+    EXPECT_EQ(ReadSetting(path_, settings::kOutputDir).size(), 200u);
+    EXPECT_EQ(ReadSetting(path_, settings::kOutputDir, 127).size(), 127u);
 }
 
 } // namespace

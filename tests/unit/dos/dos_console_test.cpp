@@ -23,7 +23,7 @@ class HelloWorldTest : public DosProgramTest, public testing::WithParamInterface
 TEST_P(HelloWorldTest, PrintsToRedirectedOutput) {
     const ProgramExit exit = RunBody(GetParam().body);
     EXPECT_EQ(exit.kind, ExitKind::Normal);
-    EXPECT_EQ(console.standardOutput, "Hello, world!\r\n");
+    EXPECT_EQ(console_.standardOutput, "Hello, world!\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeWays, HelloWorldTest,
@@ -92,26 +92,26 @@ buf db 40, 0
 )";
 
 TEST_F(DosConsoleTest, BufferedInputFromRedirectedInputMatchesDos) {
-    console.input = "hello there\r\n";
+    console_.input = "hello there\r\n";
     RunBody(kLineEcho);
-    EXPECT_EQ(console.standardOutput, "Type something: hello there\r\r\nYou typed: hello there\r\n");
+    EXPECT_EQ(console_.standardOutput, "Type something: hello there\r\r\nYou typed: hello there\r\n");
 }
 
 TEST_F(DosConsoleTest, BufferedInputEditsTypedKeys) {
-    console.inputIsTerminal = true;
+    console_.inputIsTerminal = true;
     for (uint8_t ch : std::string("abcd\x08"
                                   "e\x1b"
                                   "xy\r")) {
-        console.keys.push_back(KeyForCharacter(ch));
+        console_.keys.push_back(KeyForCharacter(ch));
     }
     RunBody(kLineEcho);
     // Backspace took the d back; Escape abandoned "abce" and began again.
-    EXPECT_NE(console.standardOutput.find("abcd\b \be\\\r\n"), std::string::npos) << console.standardOutput;
-    EXPECT_NE(console.standardOutput.find("You typed: xy\r\n"), std::string::npos) << console.standardOutput;
+    EXPECT_NE(console_.standardOutput.find("abcd\b \be\\\r\n"), std::string::npos) << console_.standardOutput;
+    EXPECT_NE(console_.standardOutput.find("You typed: xy\r\n"), std::string::npos) << console_.standardOutput;
 }
 
 TEST_F(DosConsoleTest, BufferedInputStopsAtItsCapacity) {
-    console.input = "abcdef\r";
+    console_.input = "abcdef\r";
     RunBody(R"(
     mov dx, buf
     mov ah, 0Ah
@@ -125,12 +125,12 @@ buf db 4, 0
     times 5 db 0
 )");
     // Three characters fit, the rest beep; the CR follows them.
-    EXPECT_EQ(console.standardOutput, "abc\a\a\a\r030D");
+    EXPECT_EQ(console_.standardOutput, "abc\a\a\a\r030D");
 }
 
 TEST_F(DosConsoleTest, ExtendedKeyReadsAsZeroThenScanCode) {
-    console.inputIsTerminal = true;
-    console.keys.push_back(KeyForNamedKey(NamedKey::F9, 0));
+    console_.inputIsTerminal = true;
+    console_.keys.push_back(KeyForNamedKey(NamedKey::F9, 0));
     RunBody(R"(
     mov ah, 08h
     int 21h
@@ -139,13 +139,13 @@ TEST_F(DosConsoleTest, ExtendedKeyReadsAsZeroThenScanCode) {
     int 21h
     call print_byte
 )");
-    EXPECT_EQ(console.standardOutput, "0043");
+    EXPECT_EQ(console_.standardOutput, "0043");
 }
 
 TEST_F(DosConsoleTest, KeyboardBiosReturnsScanCodeAndCharacter) {
-    console.inputIsTerminal = true;
-    console.keys.push_back(KeyForCharacter('A'));
-    console.keys.push_back(KeyForNamedKey(NamedKey::Left, shift::kCtrl));
+    console_.inputIsTerminal = true;
+    console_.keys.push_back(KeyForCharacter('A'));
+    console_.keys.push_back(KeyForNamedKey(NamedKey::Left, shift::kCtrl));
     RunBody(R"(
     mov ah, 00h
     int 16h
@@ -161,11 +161,11 @@ TEST_F(DosConsoleTest, KeyboardBiosReturnsScanCodeAndCharacter) {
     int 21h
 .keyLeft:
 )");
-    EXPECT_EQ(console.standardOutput, "1E417300E");
+    EXPECT_EQ(console_.standardOutput, "1E417300E");
 }
 
 TEST_F(DosConsoleTest, RedirectedInputTypesKeysForTheBios) {
-    console.input = "x\n";
+    console_.input = "x\n";
     RunBody(R"(
     mov ah, 00h
     int 16h
@@ -174,11 +174,11 @@ TEST_F(DosConsoleTest, RedirectedInputTypesKeysForTheBios) {
     int 16h
     call print_hex
 )");
-    EXPECT_EQ(console.standardOutput, "2D781C0D");
+    EXPECT_EQ(console_.standardOutput, "2D781C0D");
 }
 
 TEST_F(DosConsoleTest, WaitingForAKeyAfterInputEndedEndsTheProgram) {
-    console.input = "";
+    console_.input = "";
     const ProgramExit exit = RunBody("    mov ah, 0\n    int 16h\n");
     EXPECT_EQ(exit.kind, ExitKind::Fault);
     EXPECT_NE(exit.message.find("input had ended"), std::string::npos);
@@ -186,8 +186,8 @@ TEST_F(DosConsoleTest, WaitingForAKeyAfterInputEndedEndsTheProgram) {
 }
 
 TEST_F(DosConsoleTest, CtrlCDuringInputEndsTheProgram) {
-    console.inputIsTerminal = true;
-    console.keys.push_back(KeyForCharacter(0x03));
+    console_.inputIsTerminal = true;
+    console_.keys.push_back(KeyForCharacter(0x03));
     const ProgramExit exit = RunBody(R"(
     mov ah, 01h
     int 21h
@@ -196,13 +196,13 @@ TEST_F(DosConsoleTest, CtrlCDuringInputEndsTheProgram) {
 )");
     EXPECT_EQ(exit.kind, ExitKind::Break);
     EXPECT_EQ(HostExitStatus(exit), 130);
-    EXPECT_EQ(console.standardOutput, "^C\r\n");
+    EXPECT_EQ(console_.standardOutput, "^C\r\n");
 }
 
 TEST_F(DosConsoleTest, HookedCtrlCHandlerRestartsTheCall) {
-    console.inputIsTerminal = true;
-    console.keys.push_back(KeyForCharacter(0x03));
-    console.keys.push_back(KeyForCharacter('k'));
+    console_.inputIsTerminal = true;
+    console_.keys.push_back(KeyForCharacter(0x03));
+    console_.keys.push_back(KeyForCharacter('k'));
     const ProgramExit exit = RunBody(R"(
     mov ax, 2523h
     mov dx, ignore
@@ -218,10 +218,10 @@ ignore:
 }
 
 TEST_F(DosConsoleTest, CtrlBreakIsNoticedAtTheNextConsoleCall) {
-    console.inputIsTerminal = true;
+    console_.inputIsTerminal = true;
     KeyStroke ctrlBreak;
     ctrlBreak.ctrlBreak = true;
-    console.keys.push_back(ctrlBreak);
+    console_.keys.push_back(ctrlBreak);
     const ProgramExit exit = RunBody(R"(
     mov cx, 0
 .spin:
@@ -235,18 +235,18 @@ TEST_F(DosConsoleTest, CtrlBreakIsNoticedAtTheNextConsoleCall) {
 }
 
 TEST_F(DosConsoleTest, SecondCtrlBreakStopsALoopThatNeverCallsDos) {
-    console.inputIsTerminal = true;
+    console_.inputIsTerminal = true;
     KeyStroke ctrlBreak;
     ctrlBreak.ctrlBreak = true;
-    console.keys.push_back(ctrlBreak);
-    console.keys.push_back(ctrlBreak);
+    console_.keys.push_back(ctrlBreak);
+    console_.keys.push_back(ctrlBreak);
     const ProgramExit exit = RunBody("    cli\n    jmp $\n");
     EXPECT_EQ(exit.kind, ExitKind::Stopped);
     EXPECT_EQ(HostExitStatus(exit), 128 + SIGQUIT);
 }
 
 TEST_F(DosConsoleTest, DirectConsoleInputDoesNotWait) {
-    console.inputIsTerminal = true;
+    console_.inputIsTerminal = true;
     RunBody(R"(
     mov ah, 06h
     mov dl, 0FFh
@@ -259,7 +259,7 @@ TEST_F(DosConsoleTest, DirectConsoleInputDoesNotWait) {
     int 21h
     call print_byte
 )");
-    EXPECT_EQ(console.standardOutput, "00");
+    EXPECT_EQ(console_.standardOutput, "00");
 }
 
 TEST_F(DosConsoleTest, TabsExpandOnTheConsoleButNotInRedirectedOutput) {
@@ -271,12 +271,12 @@ section .data
 msg db "a", 9, "b$"
 )";
     RunBody(body);
-    EXPECT_EQ(console.standardOutput, "a\tb");
+    EXPECT_EQ(console_.standardOutput, "a\tb");
 
-    console.standardOutput.clear();
-    console.outputIsTerminal = true;
+    console_.standardOutput.clear();
+    console_.outputIsTerminal = true;
     RunBody(body);
-    EXPECT_EQ(console.shownText, "a       b");
+    EXPECT_EQ(console_.shownText, "a       b");
 }
 
 TEST_F(DosConsoleTest, PrintStringLeavesTheTerminatorInAl) {
@@ -288,7 +288,7 @@ TEST_F(DosConsoleTest, PrintStringLeavesTheTerminatorInAl) {
 section .data
 msg db "x$"
 )");
-    EXPECT_EQ(console.standardOutput, "x24");
+    EXPECT_EQ(console_.standardOutput, "x24");
 }
 
 // INT 29h is the console device's own output, as in DOS: it reaches the
@@ -314,13 +314,13 @@ nul db "NUL", 0
 hidden db "hidden$"
 )";
     RunBody(body);
-    EXPECT_EQ(console.standardOutput, "V");
+    EXPECT_EQ(console_.standardOutput, "V");
 
-    console.standardOutput.clear();
-    console.outputIsTerminal = true;
+    console_.standardOutput.clear();
+    console_.outputIsTerminal = true;
     RunBody(body);
-    EXPECT_EQ(console.shownText, "V");
-    EXPECT_EQ(console.standardOutput, "");
+    EXPECT_EQ(console_.shownText, "V");
+    EXPECT_EQ(console_.standardOutput, "");
 }
 
 TEST_F(DosConsoleTest, StandardErrorIsHandleTwo) {
@@ -333,12 +333,12 @@ TEST_F(DosConsoleTest, StandardErrorIsHandleTwo) {
 section .data
 msg db "oops"
 )");
-    EXPECT_EQ(console.standardError, "oops");
-    EXPECT_EQ(console.standardOutput, "");
+    EXPECT_EQ(console_.standardError, "oops");
+    EXPECT_EQ(console_.standardOutput, "");
 }
 
 TEST_F(DosConsoleTest, ReadingRedirectedStandardInputByHandle) {
-    console.input = "abc";
+    console_.input = "abc";
     RunBody(R"(
     mov ah, 3Fh
     xor bx, bx
@@ -355,7 +355,7 @@ TEST_F(DosConsoleTest, ReadingRedirectedStandardInputByHandle) {
 section .data
 buf times 10 db 0
 )");
-    EXPECT_EQ(console.standardOutput, "00030000");
+    EXPECT_EQ(console_.standardOutput, "00030000");
 }
 
 TEST_F(DosConsoleTest, CpmCallFiveWritesACharacter) {
@@ -367,7 +367,7 @@ TEST_F(DosConsoleTest, CpmCallFiveWritesACharacter) {
     mov ah, 02h
     int 21h
 )");
-    EXPECT_EQ(console.standardOutput, "Z!");
+    EXPECT_EQ(console_.standardOutput, "Z!");
 }
 
 } // namespace

@@ -10,7 +10,7 @@ class DosDisplayTest : public DosProgramTest {
 protected:
     void SetUp() override {
         DosProgramTest::SetUp();
-        console.outputIsTerminal = true;
+        console_.outputIsTerminal = true;
     }
 };
 
@@ -22,8 +22,8 @@ TEST_F(DosDisplayTest, DosTextIsStreamedAsItComes) {
 section .data
 msg db "one", 13, 10, "two", 7, 13, 10, "$"
 )");
-    EXPECT_EQ(console.shownText, "one\r\ntwo\a\r\n");
-    EXPECT_EQ(console.screensShown, 0);
+    EXPECT_EQ(console_.shownText, "one\r\ntwo\a\r\n");
+    EXPECT_EQ(console_.screensShown, 0);
 }
 
 TEST_F(DosDisplayTest, VideoBiosShowsThePageWithItsColours) {
@@ -45,13 +45,13 @@ TEST_F(DosDisplayTest, VideoBiosShowsThePageWithItsColours) {
 section .data
 before db "streamed", 13, 10, "$"
 )");
-    ASSERT_GT(console.screensShown, 0);
+    ASSERT_GT(console_.screensShown, 0);
     // The page keeps what DOS wrote before the switch.
-    EXPECT_EQ(console.ScreenRow(0).substr(0, 8), "streamed");
-    EXPECT_EQ(console.ScreenRow(3).substr(10, 3), "zAA");
-    EXPECT_EQ(console.ScreenAttribute(3, 10), 0x4F);
-    EXPECT_EQ(console.ScreenAttribute(3, 12), 0x4F);
-    EXPECT_EQ(console.screen.cursor, (CursorPosition{3, 11}));
+    EXPECT_EQ(console_.ScreenRow(0).substr(0, 8), "streamed");
+    EXPECT_EQ(console_.ScreenRow(3).substr(10, 3), "zAA");
+    EXPECT_EQ(console_.ScreenAttribute(3, 10), 0x4F);
+    EXPECT_EQ(console_.ScreenAttribute(3, 12), 0x4F);
+    EXPECT_EQ(console_.screen.cursor, (CursorPosition{3, 11}));
 }
 
 TEST_F(DosDisplayTest, DirectWritesToVideoMemoryShowThePage) {
@@ -60,9 +60,9 @@ TEST_F(DosDisplayTest, DirectWritesToVideoMemoryShowThePage) {
     mov es, ax
     mov word [es:(24*80+79)*2], 1E58h
 )");
-    ASSERT_GT(console.screensShown, 0);
-    EXPECT_EQ(console.ScreenRow(24)[79], 'X');
-    EXPECT_EQ(console.ScreenAttribute(24, 79), 0x1E);
+    ASSERT_GT(console_.screensShown, 0);
+    EXPECT_EQ(console_.ScreenRow(24)[79], 'X');
+    EXPECT_EQ(console_.ScreenAttribute(24, 79), 0x1E);
 }
 
 TEST_F(DosDisplayTest, ScrollingAndWriteStringFollowTheBios) {
@@ -91,11 +91,11 @@ section .data
 text db "Hello"
 )");
     // Up: "Hello" rose to row 0 over a blue row 1; down: back to row 1.
-    EXPECT_EQ(console.ScreenRow(1).substr(0, 5), "Hello");
-    EXPECT_EQ(console.ScreenAttribute(1, 0), 0x07);
-    EXPECT_EQ(console.ScreenRow(0).substr(0, 5), "     ");
-    EXPECT_EQ(console.ScreenAttribute(0, 0), 0x20);
-    EXPECT_EQ(console.screen.cursor, (CursorPosition{1, 5}));
+    EXPECT_EQ(console_.ScreenRow(1).substr(0, 5), "Hello");
+    EXPECT_EQ(console_.ScreenAttribute(1, 0), 0x07);
+    EXPECT_EQ(console_.ScreenRow(0).substr(0, 5), "     ");
+    EXPECT_EQ(console_.ScreenAttribute(0, 0), 0x20);
+    EXPECT_EQ(console_.screen.cursor, (CursorPosition{1, 5}));
 }
 
 TEST_F(DosDisplayTest, TeletypeScrollsAtTheBottom) {
@@ -112,9 +112,9 @@ TEST_F(DosDisplayTest, TeletypeScrollsAtTheBottom) {
     mov ax, 0E42h
     int 10h
 )");
-    EXPECT_EQ(console.ScreenRow(23)[0], 'A');
-    EXPECT_EQ(console.ScreenRow(24)[0], 'B');
-    EXPECT_EQ(console.screen.cursor, (CursorPosition{24, 1}));
+    EXPECT_EQ(console_.ScreenRow(23)[0], 'A');
+    EXPECT_EQ(console_.ScreenRow(24)[0], 'B');
+    EXPECT_EQ(console_.screen.cursor, (CursorPosition{24, 1}));
 }
 
 TEST_F(DosDisplayTest, CursorShapeAndBlinkReachThePicture) {
@@ -126,8 +126,8 @@ TEST_F(DosDisplayTest, CursorShapeAndBlinkReachThePicture) {
     xor bl, bl
     int 10h
 )");
-    EXPECT_FALSE(console.screen.cursorVisible);
-    EXPECT_FALSE(console.screen.blink);
+    EXPECT_FALSE(console_.screen.cursorVisible);
+    EXPECT_FALSE(console_.screen.blink);
 }
 
 TEST_F(DosDisplayTest, QueriesAloneDoNotSwitchToTheFullScreen) {
@@ -142,8 +142,8 @@ TEST_F(DosDisplayTest, QueriesAloneDoNotSwitchToTheFullScreen) {
 section .data
 msg db "ok$"
 )");
-    EXPECT_EQ(console.screensShown, 0);
-    EXPECT_EQ(console.shownText, "ok");
+    EXPECT_EQ(console_.screensShown, 0);
+    EXPECT_EQ(console_.shownText, "ok");
 }
 
 } // namespace

@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 class DosFilesTest : public DosProgramTest {
 protected:
     void WriteHostFile(const fs::path& relative, const std::string& contents) {
-        fs::create_directories((runner.Drive() / relative).parent_path());
-        std::ofstream out(runner.Drive() / relative, std::ios::binary);
+        fs::create_directories((runner_.Drive() / relative).parent_path());
+        std::ofstream out(runner_.Drive() / relative, std::ios::binary);
         out << contents;
     }
     std::string ReadHostFile(const fs::path& relative) {
-        std::ifstream in(runner.Drive() / relative, std::ios::binary);
+        std::ifstream in(runner_.Drive() / relative, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -66,7 +66,7 @@ text db "saved!"
 buffer times 100 db 0
 )");
     EXPECT_EQ(exit.code, 0);
-    EXPECT_EQ(console.standardOutput, "saved!");
+    EXPECT_EQ(console_.standardOutput, "saved!");
     EXPECT_EQ(ReadHostFile("notes.txt"), "saved!");
 }
 
@@ -90,17 +90,17 @@ section .data
 name db "c:\SUB\DATA.TXT", 0
 buffer times 10 db 0
 )");
-    EXPECT_EQ(console.standardOutput, "mixed case");
+    EXPECT_EQ(console_.standardOutput, "mixed case");
 }
 
 TEST_F(DosFilesTest, NothingOutsideTheDriveCanBeReached) {
     // A file next to the drive's directory, and a link inside pointing at it.
-    const fs::path outside = runner.Drive().parent_path() / (runner.Drive().filename().string() + "-secret.txt");
+    const fs::path outside = runner_.Drive().parent_path() / (runner_.Drive().filename().string() + "-secret.txt");
     { std::ofstream(outside) << "secret"; }
-    fs::create_symlink(outside, runner.Drive() / "link.txt");
-    fs::create_directory_symlink(runner.Drive().parent_path(), runner.Drive() / "up");
+    fs::create_symlink(outside, runner_.Drive() / "link.txt");
+    fs::create_directory_symlink(runner_.Drive().parent_path(), runner_.Drive() / "up");
     WriteHostFile("real.txt", "inside");
-    fs::create_symlink("real.txt", runner.Drive() / "alias.txt"); // a link that stays inside works
+    fs::create_symlink("real.txt", runner_.Drive() / "alias.txt"); // a link that stays inside works
     RunBody(R"(
     mov si, names
 .next:
@@ -125,7 +125,7 @@ names db "..\x", 0, "C:\..\x", 0, "\SUB\..\..\x", 0, "link.txt", 0, "UP\ANYTHING
 )");
     // Path not found above the root, access denied through links, invalid
     // drive; the link inside opens as handle 5.
-    EXPECT_EQ(console.standardOutput, "03 03 03 05 03 0F 05 ");
+    EXPECT_EQ(console_.standardOutput, "03 03 03 05 03 0F 05 ");
     fs::remove(outside);
 }
 
@@ -134,7 +134,7 @@ TEST_F(DosFilesTest, FindFirstAndNextListMatchingNames) {
     WriteHostFile("BETA.TXT", "22");
     WriteHostFile("gamma.dat", "333");
     WriteHostFile("a-name-too-long-for-dos.txt", "");
-    fs::create_directory(runner.Drive() / "dir.txt");
+    fs::create_directory(runner_.Drive() / "dir.txt");
     RunBody(R"(
     mov ah, 4Eh
     xor cx, cx
@@ -162,7 +162,7 @@ section .data
 pattern db "*.TXT", 0
 )");
     std::set<std::string> lines;
-    std::istringstream stream(console.standardOutput);
+    std::istringstream stream(console_.standardOutput);
     for (std::string line; std::getline(stream, line);) {
         lines.insert(line);
     }
@@ -221,9 +221,9 @@ section .data
 name db "DATA.BIN", 0
 renamed db "DONE.BIN", 0
 )");
-    EXPECT_EQ(console.standardOutput, "000A000600200002");
-    EXPECT_FALSE(fs::exists(runner.Drive() / "data.bin"));
-    EXPECT_FALSE(fs::exists(runner.Drive() / "DONE.BIN"));
+    EXPECT_EQ(console_.standardOutput, "000A000600200002");
+    EXPECT_FALSE(fs::exists(runner_.Drive() / "data.bin"));
+    EXPECT_FALSE(fs::exists(runner_.Drive() / "DONE.BIN"));
 }
 
 struct ReadOnlyCase {
@@ -262,7 +262,7 @@ section .data
 name db "KEEP.TXT", 0
 )";
     RunBody(body);
-    EXPECT_EQ(console.standardOutput, GetParam().expected);
+    EXPECT_EQ(console_.standardOutput, GetParam().expected);
     EXPECT_EQ(ReadHostFile("keep.txt"), "x");
 }
 
@@ -305,8 +305,8 @@ work db "work", 0
 tooHigh db "..\..", 0
 buffer times 64 db 0
 )");
-    EXPECT_EQ(console.standardOutput, "000302WORK");
-    EXPECT_TRUE(fs::is_directory(runner.Drive() / "work"));
+    EXPECT_EQ(console_.standardOutput, "000302WORK");
+    EXPECT_TRUE(fs::is_directory(runner_.Drive() / "work"));
 }
 
 TEST_F(DosFilesTest, NamesAreCutToEightThreeAsDosCutsThem) {
@@ -363,11 +363,11 @@ pattern db "LONGFILENAME.*", 0
 renamed db "RENAMEDFILE.DATA", 0
 directory db "LONGDIRECTORY", 0
 )");
-    EXPECT_EQ(exit.code, 0) << console.standardOutput;
-    EXPECT_EQ(console.standardOutput, "LONGFILE.TXT");
-    EXPECT_TRUE(fs::is_regular_file(runner.Drive() / "RENAMEDF.DAT"));
-    EXPECT_TRUE(fs::is_directory(runner.Drive() / "LONGDIRE"));
-    EXPECT_FALSE(fs::exists(runner.Drive() / "LONGFILENAME.TXT"));
+    EXPECT_EQ(exit.code, 0) << console_.standardOutput;
+    EXPECT_EQ(console_.standardOutput, "LONGFILE.TXT");
+    EXPECT_TRUE(fs::is_regular_file(runner_.Drive() / "RENAMEDF.DAT"));
+    EXPECT_TRUE(fs::is_directory(runner_.Drive() / "LONGDIRE"));
+    EXPECT_FALSE(fs::exists(runner_.Drive() / "LONGFILENAME.TXT"));
 }
 
 TEST_F(DosFilesTest, DirectoryDeeperThanDosKeepsIsNotMade) {
@@ -393,7 +393,7 @@ TEST_F(DosFilesTest, DirectoryDeeperThanDosKeepsIsNotMade) {
 section .data
 name db "DIRECTRY", 0
 )");
-    EXPECT_EQ(console.standardOutput, "070003");
+    EXPECT_EQ(console_.standardOutput, "070003");
 }
 
 TEST_F(DosFilesTest, DevicesOpenByName) {
@@ -414,8 +414,8 @@ TEST_F(DosFilesTest, DevicesOpenByName) {
 section .data
 nul db "C:\SUB\NUL.TXT", 0
 )");
-    EXPECT_EQ(console.standardOutput, "00038084");
-    EXPECT_FALSE(fs::exists(runner.Drive() / "NUL.TXT"));
+    EXPECT_EQ(console_.standardOutput, "00038084");
+    EXPECT_FALSE(fs::exists(runner_.Drive() / "NUL.TXT"));
 }
 
 TEST_F(DosFilesTest, FirstFreeHandleIsFiveAndTheyRunOut) {
@@ -434,7 +434,7 @@ TEST_F(DosFilesTest, FirstFreeHandleIsFiveAndTheyRunOut) {
 section .data
 name db "A.TXT", 0
 )");
-    EXPECT_EQ(console.standardOutput, "00050004");
+    EXPECT_EQ(console_.standardOutput, "00050004");
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_P(CommandTailTest, IsSetAsTheCommandInterpreterSetsIt) {
     call print_byte
 )",
             GetParam().parameters);
-    EXPECT_EQ(console.standardOutput, GetParam().expected);
+    EXPECT_EQ(console_.standardOutput, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
@@ -90,7 +90,7 @@ TEST_F(DosProcessTest, StartsWithTheRegistersAndPspOfDos) {
     jmp exit
 )",
             "x.txt");
-    EXPECT_EQ(console.standardOutput, "FFFC000000FF010020CDA00058");
+    EXPECT_EQ(console_.standardOutput, "FFFC000000FF010020CDA00058");
 }
 
 TEST_F(DosProcessTest, EnvironmentEndsWithTheProgramPath) {
@@ -116,7 +116,7 @@ TEST_F(DosProcessTest, EnvironmentEndsWithTheProgramPath) {
     mov byte [di], '$'
     call print_str
 )");
-    EXPECT_EQ(console.standardOutput, "C:\\PROG.COM");
+    EXPECT_EQ(console_.standardOutput, "C:\\PROG.COM");
 }
 
 TEST_F(DosProcessTest, MemoryBlocksAllocateResizeAndFree) {
@@ -154,9 +154,9 @@ TEST_F(DosProcessTest, MemoryBlocksAllocateResizeAndFree) {
     jmp exit
 )");
     // 9FFFh paragraphs below A000h, less the environment, PSP block and MCBs.
-    ASSERT_EQ(console.standardOutput.size(), 12u) << console.standardOutput;
-    EXPECT_EQ(console.standardOutput.substr(0, 8), "00080008");
-    EXPECT_GT(std::stoi(console.standardOutput.substr(8), nullptr, 16), 0x7000);
+    ASSERT_EQ(console_.standardOutput.size(), 12u) << console_.standardOutput;
+    EXPECT_EQ(console_.standardOutput.substr(0, 8), "00080008");
+    EXPECT_GT(std::stoi(console_.standardOutput.substr(8), nullptr, 16), 0x7000);
 }
 
 TEST_F(DosProcessTest, HookedDosChainsToTheOldHandler) {
@@ -186,7 +186,7 @@ calls db 0
 msg db "hi $"
 )");
     // Both prints, and the print_byte's own two calls, went through the hook.
-    EXPECT_EQ(console.standardOutput, "hi hi 02");
+    EXPECT_EQ(console_.standardOutput, "hi hi 02");
 }
 
 TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry) {
@@ -202,7 +202,7 @@ TEST_F(DosProcessTest, UnknownFunctionsReturnZeroInAlAndLeaveTheCarry) {
     jnc exit
     call print_hex
 )");
-    EXPECT_EQ(console.standardOutput, "FF00FF00");
+    EXPECT_EQ(console_.standardOutput, "FF00FF00");
 }
 
 TEST_F(DosProcessTest, ParseFileNameFillsTheFcbAndMovesSi) {
@@ -224,12 +224,12 @@ section .data
 text db " ;c:notes*.t?t rest", 13
 fcb times 12 db 0
 )");
-    EXPECT_EQ(console.standardOutput, std::string("010E") + '\x03' + "NOTES???T?T");
+    EXPECT_EQ(console_.standardOutput, std::string("010E") + '\x03' + "NOTES???T?T");
 }
 
 TEST_F(DosProcessTest, VersionIsFive) {
     RunBody("    mov ah, 30h\n    int 21h\n    call print_hex\n");
-    EXPECT_EQ(console.standardOutput, "0005");
+    EXPECT_EQ(console_.standardOutput, "0005");
 }
 
 TEST_F(DosProcessTest, DateAndTimeComeFromTheClock) {
@@ -256,7 +256,7 @@ TEST_F(DosProcessTest, DateAndTimeComeFromTheClock) {
     mov ax, cx
     call print_hex
 )");
-    EXPECT_EQ(console.standardOutput, "000407E8021D0D2D1E191345");
+    EXPECT_EQ(console_.standardOutput, "000407E8021D0D2D1E191345");
 }
 
 TEST_F(DosProcessTest, TimerTicksAndHookedTickInterruptRun) {
@@ -335,7 +335,7 @@ section .data
 back db "back$"
 )");
     EXPECT_EQ(exit.kind, ExitKind::Normal) << exit.message;
-    EXPECT_EQ(console.standardOutput, "back");
+    EXPECT_EQ(console_.standardOutput, "back");
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, SoftwareInterruptTest,
@@ -372,13 +372,13 @@ handler:
     int 21h
     iret                   ; the 8086 returns after the DIV
 )");
-    EXPECT_EQ(console.standardOutput, "D!");
+    EXPECT_EQ(console_.standardOutput, "D!");
 }
 
 TEST_F(DosProcessTest, ProgramLargerThanASegmentIsRefused) {
     std::string error;
-    ASSERT_TRUE(runner.Build("org 100h\ntimes 65300 db 90h\n", error)) << error;
-    const RunOutcome outcome = runner.Run();
+    ASSERT_TRUE(runner_.Build("org 100h\ntimes 65300 db 90h\n", error)) << error;
+    const RunOutcome outcome = runner_.Run();
     EXPECT_EQ(outcome.exit.kind, ExitKind::Fault);
 }
 

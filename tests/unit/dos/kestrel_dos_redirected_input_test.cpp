@@ -131,21 +131,21 @@ protected:
 
     std::unique_ptr<RedirectedProcess> Start(std::string_view body, const fs::path& input) {
         std::string error;
-        if (!WriteProgram(drive.Path(), "PROG.COM", DosProgram(body), error)) {
+        if (!WriteProgram(drive_.Path(), "PROG.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
             return nullptr;
         }
         return std::make_unique<RedirectedProcess>(std::vector<std::string>{KestrelDosBinary().string(), "PROG.COM"},
-                                                   drive.Path(), input);
+                                                   drive_.Path(), input);
     }
 
     fs::path InputFile(std::string_view bytes) {
-        const fs::path path = drive.Path() / "input.txt";
+        const fs::path path = drive_.Path() / "input.txt";
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-    TempDirectory drive;
+    TempDirectory drive_;
 };
 
 class RedirectedInputCaseTest : public KestrelDosRedirectedInputTest, public testing::WithParamInterface<InputCase> {};

@@ -30,27 +30,27 @@ protected:
     // Builds the program and starts it in an 80x25 pseudo-terminal.
     std::unique_ptr<PtyTerminal> Start(std::string_view body, std::vector<std::string> parameters = {}) {
         std::string error;
-        if (!WriteProgram(drive.Path(), "TEST.COM", DosProgram(body), error)) {
+        if (!WriteProgram(drive_.Path(), "TEST.COM", DosProgram(body), error)) {
             ADD_FAILURE() << error;
             return nullptr;
         }
         PtyOptions options;
         options.argv = {KestrelDosBinary().string(), "TEST.COM"};
         options.argv.insert(options.argv.end(), parameters.begin(), parameters.end());
-        options.workingDirectory = drive.Path().string();
-        return PtyTerminal::start(options);
+        options.workingDirectory = drive_.Path().string();
+        return PtyTerminal::Start(options);
     }
 
     static void ExpectSettingsRestored(const PtyTerminal& process) {
-        const termios after = process.modes();
-        const termios& initial = process.initialModes();
+        const termios after = process.Modes();
+        const termios& initial = process.InitialModes();
         EXPECT_EQ(after.c_lflag, initial.c_lflag);
         EXPECT_EQ(after.c_iflag, initial.c_iflag);
         EXPECT_EQ(after.c_oflag, initial.c_oflag);
         EXPECT_EQ(after.c_cc[VMIN], initial.c_cc[VMIN]);
     }
 
-    TempDirectory drive;
+    TempDirectory drive_;
 };
 
 TEST_F(KestrelDosTerminalTest, StreamsDosTextWithCodePage437AsUnicode) {
@@ -64,8 +64,8 @@ section .data
 msg db 0C9h, 0CDh, 0BBh, " caf", 82h, 13, 10, "$"
 )");
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->waitForExitCode(5s), 3);
-    EXPECT_EQ(process->screen().rowTrimmed(0), "╔═╗ café") << process->screenText();
+    EXPECT_EQ(process->WaitForExitCode(5s), 3);
+    EXPECT_EQ(process->Screen().RowTrimmed(0), "╔═╗ café") << process->ScreenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -84,14 +84,15 @@ TEST_F(KestrelDosTerminalTest, ShowsTheTextPageWithColoursAndTakesKeys) {
     call print_byte
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->cell(10, 5).codePoint == U'X'; }, 5s)) << process->screenText();
-    EXPECT_EQ(process->cell(10, 5).foreground.index, 11);
-    EXPECT_EQ(process->cell(10, 5).background.index, 4);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().cursorRow() == 7; }, 2s));
-    EXPECT_EQ(process->screen().cursorColumn(), 3);
-    process->send("\x1b[20~"); // F9
-    EXPECT_EQ(process->waitForExitCode(5s), 0);
-    EXPECT_EQ(process->screen().rowTrimmed(7).substr(0, 5), "   43") << process->screenText();
+    ASSERT_TRUE(process->WaitFor([&] { return process->CellAt(10, 5).codePoint == U'X'; }, 5s))
+        << process->ScreenText();
+    EXPECT_EQ(process->CellAt(10, 5).foreground.index, 11);
+    EXPECT_EQ(process->CellAt(10, 5).background.index, 4);
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().CursorRow() == 7; }, 2s));
+    EXPECT_EQ(process->Screen().CursorColumn(), 3);
+    process->Send("\x1b[20~"); // F9
+    EXPECT_EQ(process->WaitForExitCode(5s), 0);
+    EXPECT_EQ(process->Screen().RowTrimmed(7).substr(0, 5), "   43") << process->ScreenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -115,10 +116,10 @@ buf db 20, 0
     times 21 db 0
 )");
     ASSERT_TRUE(process);
-    process->send("ab\x7f"
+    process->Send("ab\x7f"
                   "c\r");
-    EXPECT_EQ(process->waitForExitCode(5s), 0);
-    EXPECT_TRUE(process->screen().contains("typed: ac")) << process->screenText();
+    EXPECT_EQ(process->WaitForExitCode(5s), 0);
+    EXPECT_TRUE(process->Screen().Contains("typed: ac")) << process->ScreenText();
 }
 
 TEST_F(KestrelDosTerminalTest, CtrlCAtInputEndsTheProgram) {
@@ -132,10 +133,10 @@ section .data
 prompt db "ready$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("ready"); }, 5s));
-    process->send("\x03");
-    EXPECT_EQ(process->waitForExitCode(5s), 130);
-    EXPECT_TRUE(process->screen().contains("ready^C")) << process->screenText();
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains("ready"); }, 5s));
+    process->Send("\x03");
+    EXPECT_EQ(process->WaitForExitCode(5s), 130);
+    EXPECT_TRUE(process->Screen().Contains("ready^C")) << process->ScreenText();
     ExpectSettingsRestored(*process);
 }
 
@@ -152,13 +153,13 @@ section .data
 msg db "looping$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("looping"); }, 5s)) << process->screenText();
-    process->send("\x1c");
-    EXPECT_FALSE(process->waitForExitCode(300ms)); // one Ctrl+Break does not stop it
-    process->send("\x1c");
-    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
-    EXPECT_TRUE(process->screen().contains("stopped from the keyboard")) << process->screenText();
-    EXPECT_TRUE(process->screen().cursorVisible());
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains("looping"); }, 5s)) << process->ScreenText();
+    process->Send("\x1c");
+    EXPECT_FALSE(process->WaitForExitCode(300ms)); // one Ctrl+Break does not stop it
+    process->Send("\x1c");
+    EXPECT_EQ(process->WaitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_TRUE(process->Screen().Contains("stopped from the keyboard")) << process->ScreenText();
+    EXPECT_TRUE(process->Screen().CursorVisible());
     ExpectSettingsRestored(*process);
 }
 
@@ -175,17 +176,17 @@ section .data
 msg db "looping$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("looping"); }, 5s)) << process->screenText();
-    process->send("\x03");
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains(kStopHint); }, 5s)) << process->screenText();
-    EXPECT_EQ(process->screen().rowTrimmed(0), "looping");
-    EXPECT_EQ(process->screen().rowTrimmed(1), kStopHint);
-    EXPECT_EQ(process->screen().cursorRow(), 0);
-    EXPECT_EQ(process->screen().cursorColumn(), 7);
-    process->send("\x1c"); // once is enough after the hint
-    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
-    EXPECT_FALSE(process->screen().contains(kStopHint)) << process->screenText();
-    EXPECT_EQ(process->screen().rowTrimmed(0), "looping");
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains("looping"); }, 5s)) << process->ScreenText();
+    process->Send("\x03");
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains(kStopHint); }, 5s)) << process->ScreenText();
+    EXPECT_EQ(process->Screen().RowTrimmed(0), "looping");
+    EXPECT_EQ(process->Screen().RowTrimmed(1), kStopHint);
+    EXPECT_EQ(process->Screen().CursorRow(), 0);
+    EXPECT_EQ(process->Screen().CursorColumn(), 7);
+    process->Send("\x1c"); // once is enough after the hint
+    EXPECT_EQ(process->WaitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_FALSE(process->Screen().Contains(kStopHint)) << process->ScreenText();
+    EXPECT_EQ(process->Screen().RowTrimmed(0), "looping");
     ExpectSettingsRestored(*process);
 }
 
@@ -211,14 +212,14 @@ section .data
 msg db "bottom row", 0
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(24) == "bottom row"; }, 5s))
-        << process->screenText();
-    process->send("\x1c");
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(24) == kStopHint; }, 5s))
-        << process->screenText();
-    process->send("\x1c");
-    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGQUIT);
-    EXPECT_EQ(process->screen().rowTrimmed(24), "bottom row") << process->screenText();
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().RowTrimmed(24) == "bottom row"; }, 5s))
+        << process->ScreenText();
+    process->Send("\x1c");
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().RowTrimmed(24) == kStopHint; }, 5s))
+        << process->ScreenText();
+    process->Send("\x1c");
+    EXPECT_EQ(process->WaitForExitCode(5s), 128 + SIGQUIT);
+    EXPECT_EQ(process->Screen().RowTrimmed(24), "bottom row") << process->ScreenText();
 }
 
 TEST_F(KestrelDosTerminalTest, StopHintGoesWhenTheProgramGoesOn) {
@@ -243,14 +244,14 @@ msg db "waiting$"
 done db 13, 10, "done$"
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains("waiting"); }, 5s)) << process->screenText();
-    process->send("\x03");
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().contains(kStopHint); }, 5s)) << process->screenText();
-    process->send("x");
-    EXPECT_EQ(process->waitForExitCode(5s), 0);
-    EXPECT_FALSE(process->screen().contains(kStopHint)) << process->screenText();
-    EXPECT_EQ(process->screen().rowTrimmed(0), "waiting");
-    EXPECT_EQ(process->screen().rowTrimmed(1), "done");
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains("waiting"); }, 5s)) << process->ScreenText();
+    process->Send("\x03");
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().Contains(kStopHint); }, 5s)) << process->ScreenText();
+    process->Send("x");
+    EXPECT_EQ(process->WaitForExitCode(5s), 0);
+    EXPECT_FALSE(process->Screen().Contains(kStopHint)) << process->ScreenText();
+    EXPECT_EQ(process->Screen().RowTrimmed(0), "waiting");
+    EXPECT_EQ(process->Screen().RowTrimmed(1), "done");
 }
 
 TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal) {
@@ -259,9 +260,9 @@ TEST_F(KestrelDosTerminalTest, TerminationSignalRestoresTheTerminal) {
     int 16h
 )");
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return (process->modes().c_lflag & ICANON) == 0; }, 5s));
-    process->signal(SIGTERM);
-    EXPECT_EQ(process->waitForExitCode(5s), 128 + SIGTERM);
+    ASSERT_TRUE(process->WaitFor([&] { return (process->Modes().c_lflag & ICANON) == 0; }, 5s));
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExitCode(5s), 128 + SIGTERM);
     ExpectSettingsRestored(*process);
 }
 
@@ -278,8 +279,8 @@ TEST_F(KestrelDosTerminalTest, ParametersBecomeTheCommandTail) {
 )",
                          {"foo  BAR"});
     ASSERT_TRUE(process);
-    EXPECT_EQ(process->waitForExitCode(5s), 9);
-    EXPECT_EQ(process->screen().rowTrimmed(0), " foo  BAR");
+    EXPECT_EQ(process->WaitForExitCode(5s), 9);
+    EXPECT_EQ(process->Screen().RowTrimmed(0), " foo  BAR");
 }
 
 } // namespace

@@ -81,26 +81,27 @@ protected:
         }
     }
 
-    TempDirectory drive;
+    TempDirectory drive_;
 };
 
 TEST_P(KestrelDosTypeaheadTest, BurstIsEchoedBeforeTheProgramsNextOutput) {
     std::string error;
-    ASSERT_TRUE(WriteProgram(drive.Path(), "BURST.COM", BurstProgram(GetParam().reader), error)) << error;
+    ASSERT_TRUE(WriteProgram(drive_.Path(), "BURST.COM", BurstProgram(GetParam().reader), error)) << error;
     harness::PtyOptions options;
     options.argv = {KestrelDosBinary().string(), "BURST.COM"};
-    options.workingDirectory = drive.Path().string();
-    const auto process = harness::PtyTerminal::start(options);
+    options.workingDirectory = drive_.Path().string();
+    const auto process = harness::PtyTerminal::Start(options);
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitFor([&] { return process->screen().rowTrimmed(0) == ">"; }, 5s)) << process->screenText();
+    ASSERT_TRUE(process->WaitFor([&] { return process->Screen().RowTrimmed(0) == ">"; }, 5s)) << process->ScreenText();
 
     const std::string burst = "the quick brown fox jumps over a dog";
-    process->send(burst);
-    ASSERT_TRUE(process->waitFor([&] { return process->cell(0, 10).codePoint == U'T'; }, 10s)) << process->screenText();
-    EXPECT_EQ(process->screen().rowTrimmed(0), "> " + burst) << process->screenText();
+    process->Send(burst);
+    ASSERT_TRUE(process->WaitFor([&] { return process->CellAt(0, 10).codePoint == U'T'; }, 10s))
+        << process->ScreenText();
+    EXPECT_EQ(process->Screen().RowTrimmed(0), "> " + burst) << process->ScreenText();
 
-    process->send("\r");
-    EXPECT_EQ(process->waitForExitCode(5s), 0);
+    process->Send("\r");
+    EXPECT_EQ(process->WaitForExitCode(5s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleInput, KestrelDosTypeaheadTest,

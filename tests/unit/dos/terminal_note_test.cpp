@@ -26,22 +26,22 @@ class TerminalNoteTest : public testing::TestWithParam<NoteCase> {};
 TEST_P(TerminalNoteTest, ShowsBelowTheCursorAndLeavesTheTextAsItWas) {
     const NoteCase& c = GetParam();
     VirtualTerminal terminal(20, 3);
-    terminal.write(c.before);
-    const int column = terminal.cursorColumn();
+    terminal.Write(c.before);
+    const int column = terminal.CursorColumn();
 
-    terminal.write(terminal_note::ShowBelowCursor("a note that is longer than the screen", 20));
-    EXPECT_EQ(terminal.rowTrimmed(c.noteRow), "a note that is long");
-    EXPECT_EQ(terminal.cursorRow(), c.cursorRow);
-    EXPECT_EQ(terminal.cursorColumn(), column);
+    terminal.Write(terminal_note::ShowBelowCursor("a note that is longer than the screen", 20));
+    EXPECT_EQ(terminal.RowTrimmed(c.noteRow), "a note that is long");
+    EXPECT_EQ(terminal.CursorRow(), c.cursorRow);
+    EXPECT_EQ(terminal.CursorColumn(), column);
 
-    terminal.write(terminal_note::HideBelowCursor());
-    EXPECT_EQ(terminal.rowTrimmed(c.noteRow), "");
-    EXPECT_EQ(terminal.cursorRow(), c.cursorRow);
-    EXPECT_EQ(terminal.cursorColumn(), column);
-    EXPECT_EQ(terminal.rowTrimmed(0), c.firstRow);
+    terminal.Write(terminal_note::HideBelowCursor());
+    EXPECT_EQ(terminal.RowTrimmed(c.noteRow), "");
+    EXPECT_EQ(terminal.CursorRow(), c.cursorRow);
+    EXPECT_EQ(terminal.CursorColumn(), column);
+    EXPECT_EQ(terminal.RowTrimmed(0), c.firstRow);
 
-    terminal.write("!"); // the program's next output lands where it would have
-    EXPECT_EQ(terminal.rowTrimmed(c.cursorRow).back(), '!');
+    terminal.Write("!"); // the program's next output lands where it would have
+    EXPECT_EQ(terminal.RowTrimmed(c.cursorRow).back(), '!');
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, TerminalNoteTest,
@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Positions, TerminalNoteTest,
 
 TEST(TerminalNoteOverPictureTest, CoversTheRowAndPutsTheCursorBack) {
     VirtualTerminal terminal(20, 3);
-    terminal.write("\x1b[1;1Habc\x1b[3;1Hbottom\x1b[1;2H");
-    terminal.write(terminal_note::ShowOnRow("stop", 2, 20));
-    EXPECT_EQ(terminal.rowTrimmed(2), "stop");
-    EXPECT_EQ(terminal.rowTrimmed(0), "abc");
-    EXPECT_EQ(terminal.cursorRow(), 0);
-    EXPECT_EQ(terminal.cursorColumn(), 1);
+    terminal.Write("\x1b[1;1Habc\x1b[3;1Hbottom\x1b[1;2H");
+    terminal.Write(terminal_note::ShowOnRow("stop", 2, 20));
+    EXPECT_EQ(terminal.RowTrimmed(2), "stop");
+    EXPECT_EQ(terminal.RowTrimmed(0), "abc");
+    EXPECT_EQ(terminal.CursorRow(), 0);
+    EXPECT_EQ(terminal.CursorColumn(), 1);
 }
 
 } // namespace

@@ -234,7 +234,7 @@ TEST_F(EditorTest, AFullTextRefusesOneMoreByte) {
     EXPECT_TRUE(e->InsertText("y", false));
     EXPECT_EQ(e->TextLen, kMaxTextLen);
     EXPECT_FALSE(e->InsertText("z", false));
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
     EXPECT_EQ(e->TextLen, kMaxTextLen);
     EXPECT_EQ(e->CaretOfs, kMaxTextLen);
 }
@@ -245,9 +245,9 @@ TEST_F(EditorTest, TheUndoAreaCountsAgainstTheLimit) {
     for (int i = 0; i < 10; ++i) Backspace(*e);
     EXPECT_EQ(e->UndoDelLen, 10);
     EXPECT_TRUE(e->InsertText(std::string(10, 'y'), false));
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
     EXPECT_FALSE(e->InsertText("z", false));
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
     e->Undo();
     EXPECT_EQ(e->Text(), std::string(kMaxTextLen - 10, 'x'));
 }
@@ -265,7 +265,7 @@ TEST_F(EditorTest, AFixedBufferRefusesWhatItCannotHold) {
     auto e = MakeEditor("abc", 4);
     EXPECT_TRUE(e->InsertText("d", false));
     EXPECT_FALSE(e->InsertText("e", false));
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
     EXPECT_EQ(e->Text(), "dabc");
 }
 
@@ -306,7 +306,7 @@ TEST_F(EditorTest, ABufferThatCannotGrowWithinTheBudgetRefusesTheInsertion) {
     auto e = MakeFileEditor("abc");
     SetHeapLimitForTests(static_cast<std::size_t>(HeapLimit() - MemAvail()) + 100);
     EXPECT_FALSE(e->InsertText(std::string(5000, 'x'), false));
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
     EXPECT_EQ(e->Text(), "abc");
     EXPECT_TRUE(e->InsertText("small", false));
 }
@@ -318,7 +318,7 @@ TEST_F(EditorTest, AnEditorWithoutItsBufferIsInvalidAndRefusesText) {
     EXPECT_FALSE(e.Valid(tv::cmValid));
     EXPECT_EQ(e.BufCapacity, 0);
     EXPECT_FALSE(e.InsertText("x", false));
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgOutOfMemory, dlgOutOfMemory}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgOutOfMemory, dlgOutOfMemory}));
 }
 
 // ---- the clipboard ------------------------------------------------------------
@@ -327,25 +327,25 @@ class ClipboardTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        clip = MakeEditor("");
-        clip->CanUndo = false;
-        Editors().ClipboardEditor = clip.get();
+        clip_ = MakeEditor("");
+        clip_->CanUndo = false;
+        Editors().ClipboardEditor = clip_.get();
     }
-    std::unique_ptr<TTextEditor> clip;
+    std::unique_ptr<TTextEditor> clip_;
 };
 
 TEST_F(ClipboardTest, CopyLeavesTheCopyIntoTheClipboardSelected) {
     auto e = MakeEditor("mov ax,bx");
     e->SetSelection(4, 6, false);
     EXPECT_TRUE(e->ClipCopy());
-    EXPECT_EQ(clip->Text(), "ax");
-    EXPECT_EQ(clip->SelBegin, 0);
-    EXPECT_EQ(clip->SelEnd, 2);
+    EXPECT_EQ(clip_->Text(), "ax");
+    EXPECT_EQ(clip_->SelBegin, 0);
+    EXPECT_EQ(clip_->SelEnd, 2);
     EXPECT_EQ(e->Text(), "mov ax,bx");
     // A second copy replaces the clipboard's selection.
     e->SetSelection(0, 3, false);
     EXPECT_TRUE(e->ClipCopy());
-    EXPECT_EQ(clip->Text(), "mov");
+    EXPECT_EQ(clip_->Text(), "mov");
 }
 
 TEST_F(ClipboardTest, PasteInsertsTheClipboardSelectionUnselected) {
@@ -359,15 +359,15 @@ TEST_F(ClipboardTest, PasteInsertsTheClipboardSelectionUnselected) {
     EXPECT_EQ(MarkCaret(*dst), "push ax|");
     EXPECT_FALSE(dst->HasSelection());
     // Selecting part of the clipboard changes what a paste takes.
-    clip->SetSelection(0, 1, false);
+    clip_->SetSelection(0, 1, false);
     dst->ClipPaste();
     EXPECT_EQ(dst->Text(), "push axa");
 }
 
 TEST_F(ClipboardTest, TheClipboardCannotCopyToItself) {
-    clip->InsertText("abc", true);
-    EXPECT_FALSE(clip->ClipCopy());
-    EXPECT_EQ(clip->Text(), "abc");
+    clip_->InsertText("abc", true);
+    EXPECT_FALSE(clip_->ClipCopy());
+    EXPECT_EQ(clip_->Text(), "abc");
 }
 
 TEST_F(ClipboardTest, CommandStatesFollowSelectionAndClipboard) {

@@ -47,18 +47,18 @@ TEST_P(ChangedOnDiskTest, AsksBeforeOverwriting) {
         theirs = "their text";
         Write("prog.asm", theirs);
         break;
-    case OnDisk::SameSizeNewTime: ShiftModificationTime(dir / "prog.asm"); break;
-    case OnDisk::Deleted: fs::remove(dir / "prog.asm"); break;
+    case OnDisk::SameSizeNewTime: ShiftModificationTime(dir_ / "prog.asm"); break;
+    case OnDisk::Deleted: fs::remove(dir_ / "prog.asm"); break;
     }
-    dialogs.answers = {c.answer};
+    dialogs_.answers = {c.answer};
 
     EXPECT_EQ(e->Save(), c.saved);
 
     if (c.asked) {
-        ASSERT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgChangedOnDisk});
-        EXPECT_EQ(dialogs.requests[0].name, Path("prog.asm"));
+        ASSERT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgChangedOnDisk});
+        EXPECT_EQ(dialogs_.requests[0].name, Path("prog.asm"));
     } else {
-        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_TRUE(dialogs_.requests.empty());
     }
     EXPECT_EQ(e->Modified, !c.saved);
     if (c.saved) {
@@ -84,11 +84,11 @@ TEST_F(FileEditorTest, ASavedFileIsTheNewReferenceForTheNextSave) {
     auto e = Open("prog.asm");
     e->InsertText("a", false);
     Write("prog.asm", "theirs");
-    dialogs.answers = {tv::cmYes};
+    dialogs_.answers = {tv::cmYes};
     EXPECT_TRUE(e->Save());
     e->InsertText("b", false);
     EXPECT_TRUE(e->Save());
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgChangedOnDisk});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgChangedOnDisk});
     EXPECT_EQ(Read("prog.asm"), "abold");
 }
 
@@ -99,12 +99,12 @@ TEST_F(FileEditorTest, SaveAsOverAnotherFileDoesNotAskAboutTheOldOne) {
     e->InsertText("x", false);
     Write("prog.asm", "changed by somebody");
     Editors().EditorDialogHook = [&](uint16_t dialog, void* info) -> uint16_t {
-        dialogs(dialog, info);
+        dialogs_(dialog, info);
         if (dialog == dlgSaveAs) *static_cast<std::string*>(info) = Path("other.asm");
         return tv::cmOK;
     };
     EXPECT_TRUE(e->SaveAs());
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgSaveAs});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgSaveAs});
     EXPECT_EQ(Read("other.asm"), "xold");
     EXPECT_EQ(Read("prog.asm"), "changed by somebody");
 }
@@ -114,9 +114,9 @@ TEST_F(FileEditorTest, NoToOverwritingKeepsAClosingWindowOpen) {
     auto e = Open("prog.asm");
     e->InsertText("x", false);
     Write("prog.asm", "theirs");
-    dialogs.answers = {tv::cmYes, tv::cmNo};
+    dialogs_.answers = {tv::cmYes, tv::cmNo};
     EXPECT_FALSE(e->Valid(tv::cmClose));
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgSaveModified, dlgChangedOnDisk}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgSaveModified, dlgChangedOnDisk}));
     EXPECT_TRUE(e->Modified);
     EXPECT_EQ(Read("prog.asm"), "theirs");
 }

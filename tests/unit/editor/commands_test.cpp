@@ -45,19 +45,19 @@ TEST_F(EditorTest, TypedCharactersInsertAtTheCaret) {
 TEST_F(EditorTest, ALineOf253BytesRefusesATypedCharacter) {
     auto e = EditorAt(std::string(253, 'a') + "|\r\nnext");
     Press(*e, 'b');
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgLineTooLong});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgLineTooLong});
     EXPECT_EQ(e->LineEndOf(0), 253);
     e->Overwrite = true;
     e->SetCaret(0, 0);
     Press(*e, 'b');
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgLineTooLong, dlgLineTooLong}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgLineTooLong, dlgLineTooLong}));
     EXPECT_EQ(e->CharAt(0), 'a');
 }
 
 TEST_F(EditorTest, ALineOf252BytesTakesOneMore) {
     auto e = EditorAt(std::string(252, 'a') + "|");
     Press(*e, 'b');
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
     EXPECT_EQ(e->TextLen, 253);
 }
 
@@ -364,7 +364,7 @@ TEST_F(EditorTest, GoToLineMovesToTheStartOfTheLine) {
 TEST_F(EditorTest, CancelledGoToLineMovesNothing) {
     auto e = EditorAt("a|bc\r\ndef");
     Command(*e, cmGotoLine);
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgGoToLine});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgGoToLine});
     EXPECT_EQ(e->CaretOfs, 1);
 }
 

@@ -25,21 +25,21 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         std::string pattern = (fs::temp_directory_path() / "kestrel-edit-XXXXXX").string();
-        dir = fs::path(mkdtemp(pattern.data()));
+        dir_ = fs::path(mkdtemp(pattern.data()));
     }
     void TearDown() override {
         std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
         EditorTest::TearDown();
     }
 
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     void Write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
+        std::ifstream in(dir_ / name, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -50,12 +50,12 @@ protected:
     // Every name in the directory, temporary files included.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir;
+    fs::path dir_;
 };
 
 } // namespace kestrel::test

@@ -55,14 +55,14 @@ protected:
     void SetUp() override {
         Editors() = EditorGlobals{};
         Counters() = SharedCounters{};
-        Editors().EditorDialogHook = [this](uint16_t d, void* i) { return dialogs(d, i); };
+        Editors().EditorDialogHook = [this](uint16_t d, void* i) { return dialogs_(d, i); };
     }
     void TearDown() override {
         Editors() = EditorGlobals{};
         ResetHeapLimit();
     }
 
-    DialogRecorder dialogs;
+    DialogRecorder dialogs_;
 };
 
 // A view of 20 columns and 5 rows.

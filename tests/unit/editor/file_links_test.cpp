@@ -30,24 +30,24 @@ TEST_P(HardLinkSaveTest, EveryNameSeesTheNewText) {
     const HardLinkCase& c = GetParam();
     if (!c.backups) Editors().EditFlags &= static_cast<uint16_t>(~efMakeBackup);
     Write("prog.asm", "old\r\n");
-    fs::create_directory(dir / "other");
-    fs::create_hard_link(dir / "prog.asm", dir / "other" / "same.asm");
-    const ino_t inode = InodeOf(dir / "prog.asm");
+    fs::create_directory(dir_ / "other");
+    fs::create_hard_link(dir_ / "prog.asm", dir_ / "other" / "same.asm");
+    const ino_t inode = InodeOf(dir_ / "prog.asm");
 
     auto e = Open("prog.asm");
     e->InsertText("new ", false);
     EXPECT_TRUE(e->Save());
     EXPECT_FALSE(e->Modified);
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
 
     EXPECT_EQ(Read("prog.asm"), "new old\r\n");
     EXPECT_EQ(Read("other/same.asm"), "new old\r\n");
-    EXPECT_EQ(InodeOf(dir / "prog.asm"), inode);
-    EXPECT_EQ(fs::hard_link_count(dir / "prog.asm"), 2u);
+    EXPECT_EQ(InodeOf(dir_ / "prog.asm"), inode);
+    EXPECT_EQ(fs::hard_link_count(dir_ / "prog.asm"), 2u);
     EXPECT_EQ(Names(), c.names);
     if (c.backups) {
         EXPECT_EQ(Read("prog.BAK"), "old\r\n");
-        EXPECT_NE(InodeOf(dir / "prog.BAK"), inode);
+        EXPECT_NE(InodeOf(dir_ / "prog.BAK"), inode);
     }
 }
 
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(File, HardLinkSaveTest,
 
 TEST_F(FileEditorTest, ShorterTextWrittenInPlaceLeavesNoOldTail) {
     Write("prog.asm", "a long old line\r\n");
-    fs::create_hard_link(dir / "prog.asm", dir / "same.asm");
+    fs::create_hard_link(dir_ / "prog.asm", dir_ / "same.asm");
     auto e = Open("prog.asm");
     e->SetCaret(0, 0);
     e->DeleteRange(0, 10, false);
@@ -69,7 +69,7 @@ TEST_F(FileEditorTest, ShorterTextWrittenInPlaceLeavesNoOldTail) {
 TEST_F(FileEditorTest, AFailedWriteInPlaceGivesTheFileItsOldTextBack) {
     Editors().EditFlags &= static_cast<uint16_t>(~efMakeBackup);
     Write("prog.asm", "old");
-    fs::create_hard_link(dir / "prog.asm", dir / "same.asm");
+    fs::create_hard_link(dir_ / "prog.asm", dir_ / "same.asm");
     auto e = Open("prog.asm");
     e->InsertText(std::string(5000, 'x'), false);
     bool saved = true;
@@ -78,7 +78,7 @@ TEST_F(FileEditorTest, AFailedWriteInPlaceGivesTheFileItsOldTextBack) {
         saved = e->Save();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgWriteError});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgWriteError});
     EXPECT_TRUE(e->Modified);
     EXPECT_EQ(Read("same.asm"), "old");
     EXPECT_EQ(Names(), (std::vector<std::string>{"prog.asm", "same.asm"}));
@@ -87,12 +87,12 @@ TEST_F(FileEditorTest, AFailedWriteInPlaceGivesTheFileItsOldTextBack) {
 TEST_F(FileEditorTest, ALinkToAFileWithHardLinksWritesThatFileInPlace) {
     Editors().EditFlags &= static_cast<uint16_t>(~efMakeBackup);
     Write("real.asm", "old");
-    fs::create_hard_link(dir / "real.asm", dir / "same.asm");
-    fs::create_symlink("real.asm", dir / "link.asm");
+    fs::create_hard_link(dir_ / "real.asm", dir_ / "same.asm");
+    fs::create_symlink("real.asm", dir_ / "link.asm");
     auto e = Open("link.asm");
     e->InsertText("x", false);
     EXPECT_TRUE(e->Save());
-    EXPECT_TRUE(fs::is_symlink(dir / "link.asm"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.asm"));
     EXPECT_EQ(Read("same.asm"), "xold");
     EXPECT_EQ(Names(), (std::vector<std::string>{"link.asm", "real.asm", "same.asm"}));
 }

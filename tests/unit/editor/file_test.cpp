@@ -30,7 +30,7 @@ TEST_F(FileEditorTest, LoadsTheBytesAsTheyAre) {
     EXPECT_FALSE(e->Modified);
     EXPECT_EQ(e->CaretOfs, 0);
     EXPECT_EQ(e->TextExtent.y, 2);
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
 }
 
 TEST_F(FileEditorTest, ALinuxSourceShowsItsLinesAndIsSavedWithLineFeeds) {
@@ -48,7 +48,7 @@ TEST_F(FileEditorTest, ALinuxSourceShowsItsLinesAndIsSavedWithLineFeeds) {
 TEST_F(FileEditorTest, ARelativeNameIsExpandedToAFullPath) {
     Write("rel.asm", "x");
     const fs::path saved = fs::current_path();
-    fs::current_path(dir);
+    fs::current_path(dir_);
     TFileTextEditor e(SmallView(), nullptr, nullptr, nullptr, "./sub/../rel.asm");
     fs::current_path(saved);
     EXPECT_TRUE(e.IsValid);
@@ -59,15 +59,15 @@ TEST_F(FileEditorTest, AMissingFileIsAReadErrorWithTheFullPath) {
     auto e = Open("missing.asm");
     EXPECT_FALSE(e->IsValid);
     EXPECT_FALSE(e->Valid(tv::cmValid));
-    ASSERT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgReadError});
-    EXPECT_EQ(dialogs.requests[0].name, Path("missing.asm"));
+    ASSERT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgReadError});
+    EXPECT_EQ(dialogs_.requests[0].name, Path("missing.asm"));
 }
 
 TEST_F(FileEditorTest, ADirectoryCannotBeRead) {
-    fs::create_directory(dir / "sub.asm");
+    fs::create_directory(dir_ / "sub.asm");
     auto e = Open("sub.asm");
     EXPECT_FALSE(e->IsValid);
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgReadError});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgReadError});
 }
 
 struct SizeCase {
@@ -84,9 +84,9 @@ TEST_P(FileSizeTest, TheLargestTextIs65520Bytes) {
     EXPECT_EQ(e->IsValid, c.opens);
     if (c.opens) {
         EXPECT_EQ(e->TextLen, c.size);
-        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_TRUE(dialogs_.requests.empty());
     } else {
-        EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+        EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
         EXPECT_EQ(e->TextLen, 0);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(FileEditorTest, AFileTooBigForTheBudgetIsRefused) {
     SetHeapLimitForTests(static_cast<std::size_t>(HeapLimit() - MemAvail()) + 10000);
     auto e = Open("big.asm");
     EXPECT_FALSE(e->IsValid);
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgOutOfMemory});
 }
 
 // ---- saving ------------------------------------------------------------------
@@ -116,7 +116,7 @@ TEST_F(FileEditorTest, SavingWithBackupsKeepsTheOldTextInTheBakFile) {
     EXPECT_EQ(Read("prog.asm"), "old\r\nnew\r\n");
     EXPECT_EQ(Read("prog.BAK"), "old\r\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"prog.BAK", "prog.asm"}));
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
 }
 
 TEST_F(FileEditorTest, SavingWithoutBackupsLeavesNoBakFile) {
@@ -141,11 +141,11 @@ TEST_F(FileEditorTest, TheBackupOfANameWithoutExtensionGetsOne) {
 
 TEST_F(FileEditorTest, SavingKeepsThePermissions) {
     Write("prog.asm", "old");
-    fs::permissions(dir / "prog.asm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(dir_ / "prog.asm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     auto e = Open("prog.asm");
     e->InsertText("x", false);
     EXPECT_TRUE(e->Save());
-    EXPECT_EQ(fs::status(dir / "prog.asm").permissions() & fs::perms::all,
+    EXPECT_EQ(fs::status(dir_ / "prog.asm").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
@@ -153,11 +153,11 @@ TEST_F(FileEditorTest, SavingIntoAReadOnlyDirectoryIsACreateError) {
     Write("prog.asm", "old");
     auto e = Open("prog.asm");
     e->InsertText("x", false);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(e->Save());
-    fs::permissions(dir, fs::perms::owner_all);
-    ASSERT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgCreateError});
-    EXPECT_EQ(dialogs.requests[0].name, Path("prog.asm"));
+    fs::permissions(dir_, fs::perms::owner_all);
+    ASSERT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgCreateError});
+    EXPECT_EQ(dialogs_.requests[0].name, Path("prog.asm"));
     EXPECT_TRUE(e->Modified);
     EXPECT_EQ(Read("prog.asm"), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"prog.asm"});
@@ -165,11 +165,11 @@ TEST_F(FileEditorTest, SavingIntoAReadOnlyDirectoryIsACreateError) {
 
 TEST_F(FileEditorTest, SavingOverAReadOnlyFileIsACreateError) {
     Write("prog.asm", "old");
-    fs::permissions(dir / "prog.asm", fs::perms::owner_read);
+    fs::permissions(dir_ / "prog.asm", fs::perms::owner_read);
     auto e = Open("prog.asm");
     e->InsertText("x", false);
     EXPECT_FALSE(e->Save());
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgCreateError});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgCreateError});
     EXPECT_EQ(Read("prog.asm"), "old");
 }
 
@@ -185,11 +185,11 @@ TEST_F(FileEditorTest, AWriteFailureLeavesTheOldFileAndBackup) {
     rlimit small = saved;
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved_ok = e->Save();
+    const bool savedOk = e->Save();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgWriteError});
+    EXPECT_FALSE(savedOk);
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgWriteError});
     EXPECT_TRUE(e->Modified);
     EXPECT_EQ(Read("prog.asm"), "old");
     EXPECT_EQ(Read("prog.BAK"), "older");
@@ -198,23 +198,23 @@ TEST_F(FileEditorTest, AWriteFailureLeavesTheOldFileAndBackup) {
 
 TEST_F(FileEditorTest, ABackupThatCannotBeMadeIsNotReported) {
     Write("prog.asm", "old");
-    fs::create_directory(dir / "prog.BAK");
+    fs::create_directory(dir_ / "prog.BAK");
     auto e = Open("prog.asm");
     e->InsertText("x", false);
     EXPECT_TRUE(e->Save());
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
     EXPECT_EQ(Read("prog.asm"), "xold");
     EXPECT_EQ(Names(), (std::vector<std::string>{"prog.BAK", "prog.asm"}));
 }
 
 TEST_F(FileEditorTest, SavingThroughALinkWritesTheLinkedFile) {
     Write("real.asm", "old");
-    fs::create_symlink(dir / "real.asm", dir / "link.asm");
+    fs::create_symlink(dir_ / "real.asm", dir_ / "link.asm");
     Editors().EditFlags &= static_cast<uint16_t>(~efMakeBackup);
     auto e = Open("link.asm");
     e->InsertText("x", false);
     EXPECT_TRUE(e->Save());
-    EXPECT_TRUE(fs::is_symlink(dir / "link.asm"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.asm"));
     EXPECT_EQ(Read("real.asm"), "xold");
 }
 
@@ -239,7 +239,7 @@ TEST_F(FileEditorTest, CancellingSaveAsCancelsTheSave) {
     TFileTextEditor e(SmallView(), nullptr, nullptr, nullptr, "");
     e.InsertText("nop", false);
     EXPECT_FALSE(e.Save());
-    EXPECT_EQ(dialogs.Codes(), std::vector<uint16_t>{dlgSaveAs});
+    EXPECT_EQ(dialogs_.Codes(), std::vector<uint16_t>{dlgSaveAs});
     EXPECT_TRUE(e.Modified);
 }
 
@@ -247,12 +247,12 @@ TEST_F(FileEditorTest, SaveAsIntoAMissingDirectoryIsACreateError) {
     TFileTextEditor e(SmallView(), nullptr, nullptr, nullptr, "");
     e.InsertText("nop", false);
     Editors().EditorDialogHook = [&](uint16_t dialog, void* info) -> uint16_t {
-        dialogs(dialog, info);
+        dialogs_(dialog, info);
         if (dialog == dlgSaveAs) *static_cast<std::string*>(info) = Path("no/such/dir.asm");
         return tv::cmOK;
     };
     EXPECT_FALSE(e.SaveAs());
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgSaveAs, dlgCreateError}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgSaveAs, dlgCreateError}));
 }
 
 TEST_F(FileEditorTest, TheClipboardCanBeWrittenButNeverTakesAName) {
@@ -289,11 +289,11 @@ TEST_P(ClosePromptTest, AsksAboutUnsavedChanges) {
     auto e =
         c.titled ? Open("prog.asm") : std::make_unique<TFileTextEditor>(SmallView(), nullptr, nullptr, nullptr, "");
     if (c.modified) e->InsertText("x", false);
-    dialogs.answers = {c.answer};
+    dialogs_.answers = {c.answer};
     EXPECT_EQ(e->Valid(tv::cmClose), c.closes);
-    EXPECT_EQ(dialogs.Codes(), c.asked);
+    EXPECT_EQ(dialogs_.Codes(), c.asked);
     if (c.titled && !c.asked.empty()) {
-        EXPECT_EQ(dialogs.requests[0].name, Path("prog.asm"));
+        EXPECT_EQ(dialogs_.requests[0].name, Path("prog.asm"));
     }
     EXPECT_EQ(Read("prog.asm"), c.saved ? "xold" : "old");
 }

@@ -42,7 +42,7 @@ void Send(TTextEditor& e, uint16_t command) {
 
 TEST_F(EditorTest, FindKeepsTheOptionBitsItHasNoBoxFor) {
     auto e = MakeEditor("mov");
-    SearchAnswers answers{dialogs, {"MOV", efWholeWords | efPromptReplace | efMakeBackup | efDoReplace}, {}, {}};
+    SearchAnswers answers{dialogs_, {"MOV", efWholeWords | efPromptReplace | efMakeBackup | efDoReplace}, {}, {}};
     Editors().EditorDialogHook = std::ref(answers);
     Send(*e, cmFind);
     EXPECT_EQ(Editors().EditFlags, efWholeWords | efPromptReplace | efMakeBackup);
@@ -55,7 +55,7 @@ TEST_F(EditorTest, ACancelledFindOrReplaceChangesNothing) {
     Editors().ReplaceText = "new";
     const uint16_t flags = Editors().EditFlags;
     Editors().EditorDialogHook = [&](uint16_t dialog, void* info) -> uint16_t {
-        dialogs(dialog, info);
+        dialogs_(dialog, info);
         if (dialog == dlgFind) static_cast<TFindDialogRec*>(info)->Find = "mov";
         if (dialog == dlgReplace) static_cast<TReplaceDialogRec*>(info)->Replace = "x";
         return tv::cmCancel;
@@ -65,24 +65,24 @@ TEST_F(EditorTest, ACancelledFindOrReplaceChangesNothing) {
     EXPECT_EQ(Editors().FindText, "old");
     EXPECT_EQ(Editors().ReplaceText, "new");
     EXPECT_EQ(Editors().EditFlags, flags);
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgFind, dlgReplace}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgFind, dlgReplace}));
     EXPECT_FALSE(e->HasSelection());
 }
 
 TEST_F(EditorTest, SearchAgainInAnotherEditorGoesOnWithTheLastSettings) {
     auto first = MakeEditor("mov ax, 1");
     auto second = MakeEditor("nop\r\nMOV bx, 2\r\nmov cx, 3");
-    SearchAnswers answers{dialogs, {"mov", efMatchCase}, {}, {}};
+    SearchAnswers answers{dialogs_, {"mov", efMatchCase}, {}, {}};
     Editors().EditorDialogHook = std::ref(answers);
     Send(*first, cmFind);
     Send(*second, cmSearchAgain);
     EXPECT_EQ(second->SelBegin, 16);
-    EXPECT_TRUE(dialogs.Codes() == std::vector<uint16_t>{dlgFind});
+    EXPECT_TRUE(dialogs_.Codes() == std::vector<uint16_t>{dlgFind});
 }
 
 TEST_F(EditorTest, SearchAgainAfterAReplaceReplacesTheNextOne) {
     auto e = MakeEditor("a a a");
-    SearchAnswers answers{dialogs, {}, {"a", "b", 0}, {}};
+    SearchAnswers answers{dialogs_, {}, {"a", "b", 0}, {}};
     Editors().EditorDialogHook = std::ref(answers);
     Send(*e, cmReplace);
     EXPECT_EQ(MarkCaret(*e), "b| a a");
@@ -93,25 +93,25 @@ TEST_F(EditorTest, SearchAgainAfterAReplaceReplacesTheNextOne) {
     Send(*e, cmSearchAgain);
     Send(*e, cmSearchAgain);
     EXPECT_EQ(e->Text(), "b b b");
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgReplace, dlgSearchFailed}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgReplace, dlgSearchFailed}));
 }
 
 TEST_F(EditorTest, ThePromptIsGivenTheCaretAtTheEndOfTheOccurrence) {
     auto e = MakeEditor("x\r\n  abc abc");
-    SearchAnswers answers{dialogs, {}, {"abc", "y", efPromptReplace | efReplaceAll}, {}};
-    dialogs.answers = {tv::cmNo, tv::cmYes};
+    SearchAnswers answers{dialogs_, {}, {"abc", "y", efPromptReplace | efReplaceAll}, {}};
+    dialogs_.answers = {tv::cmNo, tv::cmYes};
     Editors().EditorDialogHook = std::ref(answers);
     Send(*e, cmReplace);
     EXPECT_EQ(answers.promptAt, (std::vector<tv::TPoint>{{5, 1}, {9, 1}}));
     EXPECT_EQ(e->Text(), "x\r\n  abc y");
     // No message at the end of replace-all.
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgReplace, dlgReplacePrompt, dlgReplacePrompt}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgReplace, dlgReplacePrompt, dlgReplacePrompt}));
 }
 
 TEST_F(EditorTest, CancelInThePromptLeavesTheOccurrenceSelected) {
     auto e = MakeEditor("a a");
-    SearchAnswers answers{dialogs, {}, {"a", "b", efPromptReplace | efReplaceAll}, {}};
-    dialogs.answers = {tv::cmCancel};
+    SearchAnswers answers{dialogs_, {}, {"a", "b", efPromptReplace | efReplaceAll}, {}};
+    dialogs_.answers = {tv::cmCancel};
     Editors().EditorDialogHook = std::ref(answers);
     Send(*e, cmReplace);
     EXPECT_EQ(e->Text(), "a a");
@@ -142,7 +142,7 @@ TEST_F(EditorTest, AReplacementThatDoesNotFitIsSkippedAndTheLoopGoesOn) {
     Editors().EditFlags = efReplaceAll | efDoReplace;
     e->DoSearchReplace();
     EXPECT_EQ(e->Text(), "aa aa a");
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgOutOfMemory}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgOutOfMemory}));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorTest, FindStoresTheTextAndOptionsAndSaysWhenNothingIsFound) {
     auto e = MakeEditor("mov ax, 1\r\nMOV bx, 2");
     Editors().EditorDialogHook = [&](uint16_t dialog, void* info) -> uint16_t {
-        dialogs(dialog, info);
+        dialogs_(dialog, info);
         if (dialog == dlgFind) {
             auto* rec = static_cast<TFindDialogRec*>(info);
             rec->Find = "mov";
@@ -90,7 +90,7 @@ TEST_F(EditorTest, FindStoresTheTextAndOptionsAndSaysWhenNothingIsFound) {
     EXPECT_EQ(e->SelBegin, 0);
     ev = tv::TEvent::command(cmSearchAgain);
     e->HandleEvent(ev); // "MOV" does not match with the case on
-    EXPECT_EQ(dialogs.Codes(), (std::vector<uint16_t>{dlgFind, dlgSearchFailed}));
+    EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgFind, dlgSearchFailed}));
 }
 
 struct ReplaceCase {
@@ -112,7 +112,7 @@ TEST_P(ReplaceTest, Replaces) {
     std::deque<uint16_t> answers(c.answers.begin(), c.answers.end());
     int prompts = 0;
     Editors().EditorDialogHook = [&](uint16_t dialog, void* info) -> uint16_t {
-        dialogs(dialog, info);
+        dialogs_(dialog, info);
         if (dialog == dlgReplace) {
             auto* rec = static_cast<TReplaceDialogRec*>(info);
             rec->Find = c.find;
@@ -167,7 +167,7 @@ TEST_F(EditorTest, ReplaceAllSaysNothingAtTheEnd) {
     Editors().EditFlags = efReplaceAll | efDoReplace;
     e->DoSearchReplace();
     EXPECT_EQ(e->Text(), "b");
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs_.requests.empty());
 }
 
 TEST_F(EditorTest, TabSettingsTrimTheRulerAndAnEmptyOneMovesToTheNextLine) {

@@ -84,13 +84,13 @@ TEST_P(HeapLimitEnvironmentTest, ReadsKestrelHeapLimit) {
     EXPECT_EQ(MemAvail(), GetParam().expected);
 }
 
-constexpr std::int32_t Default = static_cast<std::int32_t>(DefaultHeapLimit);
+constexpr std::int32_t kDefault = static_cast<std::int32_t>(kDefaultHeapLimit);
 
 INSTANTIATE_TEST_SUITE_P(Limits, HeapLimitEnvironmentTest,
                          ::testing::Values(LimitCase{std::nullopt, 64 * 1024 * 1024}, LimitCase{"1048576", 1048576},
-                                           LimitCase{"0", 0}, LimitCase{"", Default}, LimitCase{"abc", Default},
-                                           LimitCase{"12x", Default}, LimitCase{"-5", Default},
-                                           LimitCase{" 100", Default},
+                                           LimitCase{"0", 0}, LimitCase{"", kDefault}, LimitCase{"abc", kDefault},
+                                           LimitCase{"12x", kDefault}, LimitCase{"-5", kDefault},
+                                           LimitCase{" 100", kDefault},
                                            LimitCase{"99999999999", std::numeric_limits<std::int32_t>::max()}));
 
 TEST_F(HeapBudgetTest, AReservationIsGivenBackWhenItEnds) {

@@ -28,84 +28,84 @@ const SafeWriteOptions kUserFile{LinkHandling::WriteThrough, {}};
 
 class SafeFileWriteTest : public ::testing::Test {
 protected:
-    std::vector<std::string> Names() const { return SortedNames(dir.Path()); }
+    std::vector<std::string> Names() const { return SortedNames(dir_.Path()); }
 
-    TemporaryDirectory dir;
-    std::string target = dir.File("FILE.TXT");
+    TemporaryDirectory dir_;
+    std::string target_ = dir_.File("FILE.TXT");
 };
 
 TEST_F(SafeFileWriteTest, CreatesTheFileWithTheUsualPermissions) {
     const mode_t previous = ::umask(022);
-    const auto result = WriteFileSafely(target, "new\r\n");
+    const auto result = WriteFileSafely(target_, "new\r\n");
     ::umask(previous);
     ASSERT_EQ(result, SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "new\r\n");
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+    EXPECT_EQ(ReadFile(target_), "new\r\n");
+    EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0644));
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
 TEST_F(SafeFileWriteTest, WritesThePiecesOneAfterTheOther) {
     const std::string_view pieces[] = {"before the gap, ", "", "after it"};
-    ASSERT_EQ(WriteFileSafely(target, pieces), SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "before the gap, after it");
+    ASSERT_EQ(WriteFileSafely(target_, pieces), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target_), "before the gap, after it");
 }
 
 TEST_F(SafeFileWriteTest, ReplacesTheFileKeepingItsPermissions) {
-    WriteFile(target, "old and longer");
-    fs::permissions(target, fs::perms(0640));
-    ASSERT_EQ(WriteFileSafely(target, "new"), SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    WriteFile(target_, "old and longer");
+    fs::permissions(target_, fs::perms(0640));
+    ASSERT_EQ(WriteFileSafely(target_, "new"), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target_), "new");
+    EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0640));
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
 TEST_F(SafeFileWriteTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    WriteFile(target, "old");
+    WriteFile(target_, "old");
     SafeWriteResult result = SafeWriteResult::Written;
     {
         ScopedFileSizeLimit diskFull{16};
-        result = WriteFileSafely(target, std::string(100, 'x'));
+        result = WriteFileSafely(target_, std::string(100, 'x'));
     }
     EXPECT_EQ(result, SafeWriteResult::WriteFailed);
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(ReadFile(target_), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
 TEST_F(SafeFileWriteTest, AReadOnlyFileOrDirectoryIsLeftAlone) {
-    WriteFile(target, "old");
-    fs::permissions(target, fs::perms(0444));
-    EXPECT_EQ(WriteFileSafely(target, "new"), SafeWriteResult::CreateFailed);
-    EXPECT_EQ(ReadFile(target), "old");
+    WriteFile(target_, "old");
+    fs::permissions(target_, fs::perms(0444));
+    EXPECT_EQ(WriteFileSafely(target_, "new"), SafeWriteResult::CreateFailed);
+    EXPECT_EQ(ReadFile(target_), "old");
 
-    fs::permissions(target, fs::perms(0644));
-    fs::permissions(dir.Path(), fs::perms(0555));
-    const auto result = WriteFileSafely(target, "new");
-    fs::permissions(dir.Path(), fs::perms(0755));
+    fs::permissions(target_, fs::perms(0644));
+    fs::permissions(dir_.Path(), fs::perms(0555));
+    const auto result = WriteFileSafely(target_, "new");
+    fs::permissions(dir_.Path(), fs::perms(0755));
     EXPECT_EQ(result, SafeWriteResult::CreateFailed);
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(ReadFile(target_), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
 TEST_F(SafeFileWriteTest, AnEmptyNameOrAMissingDirectoryFails) {
     EXPECT_EQ(WriteFileSafely("", "new"), SafeWriteResult::CreateFailed);
-    EXPECT_EQ(WriteFileSafely(dir.File("no/such/FILE.TXT"), "new"), SafeWriteResult::CreateFailed);
+    EXPECT_EQ(WriteFileSafely(dir_.File("no/such/FILE.TXT"), "new"), SafeWriteResult::CreateFailed);
     EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(SafeFileWriteTest, TheOldContentsBecomeTheBackup) {
-    WriteFile(target, "old");
-    WriteFile(dir.File("FILE.BAK"), "older");
-    ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(ReadFile(dir.File("FILE.BAK")), "old");
+    WriteFile(target_, "old");
+    WriteFile(dir_.File("FILE.BAK"), "older");
+    ASSERT_EQ(WriteFileSafely(target_, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target_), "new");
+    EXPECT_EQ(ReadFile(dir_.File("FILE.BAK")), "old");
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT"}));
 }
 
 TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName) {
-    ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
+    ASSERT_EQ(WriteFileSafely(target_, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 
-    const std::string backupItself = dir.File("OLD.BAK");
+    const std::string backupItself = dir_.File("OLD.BAK");
     WriteFile(backupItself, "old");
     ASSERT_EQ(WriteFileSafely(backupItself, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
     EXPECT_EQ(ReadFile(backupItself), "new");
@@ -115,17 +115,17 @@ TEST_F(SafeFileWriteTest, ABackupNeedsAnOldFileAndAnotherName) {
 class PlantedBackupTest : public SafeFileWriteTest, public ::testing::WithParamInterface<Planted> {};
 
 TEST_P(PlantedBackupTest, TheBackupReplacesWhatIsAtItsNameWithoutOpeningIt) {
-    const std::string victim = dir.File("victim");
-    const std::string backup = dir.File("FILE.BAK");
+    const std::string victim = dir_.File("victim");
+    const std::string backup = dir_.File("FILE.BAK");
     WriteFile(victim, "victim");
-    WriteFile(target, "old");
+    WriteFile(target_, "old");
     ASSERT_TRUE(Plant(GetParam(), backup, victim));
 
     const auto written = AnswerOfCallThatMayBlock([&] {
-        return WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}) == SafeWriteResult::Written;
+        return WriteFileSafely(target_, "new", {LinkHandling::WriteThrough, ".BAK"}) == SafeWriteResult::Written;
     });
     EXPECT_EQ(written, true);
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadFile(target_), "new");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(backup)));
     EXPECT_EQ(ReadFile(backup), "old");
     EXPECT_EQ(ReadFile(victim), "victim");
@@ -150,21 +150,21 @@ class PlantedNameTest : public SafeFileWriteTest, public ::testing::WithParamInt
 
 TEST_P(PlantedNameTest, IsReplacedFollowedOrLeftAlone) {
     const PlantedCase& c = GetParam();
-    const std::string victim = dir.File("victim");
+    const std::string victim = dir_.File("victim");
     WriteFile(victim, "victim");
-    ASSERT_TRUE(Plant(c.atTheName, target, victim));
+    ASSERT_TRUE(Plant(c.atTheName, target_, victim));
 
     const auto written = AnswerOfCallThatMayBlock([&] {
-        return WriteFileSafely(target, "new", {c.links, {}}) == SafeWriteResult::Written;
+        return WriteFileSafely(target_, "new", {c.links, {}}) == SafeWriteResult::Written;
     });
     ASSERT_TRUE(written.has_value()) << "the write blocked";
     EXPECT_EQ(*written, c.result == SafeWriteResult::Written);
-    EXPECT_EQ(fs::is_symlink(target), c.nameIsALinkAfterwards);
+    EXPECT_EQ(fs::is_symlink(target_), c.nameIsALinkAfterwards);
     EXPECT_EQ(ReadFile(victim), c.victimAfterwards);
     if (c.atTheName == Planted::Pipe) {
-        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target_)));
     } else {
-        EXPECT_EQ(ReadFile(target), "new");
+        EXPECT_EQ(ReadFile(target_), "new");
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "victim"}));
 }
@@ -182,20 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SafeFileWriteTest, ALinkToAPipeIsNotFollowedIntoIt) {
-    const std::string pipe = dir.File("pipe");
+    const std::string pipe = dir_.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    fs::create_symlink(pipe, target);
-    const auto written =
-        AnswerOfCallThatMayBlock([&] { return WriteFileSafely(target, "new", kUserFile) == SafeWriteResult::Written; });
+    fs::create_symlink(pipe, target_);
+    const auto written = AnswerOfCallThatMayBlock(
+        [&] { return WriteFileSafely(target_, "new", kUserFile) == SafeWriteResult::Written; });
     EXPECT_EQ(written, false);
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(SafeFileWriteTest, ADirectoryAtTheNameStays) {
-    fs::create_directory(target);
-    EXPECT_EQ(WriteFileSafely(target, "new", kProgramFile), SafeWriteResult::CreateFailed);
-    EXPECT_EQ(WriteFileSafely(target, "new", kUserFile), SafeWriteResult::CreateFailed);
-    EXPECT_TRUE(fs::is_directory(target));
+    fs::create_directory(target_);
+    EXPECT_EQ(WriteFileSafely(target_, "new", kProgramFile), SafeWriteResult::CreateFailed);
+    EXPECT_EQ(WriteFileSafely(target_, "new", kUserFile), SafeWriteResult::CreateFailed);
+    EXPECT_TRUE(fs::is_directory(target_));
     EXPECT_EQ(Names(), std::vector<std::string>{"FILE.TXT"});
 }
 
@@ -204,9 +204,9 @@ TEST_F(SafeFileWriteTest, AFollowedLinkGetsTheTemporaryFileBesideItsTarget) {
     const std::string real = elsewhere.File("real.txt");
     WriteFile(real, "old");
     fs::permissions(real, fs::perms(0600));
-    fs::create_symlink(real, target);
-    ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
-    EXPECT_TRUE(fs::is_symlink(target));
+    fs::create_symlink(real, target_);
+    ASSERT_EQ(WriteFileSafely(target_, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
+    EXPECT_TRUE(fs::is_symlink(target_));
     EXPECT_EQ(ReadFile(real), "new");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
     EXPECT_EQ(ReadFile(elsewhere.File("real.BAK")), "old");
@@ -215,17 +215,17 @@ TEST_F(SafeFileWriteTest, AFollowedLinkGetsTheTemporaryFileBesideItsTarget) {
 }
 
 TEST_F(SafeFileWriteTest, ALinkThatLoopsIsLeftAlone) {
-    fs::create_symlink("FILE.TXT", target);
-    EXPECT_EQ(WriteFileSafely(target, "new", kUserFile), SafeWriteResult::CreateFailed);
-    EXPECT_TRUE(fs::is_symlink(target));
+    fs::create_symlink("FILE.TXT", target_);
+    EXPECT_EQ(WriteFileSafely(target_, "new", kUserFile), SafeWriteResult::CreateFailed);
+    EXPECT_TRUE(fs::is_symlink(target_));
 }
 
 TEST_F(SafeFileWriteTest, AProgramFileWithOtherHardLinksGetsANewFileOfItsOwn) {
-    WriteFile(target, "old");
-    fs::create_hard_link(target, dir.File("other"));
-    ASSERT_EQ(WriteFileSafely(target, "new", kProgramFile), SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(ReadFile(dir.File("other")), "old");
+    WriteFile(target_, "old");
+    fs::create_hard_link(target_, dir_.File("other"));
+    ASSERT_EQ(WriteFileSafely(target_, "new", kProgramFile), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target_), "new");
+    EXPECT_EQ(ReadFile(dir_.File("other")), "old");
 }
 
 // A user's file with other hard links is rewritten in place.
@@ -236,41 +236,41 @@ ino_t InodeOf(const std::string& path) {
 }
 
 TEST_F(SafeFileWriteTest, AUserFileWithOtherHardLinksIsRewrittenInPlace) {
-    WriteFile(target, "old and longer");
-    fs::create_hard_link(target, dir.File("other"));
-    const ino_t inode = InodeOf(target);
-    ASSERT_EQ(WriteFileSafely(target, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
-    EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(ReadFile(dir.File("other")), "new");
-    EXPECT_EQ(InodeOf(target), inode);
+    WriteFile(target_, "old and longer");
+    fs::create_hard_link(target_, dir_.File("other"));
+    const ino_t inode = InodeOf(target_);
+    ASSERT_EQ(WriteFileSafely(target_, "new", {LinkHandling::WriteThrough, ".BAK"}), SafeWriteResult::Written);
+    EXPECT_EQ(ReadFile(target_), "new");
+    EXPECT_EQ(ReadFile(dir_.File("other")), "new");
+    EXPECT_EQ(InodeOf(target_), inode);
     // The backup is a copy: a link to the same file would now hold the new text.
-    EXPECT_EQ(ReadFile(dir.File("FILE.BAK")), "old and longer");
+    EXPECT_EQ(ReadFile(dir_.File("FILE.BAK")), "old and longer");
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.BAK", "FILE.TXT", "other"}));
 }
 
 TEST_F(SafeFileWriteTest, ARewriteInPlaceThatFailsPutsTheOldContentsBack) {
-    WriteFile(target, "old");
-    fs::create_hard_link(target, dir.File("other"));
+    WriteFile(target_, "old");
+    fs::create_hard_link(target_, dir_.File("other"));
     SafeWriteResult result = SafeWriteResult::Written;
     {
         ScopedFileSizeLimit diskFull{16};
-        result = WriteFileSafely(target, std::string(100, 'x'), kUserFile);
+        result = WriteFileSafely(target_, std::string(100, 'x'), kUserFile);
     }
     EXPECT_EQ(result, SafeWriteResult::WriteFailed);
-    EXPECT_EQ(ReadFile(dir.File("other")), "old");
+    EXPECT_EQ(ReadFile(dir_.File("other")), "old");
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "other"}));
 }
 
 TEST_F(SafeFileWriteTest, NoRoomForTheSafetyCopyLeavesTheFileUntouched) {
-    WriteFile(target, std::string(100, 'o'));
-    fs::create_hard_link(target, dir.File("other"));
+    WriteFile(target_, std::string(100, 'o'));
+    fs::create_hard_link(target_, dir_.File("other"));
     SafeWriteResult result = SafeWriteResult::Written;
     {
         ScopedFileSizeLimit diskFull{16};
-        result = WriteFileSafely(target, "new", kUserFile);
+        result = WriteFileSafely(target_, "new", kUserFile);
     }
     EXPECT_EQ(result, SafeWriteResult::CreateFailed);
-    EXPECT_EQ(ReadFile(dir.File("other")), std::string(100, 'o'));
+    EXPECT_EQ(ReadFile(dir_.File("other")), std::string(100, 'o'));
     EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.TXT", "other"}));
 }
 

@@ -39,7 +39,7 @@ TEST(TerminalModeTest, NoTerminalNoChange) {
     ASSERT_EQ(::pipe(fds), 0);
     {
         const RawTerminalMode mode(fds[0]);
-        EXPECT_FALSE(mode.active());
+        EXPECT_FALSE(mode.Active());
     }
     ::close(fds[0]);
     ::close(fds[1]);

@@ -15,30 +15,30 @@ using testing::WriteFile;
 
 class WholeFileTest : public ::testing::Test {
 protected:
-    TemporaryDirectory dir;
-    std::string target = dir.File("KESTREL.INI");
+    TemporaryDirectory dir_;
+    std::string target_ = dir_.File("KESTREL.INI");
 };
 
 TEST_F(WholeFileTest, ReadsAllBytesOfARegularFile) {
     const std::string contents("[A]\r\nB=\0\x1A\xFF\n", 11);
-    WriteFile(target, contents);
-    const auto result = ReadWholeFile(target);
+    WriteFile(target_, contents);
+    const auto result = ReadWholeFile(target_);
     EXPECT_EQ(result.status, FileReadStatus::Read);
     EXPECT_EQ(result.bytes, contents);
 }
 
 TEST_F(WholeFileTest, TellsAMissingFileFromOneThatCannotBeRead) {
-    WriteFile(target, "x");
-    ::mkfifo(dir.File("pipe").c_str(), 0600);
+    WriteFile(target_, "x");
+    ::mkfifo(dir_.File("pipe").c_str(), 0600);
     const struct {
         std::string path;
         FileReadStatus expected;
     } cases[] = {
         {"", FileReadStatus::Missing},
-        {dir.File("absent.ini"), FileReadStatus::Missing},
-        {target + "/below-a-file", FileReadStatus::Missing},
-        {dir.Path(), FileReadStatus::Failed},
-        {dir.File("pipe"), FileReadStatus::Failed}, // must not wait for a writer
+        {dir_.File("absent.ini"), FileReadStatus::Missing},
+        {target_ + "/below-a-file", FileReadStatus::Missing},
+        {dir_.Path(), FileReadStatus::Failed},
+        {dir_.File("pipe"), FileReadStatus::Failed}, // must not wait for a writer
         {"/dev/zero", FileReadStatus::Failed},
     };
     for (const auto& c : cases) {

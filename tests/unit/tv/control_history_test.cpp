@@ -63,77 +63,77 @@ TEST(HistoryBufferTest, AFullBufferDropsTheOldestEntriesOfAnyList) {
 
 class HistoryDropDownTest : public ::testing::Test {
 protected:
-    HistoryDropDownTest() : dialog(TRect(0, 0, 50, 14), "History") {
+    HistoryDropDownTest() : dialog_(TRect(0, 0, 50, 14), "History") {
         ClearHistory();
-        line = dialog.Insert(std::make_unique<TInputLine>(TRect(3, 2, 30, 3), 40));
-        dialog.Insert(std::make_unique<THistory>(TRect(30, 2, 33, 3), line, 9));
-        other = dialog.Insert(std::make_unique<TInputLine>(TRect(3, 4, 30, 5), 40));
-        dialog.Insert(std::make_unique<TButton>(TRect(3, 10, 13, 12), "O~K~", cmOK, bfDefault));
-        dialog.SelectNext(false);
+        line_ = dialog_.Insert(std::make_unique<TInputLine>(TRect(3, 2, 30, 3), 40));
+        dialog_.Insert(std::make_unique<THistory>(TRect(30, 2, 33, 3), line_, 9));
+        other_ = dialog_.Insert(std::make_unique<TInputLine>(TRect(3, 4, 30, 5), 40));
+        dialog_.Insert(std::make_unique<TButton>(TRect(3, 10, 13, 12), "O~K~", cmOK, bfDefault));
+        dialog_.SelectNext(false);
         HistoryAdd(9, "oldest");
         HistoryAdd(9, "middle");
         HistoryAdd(9, "newest");
     }
     ~HistoryDropDownTest() override { ClearHistory(); }
 
-    ControlBench bench;
-    TDialog dialog;
-    TInputLine* line;
-    TInputLine* other;
+    ControlBench bench_;
+    TDialog dialog_;
+    TInputLine* line_;
+    TInputLine* other_;
 };
 
 TEST_F(HistoryDropDownTest, DownOpensTheListWithTheSecondEntryFocused) {
-    line->SetText("typed");
-    bench.Key(kbDown);
-    bench.Then([&] {
-        const TPoint at = line->MakeGlobal({0, 0});
+    line_->SetText("typed");
+    bench_.Key(kbDown);
+    bench_.Then([&] {
+        const TPoint at = line_->MakeGlobal({0, 0});
         // The window's frame lies one row above the input line, so the
         // entries start on the input line's own row.
-        EXPECT_EQ(bench.Row(at.y).substr(static_cast<size_t>(at.x), 8), " typed  ");
-        EXPECT_EQ(bench.Row(at.y + 1).substr(static_cast<size_t>(at.x), 8), " newest ");
-        EXPECT_EQ(bench.Row(at.y + 2).substr(static_cast<size_t>(at.x), 8), " middle ");
-        EXPECT_EQ(bench.Attr(at.x, at.y + 1), 0x2F); // the focused entry
-        EXPECT_EQ(bench.Attr(at.x, at.y), 0x1F);
-        bench.Keys({kbDown, kbEnter});
+        EXPECT_EQ(bench_.Row(at.y).substr(static_cast<size_t>(at.x), 8), " typed  ");
+        EXPECT_EQ(bench_.Row(at.y + 1).substr(static_cast<size_t>(at.x), 8), " newest ");
+        EXPECT_EQ(bench_.Row(at.y + 2).substr(static_cast<size_t>(at.x), 8), " middle ");
+        EXPECT_EQ(bench_.Attr(at.x, at.y + 1), 0x2F); // the focused entry
+        EXPECT_EQ(bench_.Attr(at.x, at.y), 0x1F);
+        bench_.Keys({kbDown, kbEnter});
     });
-    bench.Then([&] {
-        EXPECT_EQ(line->Data, "middle");
-        bench.Key(kbEnter);
+    bench_.Then([&] {
+        EXPECT_EQ(line_->Data, "middle");
+        bench_.Key(kbEnter);
     });
-    EXPECT_EQ(bench.Run(dialog), cmOK);
+    EXPECT_EQ(bench_.Run(dialog_), cmOK);
     // The text typed was recorded when the list opened.
     EXPECT_EQ(HistoryStr(9, 0), "middle");
     EXPECT_EQ(HistoryCount(9), 4);
 }
 
 TEST_F(HistoryDropDownTest, EscLeavesTheTextAlone) {
-    line->SetText("typed");
-    bench.Keys({kbDown, kbEsc, kbEsc});
-    EXPECT_EQ(bench.Run(dialog), cmCancel);
-    EXPECT_EQ(line->Data, "typed");
+    line_->SetText("typed");
+    bench_.Keys({kbDown, kbEsc, kbEsc});
+    EXPECT_EQ(bench_.Run(dialog_), cmCancel);
+    EXPECT_EQ(line_->Data, "typed");
 }
 
 TEST_F(HistoryDropDownTest, AClickOnTheIconOpensAndADoubleClickChooses) {
-    bench.Then([&] {
-        const TPoint icon = line->MakeGlobal({28, 0});
-        bench.Click(icon.x, icon.y);
+    bench_.Then([&] {
+        const TPoint icon = line_->MakeGlobal({28, 0});
+        bench_.Click(icon.x, icon.y);
     });
-    bench.Then([&] {
-        const TPoint oldest = line->MakeGlobal({2, 2});
-        bench.Click(oldest.x, oldest.y, true);
+    bench_.Then([&] {
+        const TPoint oldest = line_->MakeGlobal({2, 2});
+        bench_.Click(oldest.x, oldest.y, true);
     });
-    bench.Then([&] { bench.Key(kbEsc); });
-    bench.Run(dialog);
-    EXPECT_EQ(line->Data, "oldest");
+    bench_.Then([&] { bench_.Key(kbEsc); });
+    bench_.Run(dialog_);
+    EXPECT_EQ(line_->Data, "oldest");
 }
 
 TEST_F(HistoryDropDownTest, TheTextIsRecordedWhenTheFocusLeavesAndWhenAButtonIsPressed) {
-    bench.Keys({'o', 'n', 'e', kbTab});
-    bench.Then([&] {
+    bench_.Keys({'o', 'n', 'e', kbTab});
+    bench_.Then([&] {
         EXPECT_EQ(HistoryStr(9, 0), "one");
-        bench.Keys({kbShiftTab, 't', 'w', 'o', kbEnter});
+        bench_.Keys({kbShiftTab, 't', 'w', 'o', kbEnter});
     });
-    bench.Run(dialog);
+    bench_.Run(dialog_);
     EXPECT_EQ(HistoryStr(9, 0), "two");
 }
 

@@ -26,8 +26,8 @@ protected:
         root_ = mkdtemp(pattern);
         for (const char* name : {"beta", "alpha", ".git"}) fs::create_directory(root_ / name);
         fs::create_directory(root_ / "alpha" / "deep");
-        dir = root_.string() + "/";
-        EXPECT_EQ(::chdir(dir.c_str()), 0);
+        dir_ = root_.string() + "/";
+        EXPECT_EQ(::chdir(dir_.c_str()), 0);
     }
     ~ChDirDialogTest() override {
         EXPECT_EQ(::chdir(saved_.c_str()), 0);
@@ -36,8 +36,8 @@ protected:
 
     std::string saved_;
     fs::path root_;
-    std::string dir;
-    ControlBench bench;
+    std::string dir_;
+    ControlBench bench_;
 };
 
 TEST_F(ChDirDialogTest, TheTreeShowsThePathAndTheSubdirectories) {
@@ -50,67 +50,67 @@ TEST_F(ChDirDialogTest, TheTreeShowsThePathAndTheSubdirectories) {
     EXPECT_EQ(tree[2].Directory, "/tmp/x/");
     EXPECT_EQ(current, 2);
 
-    const std::vector<TDirEntry> here = BuildDirectoryTree(dir, current);
+    const std::vector<TDirEntry> here = BuildDirectoryTree(dir_, current);
     ASSERT_GE(here.size(), 3u);
     const std::string indent(static_cast<size_t>(2 * (current + 1)), ' ');
     EXPECT_EQ(here[static_cast<size_t>(current) + 1].Text, indent + "\xC0\xC2\xC4"
                                                                     "alpha");
     EXPECT_EQ(here[static_cast<size_t>(current) + 2].Text, indent + " \xC0\xC4"
                                                                     "beta");
-    EXPECT_EQ(here.back().Directory, dir + "beta/");
+    EXPECT_EQ(here.back().Directory, dir_ + "beta/");
 }
 
 TEST_F(ChDirDialogTest, OpensOnTheCurrentDirectory) {
     TChDirDialog d(cdHelpButton, 43);
-    EXPECT_EQ(d.DirInput->Data, dir.substr(0, dir.size() - 1));
-    bench.Then([&] {
-        EXPECT_TRUE(bench.ScreenContains(" Change Directory "));
-        EXPECT_TRUE(bench.ScreenContains("Directory name"));
-        EXPECT_TRUE(bench.ScreenContains("Directory tree"));
-        for (const char* b : {"OK", "Chdir", "Revert", "Help"}) EXPECT_TRUE(bench.ScreenContains(b)) << b;
-        bench.Key(kbEsc);
+    EXPECT_EQ(d.DirInput->Data, dir_.substr(0, dir_.size() - 1));
+    bench_.Then([&] {
+        EXPECT_TRUE(bench_.ScreenContains(" Change Directory "));
+        EXPECT_TRUE(bench_.ScreenContains("Directory name"));
+        EXPECT_TRUE(bench_.ScreenContains("Directory tree"));
+        for (const char* b : {"OK", "Chdir", "Revert", "Help"}) EXPECT_TRUE(bench_.ScreenContains(b)) << b;
+        bench_.Key(kbEsc);
     });
-    EXPECT_EQ(bench.Run(d), cmCancel);
-    EXPECT_EQ(CurrentDirectory(), dir);
+    EXPECT_EQ(bench_.Run(d), cmCancel);
+    EXPECT_EQ(CurrentDirectory(), dir_);
 }
 
 TEST_F(ChDirDialogTest, TypingADirectoryAndOkChangesTheCurrentDirectory) {
     TChDirDialog d(cdNormal, 43);
-    bench.Text("alpha/deep\r");
-    EXPECT_EQ(bench.Run(d), cmOK);
-    EXPECT_EQ(CurrentDirectory(), dir + "alpha/deep/");
+    bench_.Text("alpha/deep\r");
+    EXPECT_EQ(bench_.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir_ + "alpha/deep/");
 }
 
 TEST_F(ChDirDialogTest, AnInvalidDirectoryIsReportedAndTheDialogStays) {
     TChDirDialog d(cdNormal, 43);
-    bench.Text("missing\r");
-    bench.Then([&] {
-        EXPECT_TRUE(bench.ScreenContains("Invalid directory."));
-        bench.Keys({kbEnter, kbEsc});
+    bench_.Text("missing\r");
+    bench_.Then([&] {
+        EXPECT_TRUE(bench_.ScreenContains("Invalid directory."));
+        bench_.Keys({kbEnter, kbEsc});
     });
-    EXPECT_EQ(bench.Run(d), cmCancel);
-    EXPECT_EQ(CurrentDirectory(), dir);
+    EXPECT_EQ(bench_.Run(d), cmCancel);
+    EXPECT_EQ(CurrentDirectory(), dir_);
 }
 
 TEST_F(ChDirDialogTest, TheTreeNavigatesByKeysAndMouse) {
     TChDirDialog d(cdNormal, 43);
     const int here = d.DirList->Focused;
     // Enter in the tree is Chdir: it shows the directory without leaving.
-    bench.Keys({kbAltT, kbDown, kbEnter});
-    bench.Then([&] {
-        EXPECT_EQ(d.DirInput->Data, dir + "alpha");
-        EXPECT_EQ(d.DirList->DirectoryAt(d.DirList->Focused), dir + "alpha/");
+    bench_.Keys({kbAltT, kbDown, kbEnter});
+    bench_.Then([&] {
+        EXPECT_EQ(d.DirInput->Data, dir_ + "alpha");
+        EXPECT_EQ(d.DirList->DirectoryAt(d.DirList->Focused), dir_ + "alpha/");
         // A double click on the parent shows it.
         const TPoint parent = d.DirList->MakeGlobal({4, here - d.DirList->TopItem});
-        bench.Click(parent.x, parent.y, true);
+        bench_.Click(parent.x, parent.y, true);
     });
-    bench.Then([&] {
-        EXPECT_EQ(d.DirInput->Data, dir.substr(0, dir.size() - 1));
-        bench.Key(kbAltR); // Revert
-        bench.Keys({kbAltN, kbEnter});
+    bench_.Then([&] {
+        EXPECT_EQ(d.DirInput->Data, dir_.substr(0, dir_.size() - 1));
+        bench_.Key(kbAltR); // Revert
+        bench_.Keys({kbAltN, kbEnter});
     });
-    EXPECT_EQ(bench.Run(d), cmOK);
-    EXPECT_EQ(CurrentDirectory(), dir);
+    EXPECT_EQ(bench_.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir_);
 }
 
 } // namespace

@@ -89,23 +89,24 @@ protected:
     FileDialogTest() {
         char pattern[] = "/tmp/kestrel-filedlg-XXXXXX";
         dir_ = mkdtemp(pattern);
-        dir = dir_.string() + "/";
-        for (const char* name : {"zeta.asm", "BOOT.ASM", "notes.txt", ".hidden.asm"}) std::ofstream(dir + name) << "x";
-        fs::create_directory(dir + "src");
-        fs::create_directory(dir + "Lib");
-        std::ofstream(dir + "src/inner.asm") << "x";
+        prefix_ = dir_.string() + "/";
+        for (const char* name : {"zeta.asm", "BOOT.ASM", "notes.txt", ".hidden.asm"})
+            std::ofstream(prefix_ + name) << "x";
+        fs::create_directory(prefix_ + "src");
+        fs::create_directory(prefix_ + "Lib");
+        std::ofstream(prefix_ + "src/inner.asm") << "x";
     }
     ~FileDialogTest() override { fs::remove_all(dir_); }
 
     std::vector<std::string> Listed(const TFileDialog& d) { return d.FileList->List(); }
 
     fs::path dir_;
-    std::string dir;
-    ControlBench bench;
+    std::string prefix_;
+    ControlBench bench_;
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesInAnyCaseThenDirectories) {
-    const TFileCollection files = ReadFileEntries(dir, "*.ASM");
+    const TFileCollection files = ReadFileEntries(prefix_, "*.ASM");
     std::vector<std::string> names;
     for (const TSearchRec& r : files) names.push_back(r.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"BOOT.ASM", "zeta.asm", "Lib", "src", ".."}));
@@ -120,35 +121,35 @@ TEST_F(FileDialogTest, TheRootHasNoParentEntry) {
 }
 
 TEST_F(FileDialogTest, OpensOnTheWildcardsDirectoryWithTheWildcardTyped) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton | fdHelpButton, 41);
-    EXPECT_EQ(d.Directory, dir);
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton | fdHelpButton, 41);
+    EXPECT_EQ(d.Directory, prefix_);
     EXPECT_EQ(d.WildCard, "*.ASM");
-    EXPECT_EQ(d.FileName->Data, dir + "*.ASM");
+    EXPECT_EQ(d.FileName->Data, prefix_ + "*.ASM");
     EXPECT_EQ(Listed(d), (std::vector<std::string>{"BOOT.ASM", "zeta.asm", "Lib/", "src/", "../"}));
-    EXPECT_EQ(d.InfoPane->Path, dir + "*.ASM");
+    EXPECT_EQ(d.InfoPane->Path, prefix_ + "*.ASM");
 }
 
 TEST_F(FileDialogTest, ShowsItsControlsAndButtons) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton | fdHelpButton, 41);
-    bench.Then([&] {
-        EXPECT_TRUE(bench.ScreenContains(" Open file "));
-        EXPECT_TRUE(bench.ScreenContains(" Name"));
-        EXPECT_TRUE(bench.ScreenContains(" Files"));
-        EXPECT_TRUE(bench.ScreenContains("Open"));
-        EXPECT_TRUE(bench.ScreenContains("Cancel"));
-        EXPECT_TRUE(bench.ScreenContains("Help"));
-        EXPECT_TRUE(bench.ScreenContains(" BOOT.ASM"));
-        EXPECT_TRUE(bench.ScreenContains(" src/"));
-        bench.Key(kbEsc);
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton | fdHelpButton, 41);
+    bench_.Then([&] {
+        EXPECT_TRUE(bench_.ScreenContains(" Open file "));
+        EXPECT_TRUE(bench_.ScreenContains(" Name"));
+        EXPECT_TRUE(bench_.ScreenContains(" Files"));
+        EXPECT_TRUE(bench_.ScreenContains("Open"));
+        EXPECT_TRUE(bench_.ScreenContains("Cancel"));
+        EXPECT_TRUE(bench_.ScreenContains("Help"));
+        EXPECT_TRUE(bench_.ScreenContains(" BOOT.ASM"));
+        EXPECT_TRUE(bench_.ScreenContains(" src/"));
+        bench_.Key(kbEsc);
     });
-    EXPECT_EQ(bench.Run(d), cmCancel);
+    EXPECT_EQ(bench_.Run(d), cmCancel);
 }
 
 TEST_F(FileDialogTest, TypingAFileNameGivesItsFullPath) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text("zeta.asm\r");
-    EXPECT_EQ(bench.Run(d), cmFileOpen);
-    EXPECT_EQ(d.GetFileName(), dir + "zeta.asm");
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Text("zeta.asm\r");
+    EXPECT_EQ(bench_.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), prefix_ + "zeta.asm");
 }
 
 struct DefaultExtensionCase {
@@ -157,7 +158,7 @@ struct DefaultExtensionCase {
 };
 
 TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheWildcardsOne) {
-    TFileDialog d(dir + "*.ASM", "Save", "~N~ame", fdOKButton | fdNoLoadDir, 41);
+    TFileDialog d(prefix_ + "*.ASM", "Save", "~N~ame", fdOKButton | fdNoLoadDir, 41);
     const DefaultExtensionCase cases[] = {
         {"BOOT", "BOOT.ASM"},                       // existing files, whatever the wildcard's case
         {"zeta", "zeta.asm"}, {"boot", "boot.asm"}, // the name typed is never changed in case
@@ -166,83 +167,83 @@ TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheWildcardsOne) {
     };
     for (const DefaultExtensionCase& c : cases) {
         d.FileName->SetText(c.typed);
-        EXPECT_EQ(d.GetFileName(), dir + c.expected) << c.typed;
+        EXPECT_EQ(d.GetFileName(), prefix_ + c.expected) << c.typed;
     }
 }
 
 TEST_F(FileDialogTest, TypingADirectoryOrAWildcardListsIt) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text("src\r");
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir + "src/");
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Text("src\r");
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, prefix_ + "src/");
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"inner.asm", "../"}));
         // The list has the focus now and the name shows its first entry.
         EXPECT_EQ(d.FileName->Data, "inner.asm");
-        bench.Key(kbAltN);
-        bench.Text("../*.txt\r");
+        bench_.Key(kbAltN);
+        bench_.Text("../*.txt\r");
     });
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir);
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, prefix_);
         EXPECT_EQ(d.WildCard, "*.txt");
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"notes.txt", "Lib/", "src/", "../"}));
-        bench.Key(kbEsc);
+        bench_.Key(kbEsc);
     });
-    EXPECT_EQ(bench.Run(d), cmCancel);
+    EXPECT_EQ(bench_.Run(d), cmCancel);
 }
 
 TEST_F(FileDialogTest, TheListIsWalkedByKeys) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
     // Files list: BOOT.ASM zeta.asm Lib/ src/ ../ in two columns of eight.
-    bench.Keys({kbAltF, kbDown, kbDown, kbDown, kbEnter});
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir + "src/");
-        bench.Keys({kbDown, kbEnter}); // "../"
+    bench_.Keys({kbAltF, kbDown, kbDown, kbDown, kbEnter});
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, prefix_ + "src/");
+        bench_.Keys({kbDown, kbEnter}); // "../"
     });
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir);
-        bench.Keys({'z', kbEnter}); // typing finds "zeta.asm"
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, prefix_);
+        bench_.Keys({'z', kbEnter}); // typing finds "zeta.asm"
     });
-    EXPECT_EQ(bench.Run(d), cmFileOpen);
-    EXPECT_EQ(d.GetFileName(), dir + "zeta.asm");
+    EXPECT_EQ(bench_.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), prefix_ + "zeta.asm");
 }
 
 TEST_F(FileDialogTest, TheListIsWalkedByMouse) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Then([&] {
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Then([&] {
         const TPoint src = d.FileList->MakeGlobal({2, 3});
-        bench.Click(src.x, src.y, true);
+        bench_.Click(src.x, src.y, true);
     });
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir + "src/");
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, prefix_ + "src/");
         const TPoint inner = d.FileList->MakeGlobal({2, 0});
-        bench.Click(inner.x, inner.y, true);
+        bench_.Click(inner.x, inner.y, true);
     });
-    EXPECT_EQ(bench.Run(d), cmOK);
-    EXPECT_EQ(d.GetFileName(), dir + "src/inner.asm");
+    EXPECT_EQ(bench_.Run(d), cmOK);
+    EXPECT_EQ(d.GetFileName(), prefix_ + "src/inner.asm");
 }
 
 TEST_F(FileDialogTest, TheInfoPaneShowsTheFocusedEntry) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Keys({kbAltF, kbDown});
-    bench.Then([&] {
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Keys({kbAltF, kbDown});
+    bench_.Then([&] {
         EXPECT_EQ(d.InfoPane->FileBlock.Name, "zeta.asm");
         const TPoint pane = d.InfoPane->MakeGlobal({0, 1});
-        const std::string row = bench.Row(pane.y);
+        const std::string row = bench_.Row(pane.y);
         EXPECT_NE(row.find(" zeta.asm "), std::string::npos);
         EXPECT_NE(row.find(" 1 "), std::string::npos);
-        bench.Key(kbEsc);
+        bench_.Key(kbEsc);
     });
-    bench.Run(d);
+    bench_.Run(d);
 }
 
 TEST_F(FileDialogTest, AMissingDirectoryIsReported) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text("nowhere/*.asm\r");
-    bench.Then([&] {
-        EXPECT_TRUE(bench.ScreenContains("Invalid drive or directory."));
-        bench.Keys({kbEnter, kbEsc});
+    TFileDialog d(prefix_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Text("nowhere/*.asm\r");
+    bench_.Then([&] {
+        EXPECT_TRUE(bench_.ScreenContains("Invalid drive or directory."));
+        bench_.Keys({kbEnter, kbEsc});
     });
-    EXPECT_EQ(bench.Run(d), cmCancel);
+    EXPECT_EQ(bench_.Run(d), cmCancel);
 }
 
 TEST(FileTimeTest, FormatsAsMonthDayYearAndTwelveHourTime) {

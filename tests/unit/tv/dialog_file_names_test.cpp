@@ -41,11 +41,11 @@ protected:
     FileNamesDialogTest() : saved_(CurrentDirectory()) {
         char pattern[] = "/tmp/kestrel-names-XXXXXX";
         root_ = mkdtemp(pattern);
-        dir = root_.string() + "/";
-        for (const char* name : {kGruesse, kJapanese, "zeta.asm"}) std::ofstream(dir + name) << "x";
-        fs::create_directory(dir + kUebung);
-        std::ofstream(dir + kUebung + "/" + kGruesse) << "xy";
-        EXPECT_EQ(::chdir(dir.c_str()), 0);
+        dir_ = root_.string() + "/";
+        for (const char* name : {kGruesse, kJapanese, "zeta.asm"}) std::ofstream(dir_ + name) << "x";
+        fs::create_directory(dir_ + kUebung);
+        std::ofstream(dir_ + kUebung + "/" + kGruesse) << "xy";
+        EXPECT_EQ(::chdir(dir_.c_str()), 0);
     }
     ~FileNamesDialogTest() override {
         EXPECT_EQ(::chdir(saved_.c_str()), 0);
@@ -54,88 +54,88 @@ protected:
 
     std::string saved_;
     fs::path root_;
-    std::string dir;
-    ControlBench bench;
+    std::string dir_;
+    ControlBench bench_;
 };
 
 TEST_F(FileNamesDialogTest, TheListShowsNamesInTheScreensCharacters) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    TFileDialog d(dir_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
     EXPECT_EQ(d.FileList->List(), (std::vector<std::string>{kGruesseShown, "zeta.asm", kJapaneseShown,
                                                             std::string(kUebungShown) + "/", "../"}));
-    bench.Then([&] {
-        EXPECT_TRUE(bench.ScreenContains(kGruesseShown));
-        EXPECT_TRUE(bench.ScreenContains(kJapaneseShown));
-        bench.Key(kbEsc);
+    bench_.Then([&] {
+        EXPECT_TRUE(bench_.ScreenContains(kGruesseShown));
+        EXPECT_TRUE(bench_.ScreenContains(kJapaneseShown));
+        bench_.Key(kbEsc);
     });
-    bench.Run(d);
+    bench_.Run(d);
 }
 
 TEST_F(FileNamesDialogTest, ANameTypedInTheScreensCharactersIsTheFileOnDisk) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text("gr\xC3\xBC\xC3\x9F"
-               "e\r"); // typed at a UTF-8 terminal, without the extension
-    EXPECT_EQ(bench.Run(d), cmFileOpen);
-    EXPECT_EQ(d.GetFileName(), dir + kGruesse);
+    TFileDialog d(dir_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Text("gr\xC3\xBC\xC3\x9F"
+                "e\r"); // typed at a UTF-8 terminal, without the extension
+    EXPECT_EQ(bench_.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + kGruesse);
 }
 
 TEST_F(FileNamesDialogTest, ANameWithoutGlyphsOpensWhenChosenFromTheList) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Keys({kbAltF, kbDown, kbDown});
-    bench.Then([&] {
+    TFileDialog d(dir_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Keys({kbAltF, kbDown, kbDown});
+    bench_.Then([&] {
         EXPECT_EQ(d.FileName->Data, kJapaneseShown);
-        bench.Key(kbEnter);
+        bench_.Key(kbEnter);
     });
-    EXPECT_EQ(bench.Run(d), cmFileOpen);
-    EXPECT_EQ(d.GetFileName(), dir + kJapanese);
+    EXPECT_EQ(bench_.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + kJapanese);
 }
 
 TEST_F(FileNamesDialogTest, ADirectoryIsEnteredAndItsFilesShownAndChosen) {
-    TFileDialog d(dir + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
-    bench.Text(std::string(kUebung) + "\r");
-    bench.Then([&] {
-        EXPECT_EQ(d.Directory, dir + kUebung + "/");
+    TFileDialog d(dir_ + "*.ASM", "Open file", "~N~ame", fdOpenButton, 41);
+    bench_.Text(std::string(kUebung) + "\r");
+    bench_.Then([&] {
+        EXPECT_EQ(d.Directory, dir_ + kUebung + "/");
         EXPECT_EQ(d.FileList->List(), (std::vector<std::string>{kGruesseShown, "../"}));
         // The info pane shows the directory and the focused file as the screen can.
         EXPECT_EQ(d.InfoPane->FileBlock.Name, kGruesse);
         const TPoint pane = d.InfoPane->MakeGlobal({0, 0});
-        EXPECT_NE(bench.Row(pane.y).find(std::string(kUebungShown) + "/*.ASM"), std::string::npos);
-        EXPECT_NE(bench.Row(pane.y + 1).find(std::string(" ") + kGruesseShown + " "), std::string::npos);
-        bench.Key(kbEnter);
+        EXPECT_NE(bench_.Row(pane.y).find(std::string(kUebungShown) + "/*.ASM"), std::string::npos);
+        EXPECT_NE(bench_.Row(pane.y + 1).find(std::string(" ") + kGruesseShown + " "), std::string::npos);
+        bench_.Key(kbEnter);
     });
-    EXPECT_EQ(bench.Run(d), cmFileOpen);
-    EXPECT_EQ(d.GetFileName(), dir + kUebung + "/" + kGruesse);
+    EXPECT_EQ(bench_.Run(d), cmFileOpen);
+    EXPECT_EQ(d.GetFileName(), dir_ + kUebung + "/" + kGruesse);
 }
 
 TEST_F(FileNamesDialogTest, ThePathGivenToTheDialogIsShownAndAnsweredUnchanged) {
-    TFileDialog d(dir + "*.ASM", "Save file as", "~N~ame", fdOKButton, 41);
+    TFileDialog d(dir_ + "*.ASM", "Save file as", "~N~ame", fdOKButton, 41);
     std::vector<std::byte> record(d.DataSize());
-    const std::string path = dir + kJapanese;
+    const std::string path = dir_ + kJapanese;
     std::memcpy(record.data(), path.c_str(), path.size() + 1);
     d.SetData(record);
-    EXPECT_EQ(d.FileName->Data, dir + kJapaneseShown);
+    EXPECT_EQ(d.FileName->Data, dir_ + kJapaneseShown);
     EXPECT_EQ(d.GetFileName(), path);
     // Once edited, the text is read as typed.
     d.FileName->SetText(std::string(kUebungShown) + "/x.asm");
-    EXPECT_EQ(d.GetFileName(), dir + kUebung + "/x.asm");
+    EXPECT_EQ(d.GetFileName(), dir_ + kUebung + "/x.asm");
 }
 
 TEST_F(FileNamesDialogTest, TheDirectoryTreeShowsNamesAndChangesIntoThem) {
     TChDirDialog d(cdNormal, 43);
     EXPECT_TRUE(d.DirList->List().back().ends_with(kUebungShown));
-    bench.Keys({kbAltT, kbEnd, kbEnter}); // Chdir to the last entry, then OK
-    bench.Then([&] {
-        EXPECT_EQ(d.DirInput->Path(), dir + kUebung);
-        bench.Key(kbAltK);
+    bench_.Keys({kbAltT, kbEnd, kbEnter}); // Chdir to the last entry, then OK
+    bench_.Then([&] {
+        EXPECT_EQ(d.DirInput->Path(), dir_ + kUebung);
+        bench_.Key(kbAltK);
     });
-    EXPECT_EQ(bench.Run(d), cmOK);
-    EXPECT_EQ(CurrentDirectory(), dir + kUebung + "/");
+    EXPECT_EQ(bench_.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir_ + kUebung + "/");
 }
 
 TEST_F(FileNamesDialogTest, ADirectoryTypedInTheScreensCharactersIsChangedInto) {
     TChDirDialog d(cdNormal, 43);
-    bench.Text(std::string("\xC3\x9C") + "bung\r");
-    EXPECT_EQ(bench.Run(d), cmOK);
-    EXPECT_EQ(CurrentDirectory(), dir + kUebung + "/");
+    bench_.Text(std::string("\xC3\x9C") + "bung\r");
+    EXPECT_EQ(bench_.Run(d), cmOK);
+    EXPECT_EQ(CurrentDirectory(), dir_ + kUebung + "/");
 }
 
 } // namespace

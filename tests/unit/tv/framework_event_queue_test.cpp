@@ -9,21 +9,21 @@ namespace {
 
 class EventQueueTest : public ::testing::Test {
 protected:
-    EventQueueTest() : queue(screen) {
-        queue.SetClock([this] { return now; });
+    EventQueueTest() : queue_(screen_) {
+        queue_.SetClock([this] { return now_; });
     }
     TEvent Next() {
         bool resized = false;
-        return queue.GetEvent(0, resized);
+        return queue_.GetEvent(0, resized);
     }
-    THeadlessScreen screen;
-    TEventQueue queue;
-    std::chrono::milliseconds now{1000};
+    THeadlessScreen screen_;
+    TEventQueue queue_;
+    std::chrono::milliseconds now_{1000};
 };
 
 TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen_.pushMouse({3, 4}, mbLeftButton);
+    screen_.pushMouse({3, 4}, 0);
     TEvent down = Next();
     EXPECT_EQ(down.what, evMouseDown);
     EXPECT_EQ(down.mouse.where, (TPoint{3, 4}));
@@ -32,47 +32,47 @@ TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
 }
 
 TEST_F(EventQueueTest, SecondClickSoonAtTheSamePlaceIsADoubleClick) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen_.pushMouse({3, 4}, mbLeftButton);
+    screen_.pushMouse({3, 4}, 0);
     Next();
     Next();
-    now += std::chrono::milliseconds(200);
-    screen.pushMouse({3, 4}, mbLeftButton);
+    now_ += std::chrono::milliseconds(200);
+    screen_.pushMouse({3, 4}, mbLeftButton);
     TEvent second = Next();
     EXPECT_EQ(second.what, evMouseDown);
     EXPECT_TRUE(second.mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, SlowOrDistantSecondClickIsNot) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen_.pushMouse({3, 4}, mbLeftButton);
+    screen_.pushMouse({3, 4}, 0);
     Next();
     Next();
-    now += std::chrono::milliseconds(2000);
-    screen.pushMouse({3, 4}, mbLeftButton);
+    now_ += std::chrono::milliseconds(2000);
+    screen_.pushMouse({3, 4}, mbLeftButton);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
-    screen.pushMouse({3, 4}, 0);
+    screen_.pushMouse({3, 4}, 0);
     Next();
-    now += std::chrono::milliseconds(100);
-    screen.pushMouse({9, 4}, mbLeftButton);
+    now_ += std::chrono::milliseconds(100);
+    screen_.pushMouse({9, 4}, mbLeftButton);
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
-    screen.pushMouse({1, 1}, mbLeftButton);
+    screen_.pushMouse({1, 1}, mbLeftButton);
     EXPECT_EQ(Next().what, evMouseDown);
     EXPECT_EQ(Next().what, evNothing);
-    now += TEventQueue::RepeatDelay + std::chrono::milliseconds(1);
+    now_ += TEventQueue::RepeatDelay + std::chrono::milliseconds(1);
     TEvent e = Next();
     EXPECT_EQ(e.what, evMouseAuto);
     EXPECT_EQ(e.mouse.where, (TPoint{1, 1}));
 }
 
 TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
-    screen.pushMouse({1, 1}, mbLeftButton);
-    screen.pushMouse({5, 2}, mbLeftButton);
+    screen_.pushMouse({1, 1}, mbLeftButton);
+    screen_.pushMouse({5, 2}, mbLeftButton);
     Next();
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
@@ -81,7 +81,7 @@ TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
 }
 
 TEST_F(EventQueueTest, KeysPassThroughWithTheirShiftState) {
-    screen.pushKey(0x4B00, kbLeftShift);
+    screen_.pushKey(0x4B00, kbLeftShift);
     TEvent e = Next();
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(e.keyDown.keyCode, 0x4B00);

@@ -48,88 +48,88 @@ class GroupMutationTest : public ::testing::Test {
 protected:
     // Six views, as six modified windows on a desktop; the first inserted is
     // at the back.
-    GroupMutationTest() : group({0, 0, 80, 25}) {
+    GroupMutationTest() : group_({0, 0, 80, 25}) {
         for (int i = 0; i < 6; ++i)
-            actors.push_back(group.Insert(std::make_unique<Actor>(log, "w" + std::to_string(i))));
+            actors_.push_back(group_.Insert(std::make_unique<Actor>(log_, "w" + std::to_string(i))));
     }
     ~GroupMutationTest() override { TViewGraveyard::Empty(); }
 
     // Many views at once, so the group's storage has to grow and move.
     void InsertMany(int n) {
-        for (int i = 0; i < n; ++i) group.Insert(std::make_unique<TView>(TRect{0, 0, 1, 1}));
+        for (int i = 0; i < n; ++i) group_.Insert(std::make_unique<TView>(TRect{0, 0, 1, 1}));
     }
     void Broadcast() {
         TEvent e;
         e.what = evBroadcast;
         e.message.command = cmReceivedFocus;
-        group.HandleEvent(e);
+        group_.HandleEvent(e);
     }
 
-    std::vector<std::string> log;
-    TGroup group;
-    std::vector<Actor*> actors;
+    std::vector<std::string> log_;
+    TGroup group_;
+    std::vector<Actor*> actors_;
 };
 
 TEST_F(GroupMutationTest, ValidSurvivesAModalBoxShownByEachView) {
     // Each view shows a box lent to the group for the time of its question,
     // as the save prompt on exit does.
-    for (Actor* a : actors)
+    for (Actor* a : actors_)
         a->onValid = [&](Actor*) {
             TView box({0, 0, 10, 3});
-            group.ExecView(&box);
+            group_.ExecView(&box);
             InsertMany(40);
         };
-    EXPECT_TRUE(group.Valid(cmQuit));
-    EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w3", "w2", "w1", "w0"}));
+    EXPECT_TRUE(group_.Valid(cmQuit));
+    EXPECT_EQ(log_, (std::vector<std::string>{"w5", "w4", "w3", "w2", "w1", "w0"}));
 }
 
 TEST_F(GroupMutationTest, ValidSurvivesViewsClosingThemselvesAndOthers) {
-    actors[4]->onValid = [&](Actor* self) {
-        self->Destroy();      // buried until the event is over
-        actors[3]->Destroy(); // not asked any more
+    actors_[4]->onValid = [&](Actor* self) {
+        self->Destroy();       // buried until the event is over
+        actors_[3]->Destroy(); // not asked any more
     };
-    actors[2]->onValid = [&](Actor*) { group.Remove(actors[0]); }; // handed back and freed at once
-    EXPECT_TRUE(group.Valid(cmQuit));
-    EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w2", "w1"}));
+    actors_[2]->onValid = [&](Actor*) { group_.Remove(actors_[0]); }; // handed back and freed at once
+    EXPECT_TRUE(group_.Valid(cmQuit));
+    EXPECT_EQ(log_, (std::vector<std::string>{"w5", "w4", "w2", "w1"}));
 }
 
 TEST_F(GroupMutationTest, AViewRefusingStopsTheWalkEvenAfterInsertions) {
-    actors[3]->onValid = [&](Actor*) { InsertMany(40); };
-    actors[3]->answer = false;
-    EXPECT_FALSE(group.Valid(cmQuit));
-    EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w3"}));
+    actors_[3]->onValid = [&](Actor*) { InsertMany(40); };
+    actors_[3]->answer = false;
+    EXPECT_FALSE(group_.Valid(cmQuit));
+    EXPECT_EQ(log_, (std::vector<std::string>{"w5", "w4", "w3"}));
 }
 
 TEST_F(GroupMutationTest, ABroadcastThatOpensAndClosesViewsReachesEachOldViewOnce) {
-    actors[5]->onBroadcast = [&](Actor*) { InsertMany(40); };
-    actors[3]->onBroadcast = [&](Actor* self) { self->Destroy(); };
-    actors[2]->onBroadcast = [&](Actor*) { group.Remove(actors[1]); };
+    actors_[5]->onBroadcast = [&](Actor*) { InsertMany(40); };
+    actors_[3]->onBroadcast = [&](Actor* self) { self->Destroy(); };
+    actors_[2]->onBroadcast = [&](Actor*) { group_.Remove(actors_[1]); };
     Broadcast();
-    EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w3", "w2", "w0"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"w5", "w4", "w3", "w2", "w0"}));
 }
 
 TEST_F(GroupMutationTest, AViewFreedAndReplacedAtTheSameAddressIsNotVisited) {
     // The second view frees the third; a new view may take its memory. The
     // walk must not mistake the newcomer for the view it was going to visit.
-    actors[4]->onBroadcast = [&](Actor*) {
-        group.Remove(actors[3]);
-        auto fresh = std::make_unique<Actor>(log, "new");
-        group.InsertBefore(std::move(fresh), nullptr);
+    actors_[4]->onBroadcast = [&](Actor*) {
+        group_.Remove(actors_[3]);
+        auto fresh = std::make_unique<Actor>(log_, "new");
+        group_.InsertBefore(std::move(fresh), nullptr);
     };
     Broadcast();
-    EXPECT_EQ(log, (std::vector<std::string>{"w5", "w4", "w2", "w1", "w0"}));
-    EXPECT_EQ(std::count(log.begin(), log.end(), "new"), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "w3"), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"w5", "w4", "w2", "w1", "w0"}));
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "new"), 0);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "w3"), 0);
 }
 
 TEST_F(GroupMutationTest, FirstThatSurvivesATestThatInserts) {
     int asked = 0;
-    TView* found = group.FirstThat([&](TView* v) {
+    TView* found = group_.FirstThat([&](TView* v) {
         ++asked;
         InsertMany(20);
-        return v == actors[1];
+        return v == actors_[1];
     });
-    EXPECT_EQ(found, actors[1]);
+    EXPECT_EQ(found, actors_[1]);
     EXPECT_EQ(asked, 5);
 }
 

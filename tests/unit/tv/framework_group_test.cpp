@@ -36,73 +36,73 @@ private:
 
 class GroupTest : public ::testing::Test {
 protected:
-    GroupTest() : group({0, 0, 40, 10}) {
-        group.State |= sfFocused | sfSelected;
-        a = group.Insert(std::make_unique<Probe>(TRect{0, 0, 5, 1}, log, "a"));
-        b = group.Insert(std::make_unique<Probe>(TRect{0, 1, 5, 2}, log, "b"));
-        c = group.Insert(std::make_unique<Probe>(TRect{0, 2, 5, 3}, log, "c"));
+    GroupTest() : group_({0, 0, 40, 10}) {
+        group_.State |= sfFocused | sfSelected;
+        a_ = group_.Insert(std::make_unique<Probe>(TRect{0, 0, 5, 1}, log_, "a"));
+        b_ = group_.Insert(std::make_unique<Probe>(TRect{0, 1, 5, 2}, log_, "b"));
+        c_ = group_.Insert(std::make_unique<Probe>(TRect{0, 2, 5, 3}, log_, "c"));
     }
-    std::vector<std::string> log;
-    TGroup group;
-    Probe* a;
-    Probe* b;
-    Probe* c;
+    std::vector<std::string> log_;
+    TGroup group_;
+    Probe* a_;
+    Probe* b_;
+    Probe* c_;
 };
 
 TEST_F(GroupTest, TheFirstInsertedControlIsCurrentAndTabOrderIsInsertionOrder) {
-    EXPECT_EQ(group.Current, a);
-    group.SelectNext(false);
-    EXPECT_EQ(group.Current, b);
-    group.SelectNext(false);
-    EXPECT_EQ(group.Current, c);
-    group.SelectNext(false);
-    EXPECT_EQ(group.Current, a);
-    group.SelectNext(true);
-    EXPECT_EQ(group.Current, c);
+    EXPECT_EQ(group_.Current, a_);
+    group_.SelectNext(false);
+    EXPECT_EQ(group_.Current, b_);
+    group_.SelectNext(false);
+    EXPECT_EQ(group_.Current, c_);
+    group_.SelectNext(false);
+    EXPECT_EQ(group_.Current, a_);
+    group_.SelectNext(true);
+    EXPECT_EQ(group_.Current, c_);
 }
 
 TEST_F(GroupTest, KeysGoToTheFocusedViewOnly) {
-    b->Select();
+    b_->Select();
     TEvent e = TEvent::key('x');
-    group.HandleEvent(e);
-    EXPECT_EQ(log, std::vector<std::string>{"b"});
-    EXPECT_TRUE(b->GetState(sfFocused));
-    EXPECT_FALSE(a->GetState(sfFocused));
+    group_.HandleEvent(e);
+    EXPECT_EQ(log_, std::vector<std::string>{"b"});
+    EXPECT_TRUE(b_->GetState(sfFocused));
+    EXPECT_FALSE(a_->GetState(sfFocused));
 }
 
 TEST_F(GroupTest, DisabledAndHiddenViewsAreSkippedByTab) {
-    b->SetState(sfDisabled, true);
-    group.SelectNext(false);
-    EXPECT_EQ(group.Current, c);
-    c->Hide();
-    EXPECT_EQ(group.Current, a); // hiding the current view moves the focus
+    b_->SetState(sfDisabled, true);
+    group_.SelectNext(false);
+    EXPECT_EQ(group_.Current, c_);
+    c_->Hide();
+    EXPECT_EQ(group_.Current, a_); // hiding the current view moves the focus
 }
 
 TEST_F(GroupTest, DataRecordsFollowInsertionOrder) {
     const std::byte in[3] = {std::byte{1}, std::byte{2}, std::byte{3}};
-    group.SetData(in);
-    EXPECT_EQ(a->value, std::byte{1});
-    EXPECT_EQ(c->value, std::byte{3});
-    c->value = std::byte{9};
+    group_.SetData(in);
+    EXPECT_EQ(a_->value, std::byte{1});
+    EXPECT_EQ(c_->value, std::byte{3});
+    c_->value = std::byte{9};
     std::byte out[3] = {};
-    ASSERT_EQ(group.DataSize(), 3u);
-    group.GetData(out);
+    ASSERT_EQ(group_.DataSize(), 3u);
+    group_.GetData(out);
     EXPECT_EQ(out[2], std::byte{9});
 }
 
 TEST_F(GroupTest, RemoveHandsOwnershipBack) {
-    auto owned = group.Remove(b);
+    auto owned = group_.Remove(b_);
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->Owner, nullptr);
-    EXPECT_EQ(group.Count(), 2u);
-    EXPECT_EQ(group.IndexOf(b), -1);
+    EXPECT_EQ(group_.Count(), 2u);
+    EXPECT_EQ(group_.IndexOf(b_), -1);
 }
 
 TEST_F(GroupTest, MakeFirstChangesTheZOrder) {
-    EXPECT_EQ(group.First(), c);
-    a->MakeFirst();
-    EXPECT_EQ(group.First(), a);
-    EXPECT_EQ(group.Last(), b);
+    EXPECT_EQ(group_.First(), c_);
+    a_->MakeFirst();
+    EXPECT_EQ(group_.First(), a_);
+    EXPECT_EQ(group_.Last(), b_);
 }
 
 TEST(PaletteTest, ColoursMapThroughTheOwnerChain) {

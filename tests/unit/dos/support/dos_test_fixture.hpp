@@ -25,17 +25,17 @@ protected:
     // does not assemble or does not end by itself.
     ProgramExit RunBody(std::string_view body, std::string_view parameters = {}) {
         std::string error;
-        if (!runner.Build(DosProgram(body), error)) {
+        if (!runner_.Build(DosProgram(body), error)) {
             ADD_FAILURE() << "nasm: " << error;
             return {};
         }
-        const RunOutcome outcome = runner.Run(parameters);
+        const RunOutcome outcome = runner_.Run(parameters);
         EXPECT_FALSE(outcome.timedOut) << "the program did not end";
         return outcome.exit;
     }
 
-    MachineRunner runner;
-    FakeConsole& console = runner.console;
+    MachineRunner runner_;
+    FakeConsole& console_ = runner_.console;
 };
 
 } // namespace kestrel::dos::test
