@@ -28,7 +28,7 @@ using kestrel::testing::kJapaneseShown;
 constexpr const char* kPruefung = "pr\xC3\xBC"
                                   "fung.asm";
 
-void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::command(cmd)); }
+void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::Command(cmd)); }
 
 std::string CurrentFileName() {
     auto* w = dynamic_cast<TSourceWindow*>(tv::TProgram::DeskTop->Current);
@@ -61,14 +61,14 @@ TEST_F(FileNamesUiTest, OpenListsNamesAsTheScreenShowsThemAndOpensTypedAndChosen
     ui.Start();
     ui.Then([&] { ui.Press(tv::kbF3); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().ScreenText();
+        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().ScreenText();
         ui.Type("gr\xC3\xBC\xC3\x9F"
                 "e\r");
     });
     ui.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kGruesse));
-        EXPECT_TRUE(ui.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui.Screen().ScreenText();
         ui.Press(tv::kbF3);
     });
     ui.Then([&] {
@@ -96,8 +96,8 @@ TEST_F(FileNamesUiTest, ClosedFilesAreReopenedAndKeptInTheSettingsAsUtf8) {
     ui.Then([&] { ui.Press(tv::kbAltF); });
     ui.Then([&] { ui.Press('r'); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains(kGruesseShown)) << ui.Screen().ScreenText();
+        EXPECT_TRUE(ui.ScreenContains(kJapaneseShown)) << ui.Screen().ScreenText();
         ui.Press('2');
     });
     ui.Then([&] {
@@ -137,7 +137,7 @@ TEST_F(FileNamesUiTest, SaveAsATypedNameCreatesTheFileOfThatName) {
         EXPECT_EQ(CurrentFileName(), Path(kPruefung));
         EXPECT_TRUE(ui.ScreenContains("pr\x81"
                                       "fung.asm"))
-            << ui.Screen().screenText();
+            << ui.Screen().ScreenText();
     });
     ui.Run();
     EXPECT_TRUE(fs::is_regular_file(src / kPruefung));
@@ -154,8 +154,8 @@ TEST_F(FileNamesUiTest, MessagesNameTheFileAsTheScreenShowsIt) {
         // The box wraps the long path; its name stays in one piece here.
         EXPECT_TRUE(ui.ScreenContains("/src/gr\x81\xE1"
                                       "e.as"))
-            << ui.Screen().screenText();
-        EXPECT_TRUE(ui.ScreenContains("has been modified. Save?")) << ui.Screen().screenText();
+            << ui.Screen().ScreenText();
+        EXPECT_TRUE(ui.ScreenContains("has been modified. Save?")) << ui.Screen().ScreenText();
         ui.Press('n');
     });
     ui.Run();
@@ -176,7 +176,7 @@ TEST_F(FileNamesFromSettingsUiTest, NamesReadFromTheSettingsAreShownInCp437) {
     });
     ui.Then([&] { ui.Press('r'); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui.Screen().ScreenText();
         ui.Press(tv::kbEsc);
         ui.Press(tv::kbEsc);
         ui.Press(tv::kbEsc);

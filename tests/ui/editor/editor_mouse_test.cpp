@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(window, nullptr);
     }
     TTextEditor& Editor() { return *window->Editor; }
-    void Mouse(int x, int y, bool down) { ui.Screen().pushMouse({x, y}, down ? tv::mbLeftButton : 0); }
+    void Mouse(int x, int y, bool down) { ui.Screen().PushMouse({x, y}, down ? tv::mbLeftButton : 0); }
 
     UiHarness ui;
     TSourceWindow* window = nullptr;
@@ -38,13 +38,13 @@ protected:
 TEST_F(EditorMouseTest, TheWheelScrollsTheViewAndLeavesTheCaret) {
     ui.Then([&] {
         Open(100);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui.Screen().PushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui.Screen().PushMouse({20, 10}, 0, 0, tv::mwDown);
     });
     ui.Then([&] {
         EXPECT_EQ(Editor().ScrollOfs.y, 6);
         EXPECT_EQ(Editor().CaretOfs, 0u);
-        ui.Screen().pushMouse({20, 10}, 0, 0, tv::mwUp);
+        ui.Screen().PushMouse({20, 10}, 0, 0, tv::mwUp);
     });
     ui.Then([&] { EXPECT_EQ(Editor().ScrollOfs.y, 3); });
     ui.Run();
@@ -88,8 +88,8 @@ TEST_F(EditorMouseTest, ShiftClickExtendsTheSelection) {
         ui.Click(kTextLeft + 2, kTextTop);
     });
     ui.Then([&] {
-        ui.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
-        ui.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
+        ui.Screen().PushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
+        ui.Screen().PushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
     });
     ui.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 2);

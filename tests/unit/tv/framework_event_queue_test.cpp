@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen.PushMouse({3, 4}, mbLeftButton);
+    screen.PushMouse({3, 4}, 0);
     TEvent down = Next();
     EXPECT_EQ(down.what, evMouseDown);
     EXPECT_EQ(down.mouse.where, (TPoint{3, 4}));
@@ -32,36 +32,36 @@ TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
 }
 
 TEST_F(EventQueueTest, SecondClickSoonAtTheSamePlaceIsADoubleClick) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen.PushMouse({3, 4}, mbLeftButton);
+    screen.PushMouse({3, 4}, 0);
     Next();
     Next();
     now += std::chrono::milliseconds(200);
-    screen.pushMouse({3, 4}, mbLeftButton);
+    screen.PushMouse({3, 4}, mbLeftButton);
     TEvent second = Next();
     EXPECT_EQ(second.what, evMouseDown);
     EXPECT_TRUE(second.mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, SlowOrDistantSecondClickIsNot) {
-    screen.pushMouse({3, 4}, mbLeftButton);
-    screen.pushMouse({3, 4}, 0);
+    screen.PushMouse({3, 4}, mbLeftButton);
+    screen.PushMouse({3, 4}, 0);
     Next();
     Next();
     now += std::chrono::milliseconds(2000);
-    screen.pushMouse({3, 4}, mbLeftButton);
+    screen.PushMouse({3, 4}, mbLeftButton);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
-    screen.pushMouse({3, 4}, 0);
+    screen.PushMouse({3, 4}, 0);
     Next();
     now += std::chrono::milliseconds(100);
-    screen.pushMouse({9, 4}, mbLeftButton);
+    screen.PushMouse({9, 4}, mbLeftButton);
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
-    screen.pushMouse({1, 1}, mbLeftButton);
+    screen.PushMouse({1, 1}, mbLeftButton);
     EXPECT_EQ(Next().what, evMouseDown);
     EXPECT_EQ(Next().what, evNothing);
     now += TEventQueue::RepeatDelay + std::chrono::milliseconds(1);
@@ -71,8 +71,8 @@ TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
 }
 
 TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
-    screen.pushMouse({1, 1}, mbLeftButton);
-    screen.pushMouse({5, 2}, mbLeftButton);
+    screen.PushMouse({1, 1}, mbLeftButton);
+    screen.PushMouse({5, 2}, mbLeftButton);
     Next();
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
@@ -81,7 +81,7 @@ TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
 }
 
 TEST_F(EventQueueTest, KeysPassThroughWithTheirShiftState) {
-    screen.pushKey(0x4B00, kbLeftShift);
+    screen.PushKey(0x4B00, kbLeftShift);
     TEvent e = Next();
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(e.keyDown.keyCode, 0x4B00);
