@@ -50,7 +50,7 @@ int main() {
     if (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir))
         ShowStartupBanner();
 
-    auto terminal = tv::TTerminalScreen::open();
+    auto terminal = tv::TTerminalScreen::Open();
     if (!terminal.screen) return FailBeforeTheScreen("Unable to use the terminal: " + terminal.error);
 
     {

@@ -26,17 +26,17 @@ class RenderingDisplay : public tv::TDisplayDevice {
 public:
     explicit RenderingDisplay(bool render) : render_(render) {}
     tv::TPoint size() const override { return {80, 25}; }
-    tv::ColorDepth colorDepth() const override { return tv::ColorDepth::Color16; }
-    void flush(const tv::TScreenBuffer& grid, const tv::TCursorState& cursor) override {
+    tv::ColorDepth ColorDepth() const override { return tv::ColorDepth::Color16; }
+    void Flush(const tv::TScreenBuffer& grid, const tv::TCursorState& cursor) override {
         if (!render_) return;
         out_.clear();
-        renderer_.render(grid, tv::TerminalCursor(cursor), out_);
+        renderer_.Render(grid, tv::TerminalCursor(cursor), out_);
         bytes_ += out_.size();
     }
-    void invalidate() override { renderer_.invalidate(); }
-    void requestRows(bool) override {}
-    void suspend() override {}
-    void resume() override {}
+    void Invalidate() override { renderer_.Invalidate(); }
+    void RequestRows(bool) override {}
+    void Suspend() override {}
+    void Resume() override {}
 
     uint64_t Bytes() const { return bytes_; }
 
@@ -49,8 +49,8 @@ private:
 
 class NoInput : public tv::TInputDevice {
 public:
-    std::optional<tv::TRawInput> poll(int) override { return std::nullopt; }
-    uint16_t shiftState() const override { return 0; }
+    std::optional<tv::TRawInput> Poll(int) override { return std::nullopt; }
+    uint16_t ShiftState() const override { return 0; }
 };
 
 class BenchApp : public tv::TApplication {
@@ -89,7 +89,7 @@ struct EditorScreen {
         app.Paint();
     }
     void Key(uint16_t code) {
-        tv::TEvent e = tv::TEvent::key(code);
+        tv::TEvent e = tv::TEvent::Key(code);
         app.HandleEvent(e);
     }
 

@@ -16,12 +16,12 @@ using term::ColorDepth;
 using term::Cursor;
 
 void Fill(CellGrid& grid, int x, int y, int width, uint8_t ch, uint8_t attr) {
-    for (int i = 0; i < width; ++i) grid.at(x + i, y) = {ch, attr};
+    for (int i = 0; i < width; ++i) grid.At(x + i, y) = {ch, attr};
 }
 
 void Write(CellGrid& grid, int x, int y, std::string_view text, uint8_t attr) {
     for (size_t i = 0; i < text.size(); ++i)
-        grid.at(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+        grid.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
 }
 
 // An IDE-like 80x25 screen: menu bar, desktop, an edit window with a frame
@@ -32,12 +32,12 @@ CellGrid IdeScreen() {
     Write(grid, 2, 0, "File  Edit  Search  Assemble  Options  Window  Help", 0x70);
     for (int y = 1; y < 24; ++y) Fill(grid, 0, y, 80, 0xB1, 0x71);
     Fill(grid, 0, 1, 80, 0xCD, 0x1F);
-    grid.at(0, 1) = {0xC9, 0x1F};
-    grid.at(79, 1) = {0xBB, 0x1F};
+    grid.At(0, 1) = {0xC9, 0x1F};
+    grid.At(79, 1) = {0xBB, 0x1F};
     for (int y = 2; y < 23; ++y) {
-        grid.at(0, y) = {0xBA, 0x1F};
+        grid.At(0, y) = {0xBA, 0x1F};
         Fill(grid, 1, y, 78, ' ', 0x1E);
-        grid.at(79, y) = {0xB1, 0x31};
+        grid.At(79, y) = {0xB1, 0x31};
     }
     Fill(grid, 0, 23, 80, 0xCD, 0x1F);
     const std::string_view source[] = {"        org 100h", "start:  mov ah, 9", "        mov dx, msg",
@@ -55,32 +55,32 @@ constexpr Cursor kEditCursor{{9, 3}, true, false};
 // and reports the bytes of one frame.
 void AlternateFrames(benchmark::State& state, const CellGrid& a, const CellGrid& b) {
     AnsiRenderer renderer(static_cast<ColorDepth>(state.range(0)));
-    renderer.render(a, kEditCursor);
-    renderer.resetCounters();
+    renderer.Render(a, kEditCursor);
+    renderer.ResetCounters();
     std::string out;
     bool flip = false;
     for (auto _ : state) {
         out.clear();
-        renderer.render(flip ? a : b, kEditCursor, out);
+        renderer.Render(flip ? a : b, kEditCursor, out);
         flip = !flip;
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes_per_frame"] = static_cast<double>(out.size());
     state.counters["cells_written_per_frame"] =
-        static_cast<double>(renderer.counters().cellsWritten) / static_cast<double>(renderer.counters().flushes);
+        static_cast<double>(renderer.Counters().cellsWritten) / static_cast<double>(renderer.Counters().flushes);
 }
 
 void BM_OneCellChange(benchmark::State& state) {
     const CellGrid a = IdeScreen();
     CellGrid b = a;
-    b.at(40, 12) = {'x', 0x1E};
+    b.At(40, 12) = {'x', 0x1E};
     AlternateFrames(state, a, b);
 }
 
 void BM_OneCellChangeNewColour(benchmark::State& state) {
     const CellGrid a = IdeScreen();
     CellGrid b = a;
-    b.at(40, 12) = {'x', 0x4F};
+    b.At(40, 12) = {'x', 0x4F};
     AlternateFrames(state, a, b);
 }
 
@@ -100,8 +100,8 @@ void BM_FullRedraw(benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
         out.clear();
-        renderer.invalidate();
-        renderer.render(grid, kEditCursor, out);
+        renderer.Invalidate();
+        renderer.Render(grid, kEditCursor, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes_per_frame"] = static_cast<double>(out.size());

@@ -17,7 +17,7 @@ TSourceWindow* FindFileWindow(tv::TProgram& app, std::string fileName) {
 
 TSourceWindow* OpenFileWindow(tv::TProgram& app, tv::TDeskTop& desk, const std::string& fileName) {
     tv::TRect bounds = desk.GetExtent();
-    bounds.grow(-4, -4);
+    bounds.Grow(-4, -4);
     auto window = std::make_unique<TSourceWindow>(bounds, fileName, 0);
     window->SourceEditor()->CanUndo = true;
     window->SourceEditor()->AutoIndent = true;

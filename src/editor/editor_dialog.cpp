@@ -62,10 +62,10 @@ uint16_t AskReplace(const void* info) {
     constexpr int kWidth = 40;
     constexpr int kHeight = 7;
     tv::TRect r(0, 1, kWidth, 1 + kHeight);
-    r.move((desktop->Size.x - kWidth) / 2, 0);
+    r.Move((desktop->Size.x - kWidth) / 2, 0);
     const tv::TPoint corner = desktop->MakeGlobal(r.b);
     const auto* caret = static_cast<const tv::TPoint*>(info);
-    if (caret != nullptr && caret->y <= corner.y + 1) r.move(0, desktop->Size.y - 8 - 2);
+    if (caret != nullptr && caret->y <= corner.y + 1) r.Move(0, desktop->Size.y - 8 - 2);
     return tv::MessageBoxRect(r, "Replace this occurence?", tv::mfInformation | tv::mfYesNoCancel);
 }
 

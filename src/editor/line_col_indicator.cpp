@@ -26,11 +26,11 @@ void TLineColIndicator::Draw() {
     const uint8_t color = static_cast<uint8_t>(GetColor(dragging ? 2 : 1));
     const char fill = dragging ? kSingleLine : kDoubleLine;
     tv::TDrawBuffer b;
-    b.moveChar(0, fill, color, Size.x);
-    if (AutoIndent) b.putChar(0, 'I');
-    if (Modified) b.putChar(1, 'M');
+    b.MoveChar(0, fill, color, Size.x);
+    if (AutoIndent) b.PutChar(0, 'I');
+    if (Modified) b.PutChar(1, 'M');
     const std::string text = " " + std::to_string(Location.y + 1) + ":" + std::to_string(Location.x + 1) + " ";
-    b.moveStr(kColonCell - static_cast<int>(text.find(':')), text, color);
+    b.MoveStr(kColonCell - static_cast<int>(text.find(':')), text, color);
     WriteLine(0, 0, Size.x, 1, b);
 }
 

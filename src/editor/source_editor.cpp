@@ -9,7 +9,7 @@ tv::TPalette TSourceEditor::GetPalette() const { return tv::TPalette("\x06\x07\x
 void TSourceEditor::ColourLine(tv::TDrawBuffer& b) {
     const SourceColours colours{static_cast<uint8_t>(GetColor(2)), static_cast<uint8_t>(GetColor(3)),
                                 static_cast<uint8_t>(GetColor(4)), static_cast<uint8_t>(GetColor(5))};
-    ColourSourceLine(b.cells().first<kColouredCells>(), colours);
+    ColourSourceLine(b.Cells().first<kColouredCells>(), colours);
 }
 
 void TSourceEditor::GotoLine(int n) {

@@ -38,7 +38,7 @@ TTextEditWindow::FrameParts TTextEditWindow::InsertFrameParts() {
     parts.indicator =
         Insert(std::make_unique<TLineColIndicator>(tv::TRect{kIndicatorLeft, Size.y - 1, kIndicatorRight, Size.y}));
     parts.editorBounds = GetExtent();
-    parts.editorBounds.grow(-1, -1);
+    parts.editorBounds.Grow(-1, -1);
     return parts;
 }
 

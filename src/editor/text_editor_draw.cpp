@@ -29,7 +29,7 @@ void TTextEditor::DrawLines(int y, int count, uint16_t lineOfs) {
     tv::TDrawBuffer row;
     for (int i = 0; i < count; ++i) {
         // Cells beyond the formatted width hold blanks, for the colouring passes.
-        line.moveChar(0, ' ', normal, kLineCells);
+        line.MoveChar(0, ' ', normal, kLineCells);
         FormatLine(line, lineOfs, ScrollOfs.x + Size.x, colors);
         ColourLine(line);
         for (int x = 0; x < Size.x; ++x) row[x] = line[ScrollOfs.x + x];

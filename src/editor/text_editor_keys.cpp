@@ -32,7 +32,7 @@ bool ShiftHeld(const tv::TEvent& event) {
 void TTextEditor::ConvertEvent(tv::TEvent& event) {
     if (event.what != tv::evKeyDown) return;
     // Shift with a keypad key is the cursor key, so that it selects instead of typing a digit.
-    const uint8_t scan = event.keyDown.scanCode();
+    const uint8_t scan = event.keyDown.ScanCode();
     if ((event.keyDown.controlKeyState & tv::kbShift) && scan >= kKeypadFirstScan && scan <= kKeypadLastScan)
         event.keyDown.keyCode &= 0xFF00;
     uint16_t key = event.keyDown.keyCode;
@@ -84,8 +84,8 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
         ClearEvent(event);
         break;
     case tv::evKeyDown:
-        if (event.keyDown.charCode() >= 32) {
-            TypeChar(event.keyDown.charCode(), centerCaret);
+        if (event.keyDown.CharCode() >= 32) {
+            TypeChar(event.keyDown.CharCode(), centerCaret);
             ClearEvent(event);
         }
         break;

@@ -34,7 +34,7 @@ tv::TRect BoxFor(std::string_view text, std::string_view machinePath) {
     const int width = std::clamp(longest + kSideCells, kMinWidth, std::max(room.x, kMinWidth));
     const int height = std::min(RowsOf(text, width - kSideCells) + kOtherRows, std::max(room.y, kOtherRows + 1));
     tv::TRect box(0, 0, width, height);
-    box.move((room.x - width) / 2, (room.y - height) / 2);
+    box.Move((room.x - width) / 2, (room.y - height) / 2);
     return box;
 }
 

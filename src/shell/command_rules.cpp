@@ -12,9 +12,9 @@ namespace {
 
 void SetState(TCommandSet& set, const TCommandSet& commands, bool enable) {
     if (enable)
-        set.enableCmd(commands);
+        set.EnableCmd(commands);
     else
-        set.disableCmd(commands);
+        set.DisableCmd(commands);
 }
 
 } // namespace
@@ -32,16 +32,16 @@ void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters) {
              counters.EditorFocused == 1);
 
     if (!in.clipboardEditorExists)
-        set.disableCmd(TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmClear, cmShowClipboard});
+        set.DisableCmd(TCommandSet{tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmClear, cmShowClipboard});
 
     SetState(set, TCommandSet{tv::cmTile, tv::cmCascade, tv::cmCloseAll}, counters.WindowCount > 1);
 
     SetState(set, TCommandSet{tv::cmSaveAll}, counters.SourceWindowCount > 1);
 
     if (in.clipWindowIsCurrent)
-        set.disableCmd(TCommandSet{tv::cmSave, tv::cmSaveAs, cmPrint, cmAssemble, cmBuild, cmRun});
+        set.DisableCmd(TCommandSet{tv::cmSave, tv::cmSaveAs, cmPrint, cmAssemble, cmBuild, cmRun});
 
-    if (in.primaryFileSet) set.enableCmd(TCommandSet{cmBuild, cmRun});
+    if (in.primaryFileSet) set.EnableCmd(TCommandSet{cmBuild, cmRun});
 
     TView::SetCommands(set);
 }

@@ -153,7 +153,7 @@ void TMainApp::CreateClipboardWindow() {
 
 TSourceWindow* TMainApp::OpenEditor(const std::string& path) {
     tv::TRect r = DeskTop->GetExtent();
-    r.grow(-1, -1);
+    r.Grow(-1, -1);
     auto window = std::make_unique<TSourceWindow>(r, path, 0);
     window->Editor->CanUndo = true;
     window->Editor->AutoIndent = true;

@@ -9,8 +9,8 @@ std::string CaptureText(const tv::TScreenBuffer& grid) {
     text.reserve(25 * 82);
     for (int y = 0; y < 25; ++y) {
         for (int x = 0; x < 80; ++x) {
-            const bool inside = x < grid.width() && y < grid.height();
-            text += inside ? static_cast<char>(grid.at(x, y).ch) : ' ';
+            const bool inside = x < grid.Width() && y < grid.Height();
+            text += inside ? static_cast<char>(grid.At(x, y).ch) : ' ';
         }
         text += "\r\n";
     }

@@ -9,8 +9,8 @@ void TStatusTextView::HandleEvent(tv::TEvent& event) {
 
 void TStatusTextView::DrawRow(std::string_view text, uint8_t color) {
     tv::TDrawBuffer b;
-    b.moveChar(0, ' ', color, Size.x);
-    b.moveStr(0, text, color);
+    b.MoveChar(0, ' ', color, Size.x);
+    b.MoveStr(0, text, color);
     WriteLine(0, 0, Size.x, 1, b);
 }
 

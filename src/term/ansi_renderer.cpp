@@ -39,32 +39,32 @@ std::string ForwardMove(int columns) {
 
 } // namespace
 
-void AnsiRenderer::setColorDepth(ColorDepth depth) {
-    if (depth == sgr_.depth()) return;
-    sgr_ = SgrEncoder(depth, sgr_.blink());
-    invalidate();
+void AnsiRenderer::SetColorDepth(term::ColorDepth depth) {
+    if (depth == sgr_.Depth()) return;
+    sgr_ = SgrEncoder(depth, sgr_.Blink());
+    Invalidate();
 }
 
-void AnsiRenderer::setBlink(bool blink) {
-    if (blink == sgr_.blink()) return;
-    sgr_ = SgrEncoder(sgr_.depth(), blink);
-    invalidate();
+void AnsiRenderer::SetBlink(bool blink) {
+    if (blink == sgr_.Blink()) return;
+    sgr_ = SgrEncoder(sgr_.Depth(), blink);
+    Invalidate();
 }
 
-void AnsiRenderer::invalidate() {
+void AnsiRenderer::Invalidate() {
     valid_ = false;
     terminal_ = {};
 }
 
-std::string AnsiRenderer::render(const CellGrid& grid, const Cursor& cursor) {
+std::string AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor) {
     std::string out;
-    render(grid, cursor, out);
+    Render(grid, cursor, out);
     return out;
 }
 
-void AnsiRenderer::render(const CellGrid& grid, const Cursor& cursor, std::string& out) {
+void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::string& out) {
     const size_t start = out.size();
-    const bool full = !valid_ || shown_.width() != grid.width() || shown_.height() != grid.height();
+    const bool full = !valid_ || shown_.Width() != grid.Width() || shown_.Height() != grid.Height();
     cellsThisFrame_ = 0;
     if (full) {
         // The terminal may be larger than the grid: clear what the grid will not cover.
@@ -74,29 +74,29 @@ void AnsiRenderer::render(const CellGrid& grid, const Cursor& cursor, std::strin
         ++counters_.fullRedraws;
     }
 
-    const int width = grid.width();
-    for (int y = 0; y < grid.height(); ++y) {
-        if (!full && rowShifts_) shiftRow(out, grid, y);
-        const auto row = grid.row(y);
+    const int width = grid.Width();
+    for (int y = 0; y < grid.Height(); ++y) {
+        if (!full && rowShifts_) ShiftRow(out, grid, y);
+        const auto row = grid.Row(y);
         for (int x = 0; x < width; ++x) {
-            if (!full && row[static_cast<size_t>(x)] == shown_.at(x, y)) continue;
-            moveTo(out, grid, x, y);
-            writeCell(out, row[static_cast<size_t>(x)], width);
+            if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) continue;
+            MoveTo(out, grid, x, y);
+            WriteCell(out, row[static_cast<size_t>(x)], width);
         }
     }
-    updateCursor(out, grid, cursor);
+    UpdateCursor(out, grid, cursor);
 
     shown_ = grid;
     valid_ = true;
-    const auto total = static_cast<uint64_t>(grid.width()) * static_cast<uint64_t>(grid.height());
+    const auto total = static_cast<uint64_t>(grid.Width()) * static_cast<uint64_t>(grid.Height());
     counters_.cellsWritten += cellsThisFrame_;
     counters_.cellsSkipped += total - std::min(total, cellsThisFrame_);
     counters_.bytesWritten += out.size() - start;
     ++counters_.flushes;
 }
 
-void AnsiRenderer::writeCell(std::string& out, Cell cell, int width) {
-    sgr_.append(out, cell.attr, terminal_.attr);
+void AnsiRenderer::WriteCell(std::string& out, Cell cell, int width) {
+    sgr_.Append(out, cell.attr, terminal_.attr);
     terminal_.attr = cell.attr;
     AppendUtf8(out, Cp437ToUnicode(cell.ch));
     ++cellsThisFrame_;
@@ -104,12 +104,12 @@ void AnsiRenderer::writeCell(std::string& out, Cell cell, int width) {
     terminal_.x = terminal_.x + 1 < width ? terminal_.x + 1 : -1;
 }
 
-void AnsiRenderer::shiftRow(std::string& out, const CellGrid& grid, int y) {
+void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
     // Shorter runs are as cheap to write as to move.
     constexpr int kMinShiftedRun = 6;
-    const int width = grid.width();
-    const auto now = grid.row(y);
-    const auto was = shown_.row(y);
+    const int width = grid.Width();
+    const auto now = grid.Row(y);
+    const auto was = shown_.Row(y);
     int a = 0;
     while (a < width && now[static_cast<size_t>(a)] == was[static_cast<size_t>(a)]) ++a;
     if (a + 1 >= width) return;
@@ -129,7 +129,7 @@ void AnsiRenderer::shiftRow(std::string& out, const CellGrid& grid, int y) {
     const int deleted = saved(1, 0);  // cells that moved one column left
     if (std::max(inserted, deleted) < kMinShiftedRun) return;
 
-    moveTo(out, grid, a, y);
+    MoveTo(out, grid, a, y);
     // The blank that the terminal brings in takes colours the renderer may
     // not know: it is recorded as differing from what the grid wants there,
     // so the normal pass writes over it.
@@ -141,22 +141,22 @@ void AnsiRenderer::shiftRow(std::string& out, const CellGrid& grid, int y) {
     CellGrid& shown = shown_;
     if (inserted >= deleted) {
         out += kInsertCharacter;
-        for (int x = width - 1; x > a; --x) shown.at(x, y) = shown.at(x - 1, y);
-        shown.at(a, y) = unlike(a);
+        for (int x = width - 1; x > a; --x) shown.At(x, y) = shown.At(x - 1, y);
+        shown.At(a, y) = unlike(a);
     } else {
         out += kDeleteCharacter;
-        for (int x = a; x + 1 < width; ++x) shown.at(x, y) = shown.at(x + 1, y);
-        shown.at(width - 1, y) = unlike(width - 1);
+        for (int x = a; x + 1 < width; ++x) shown.At(x, y) = shown.At(x + 1, y);
+        shown.At(width - 1, y) = unlike(width - 1);
     }
 }
 
-bool AnsiRenderer::gapRewriteFits(const CellGrid& grid, int x, size_t budget) const {
+bool AnsiRenderer::GapRewriteFits(const CellGrid& grid, int x, size_t budget) const {
     if (x - terminal_.x > kMaxGapRewrite) return false;
     std::string bytes;
     auto attr = terminal_.attr;
     for (int i = terminal_.x; i < x; ++i) {
-        const Cell cell = grid.at(i, terminal_.y);
-        sgr_.append(bytes, cell.attr, attr);
+        const Cell cell = grid.At(i, terminal_.y);
+        sgr_.Append(bytes, cell.attr, attr);
         attr = cell.attr;
         AppendUtf8(bytes, Cp437ToUnicode(cell.ch));
         if (bytes.size() > budget) return false;
@@ -164,7 +164,7 @@ bool AnsiRenderer::gapRewriteFits(const CellGrid& grid, int x, size_t budget) co
     return true;
 }
 
-void AnsiRenderer::moveTo(std::string& out, const CellGrid& grid, int x, int y) {
+void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y) {
     if (terminal_.y == y && terminal_.x == x) return;
 
     std::string best = AbsoluteMove(x, y);
@@ -185,8 +185,8 @@ void AnsiRenderer::moveTo(std::string& out, const CellGrid& grid, int x, int y) 
 
     // Writing the unchanged cells in between may be shorter than any move.
     if (terminal_.y == y && terminal_.x >= 0 && x > terminal_.x) {
-        if (gapRewriteFits(grid, x, best.size())) {
-            for (int i = terminal_.x; i < x; ++i) writeCell(out, grid.at(i, y), grid.width());
+        if (GapRewriteFits(grid, x, best.size())) {
+            for (int i = terminal_.x; i < x; ++i) WriteCell(out, grid.At(i, y), grid.Width());
             return;
         }
     }
@@ -195,16 +195,16 @@ void AnsiRenderer::moveTo(std::string& out, const CellGrid& grid, int x, int y) 
     terminal_.y = y;
 }
 
-void AnsiRenderer::updateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor) {
+void AnsiRenderer::UpdateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor) {
     const bool inside =
-        cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.width() && cursor.where.y < grid.height();
+        cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.Width() && cursor.where.y < grid.Height();
     const bool visible = cursor.visible && inside;
     if (!visible) {
         if (terminal_.cursorVisible != false) out += kHideCursor;
         terminal_.cursorVisible = false;
         return;
     }
-    moveTo(out, grid, cursor.where.x, cursor.where.y);
+    MoveTo(out, grid, cursor.where.x, cursor.where.y);
     if (const int style = CursorStyle(cursor); terminal_.cursorStyle != style) {
         out += CursorStyleSequence(style);
         terminal_.cursorStyle = style;

@@ -24,28 +24,28 @@ struct RenderCounters {
 
 class AnsiRenderer {
 public:
-    explicit AnsiRenderer(ColorDepth depth = ColorDepth::Color16) : sgr_(depth) {}
+    explicit AnsiRenderer(term::ColorDepth depth = term::ColorDepth::Color16) : sgr_(depth) {}
 
-    ColorDepth colorDepth() const { return sgr_.depth(); }
+    term::ColorDepth ColorDepth() const { return sgr_.Depth(); }
     // A new depth repaints everything in the new colours.
-    void setColorDepth(ColorDepth depth);
+    void SetColorDepth(term::ColorDepth depth);
     // Whether attribute bit 7 blinks rather than brightens the background; a
     // change repaints everything.
-    void setBlink(bool blink);
+    void SetBlink(bool blink);
     // Inserting or deleting a character moves the rest of the terminal's
     // row, beyond the grid too: only for a grid as wide as the terminal.
-    void allowRowShifts(bool allow) { rowShifts_ = allow; }
+    void AllowRowShifts(bool allow) { rowShifts_ = allow; }
     // Forgets what the terminal shows, so the next frame redraws it whole.
-    void invalidate();
+    void Invalidate();
 
     // Appends the bytes that take the terminal from the last frame to this one.
-    void render(const CellGrid& grid, const Cursor& cursor, std::string& out);
-    std::string render(const CellGrid& grid, const Cursor& cursor);
+    void Render(const CellGrid& grid, const Cursor& cursor, std::string& out);
+    std::string Render(const CellGrid& grid, const Cursor& cursor);
 
-    const RenderCounters& counters() const { return counters_; }
-    void resetCounters() { counters_ = {}; }
+    const RenderCounters& Counters() const { return counters_; }
+    void ResetCounters() { counters_ = {}; }
     // The cells the last frame wrote.
-    uint64_t cellsLastFrame() const { return cellsThisFrame_; }
+    uint64_t CellsLastFrame() const { return cellsThisFrame_; }
 
 private:
     // What the renderer knows of the terminal; empty or negative: not known.
@@ -57,16 +57,16 @@ private:
         std::optional<int> cursorStyle;
     };
 
-    void moveTo(std::string& out, const CellGrid& grid, int x, int y);
+    void MoveTo(std::string& out, const CellGrid& grid, int x, int y);
     // When a row's cells moved one column right (a character typed inside a
     // line) or left (one deleted), lets the terminal move them (insert or
     // delete a character) instead of writing them all again.
-    void shiftRow(std::string& out, const CellGrid& grid, int y);
-    void writeCell(std::string& out, Cell cell, int width);
+    void ShiftRow(std::string& out, const CellGrid& grid, int y);
+    void WriteCell(std::string& out, Cell cell, int width);
     // Whether writing the cells from the current column up to x takes no
     // more than budget bytes (and so beats a cursor move of that length).
-    bool gapRewriteFits(const CellGrid& grid, int x, size_t budget) const;
-    void updateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor);
+    bool GapRewriteFits(const CellGrid& grid, int x, size_t budget) const;
+    void UpdateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor);
 
     SgrEncoder sgr_;
     CellGrid shown_;

@@ -26,25 +26,25 @@ struct Cell {
 class CellGrid {
 public:
     CellGrid() = default;
-    CellGrid(int width, int height) { resize(width, height); }
+    CellGrid(int width, int height) { Resize(width, height); }
 
-    void resize(int width, int height) {
+    void Resize(int width, int height) {
         width_ = width < 1 ? 1 : width;
         height_ = height < 1 ? 1 : height;
         cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
-    Cell& at(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    std::span<Cell> row(int y) {
+    Cell& At(int x, int y) { return cells_[static_cast<size_t>(y) * width_ + x]; }
+    const Cell& At(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
+    std::span<Cell> Row(int y) {
         return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)};
     }
-    std::span<const Cell> row(int y) const {
+    std::span<const Cell> Row(int y) const {
         return {cells_.data() + static_cast<size_t>(y) * width_, static_cast<size_t>(width_)};
     }
-    std::span<const Cell> cells() const { return cells_; }
+    std::span<const Cell> Cells() const { return cells_; }
 
 private:
     int width_ = 0;

@@ -115,23 +115,23 @@ ControlSequence ParseControlSequence(std::string_view body, char final) {
 std::optional<Key> CsiKeyEvent(const ControlSequence& seq, KeyboardFlavor flavor,
                                         KeyModifiers extra) {
     if (seq.prefix != 0) return std::nullopt;
-    KeyModifiers mods = ModifiersFromXtermParameter(seq.param(1, 1)) | extra;
+    KeyModifiers mods = ModifiersFromXtermParameter(seq.Param(1, 1)) | extra;
     switch (seq.final) {
     case '~': case '$': case '^': case '@': {
-        if (seq.final == '~' && seq.param(0, 0) == kModifyOtherKeys) {
-            if (seq.param(2, 0) <= 0) return std::nullopt;
-            return CodePointKeyEvent(static_cast<char32_t>(seq.param(2, 0)), mods);
+        if (seq.final == '~' && seq.Param(0, 0) == kModifyOtherKeys) {
+            if (seq.Param(2, 0) <= 0) return std::nullopt;
+            return CodePointKeyEvent(static_cast<char32_t>(seq.Param(2, 0)), mods);
         }
         // rxvt marks modifiers with the final byte instead of a parameter.
         if (seq.final != '~') mods = extra;
         mods.shift = mods.shift || seq.final == '$' || seq.final == '@';
         mods.ctrl = mods.ctrl || seq.final == '^' || seq.final == '@';
-        if (auto key = TildeKey(seq.param(0, 0), flavor, mods)) return NamedKeyEvent(*key, mods);
+        if (auto key = TildeKey(seq.Param(0, 0), flavor, mods)) return NamedKeyEvent(*key, mods);
         return std::nullopt;
     }
     case 'u':
-        if (seq.param(0, 0) <= 0) return std::nullopt;
-        return CodePointKeyEvent(static_cast<char32_t>(seq.param(0, 0)), mods);
+        if (seq.Param(0, 0) <= 0) return std::nullopt;
+        return CodePointKeyEvent(static_cast<char32_t>(seq.Param(0, 0)), mods);
     case 'Z':
         mods.shift = true;
         return NamedKeyEvent(NamedKey::Tab, mods);
@@ -146,7 +146,7 @@ std::optional<Key> CsiKeyEvent(const ControlSequence& seq, KeyboardFlavor flavor
 std::optional<Key> Ss3KeyEvent(const ControlSequence& seq, KeyModifiers extra) {
     if (seq.prefix != 0) return std::nullopt;
     // Old xterms put the modifier first (ESC O 5 P); newer ones as ESC O 1;5P.
-    const int modifier = seq.params.size() >= 2 ? seq.param(1, 1) : seq.param(0, 1);
+    const int modifier = seq.params.size() >= 2 ? seq.Param(1, 1) : seq.Param(0, 1);
     const KeyModifiers mods = ModifiersFromXtermParameter(modifier) | extra;
     if (auto key = LetterKey(seq.final)) return NamedKeyEvent(*key, mods);
     if (auto key = RxvtArrow(seq.final)) return NamedKeyEvent(*key, KeyModifiers{.ctrl = true} | extra);

@@ -25,7 +25,7 @@ struct ControlSequence {
     std::vector<int> params;
     char final = 0;
 
-    int param(size_t index, int fallback) const {
+    int Param(size_t index, int fallback) const {
         return index < params.size() && params[index] >= 0 ? params[index] : fallback;
     }
 };

@@ -27,30 +27,30 @@ KeyModifiers WithAlt(KeyModifiers mods) {
 
 } // namespace
 
-void KeyDecoder::feed(std::string_view bytes) {
+void KeyDecoder::Feed(std::string_view bytes) {
     pending_.append(bytes);
-    decode(false);
+    Decode(false);
 }
 
-void KeyDecoder::flushPending() { decode(true); }
+void KeyDecoder::FlushPending() { Decode(true); }
 
-std::optional<Input> KeyDecoder::next() {
+std::optional<Input> KeyDecoder::Next() {
     if (ready_.empty()) return std::nullopt;
     Input input = ready_.front();
     ready_.pop_front();
     return input;
 }
 
-void KeyDecoder::decode(bool atEnd) {
+void KeyDecoder::Decode(bool atEnd) {
     size_t used = 0;
     while (used < pending_.size()) {
         if (inPaste_) {
-            const size_t taken = takePaste(std::string_view(pending_).substr(used));
+            const size_t taken = TakePaste(std::string_view(pending_).substr(used));
             if (taken == 0) break;
             used += taken;
             continue;
         }
-        const Token token = parse(std::string_view(pending_).substr(used), atEnd);
+        const Token token = Parse(std::string_view(pending_).substr(used), atEnd);
         if (token.length == 0) break;
         used += token.length;
         if (token.input) ready_.push_back(*token.input);
@@ -58,7 +58,7 @@ void KeyDecoder::decode(bool atEnd) {
     pending_.erase(0, used);
 }
 
-size_t KeyDecoder::takePaste(std::string_view bytes) {
+size_t KeyDecoder::TakePaste(std::string_view bytes) {
     const auto keep = [&](std::string_view part) {
         const size_t room = kMaxPasteBytes - std::min(kMaxPasteBytes, paste_.size());
         if (part.size() > room) pasteTruncated_ = true;
@@ -81,15 +81,15 @@ size_t KeyDecoder::takePaste(std::string_view bytes) {
     return bytes.size() - hold;
 }
 
-KeyDecoder::Token KeyDecoder::parse(std::string_view bytes, bool atEnd) {
-    if (bytes[0] == kEsc) return parseEscape(bytes, atEnd);
-    return parseCharacter(bytes, 0, {}, atEnd);
+KeyDecoder::Token KeyDecoder::Parse(std::string_view bytes, bool atEnd) {
+    if (bytes[0] == kEsc) return ParseEscape(bytes, atEnd);
+    return ParseCharacter(bytes, 0, {}, atEnd);
 }
 
-KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd) {
+KeyDecoder::Token KeyDecoder::ParseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd) {
     const auto lead = static_cast<uint8_t>(bytes[offset]);
     if (lead < 0x80) {
-        auto key = byteKey(lead, mods);
+        auto key = ByteKey(lead, mods);
         return {offset + 1, key ? std::optional(KeyInput(*key)) : std::nullopt};
     }
     const Utf8Step step = DecodeUtf8(bytes.substr(offset));
@@ -102,7 +102,7 @@ KeyDecoder::Token KeyDecoder::parseCharacter(std::string_view bytes, size_t offs
     return {offset + step.length, key ? std::optional(KeyInput(*key)) : std::nullopt};
 }
 
-std::optional<Key> KeyDecoder::byteKey(uint8_t byte, KeyModifiers mods) const {
+std::optional<Key> KeyDecoder::ByteKey(uint8_t byte, KeyModifiers mods) const {
     switch (byte) {
     case 0x08:
         // When Backspace sends DEL, a BS is Ctrl+H (terminals send the same
@@ -118,28 +118,28 @@ std::optional<Key> KeyDecoder::byteKey(uint8_t byte, KeyModifiers mods) const {
     }
 }
 
-KeyDecoder::Token KeyDecoder::parseEscape(std::string_view bytes, bool atEnd) {
+KeyDecoder::Token KeyDecoder::ParseEscape(std::string_view bytes, bool atEnd) {
     const auto lone = [] { return Token{1, KeyInput(NamedKeyEvent(NamedKey::Escape, {}))}; };
     if (bytes.size() < 2) return atEnd ? lone() : Token{};
 
     switch (bytes[1]) {
-    case '[': return parseCsi(bytes, atEnd, {});
-    case 'O': return parseSs3(bytes, atEnd, {});
+    case '[': return ParseCsi(bytes, atEnd, {});
+    case 'O': return ParseSs3(bytes, atEnd, {});
     case kEsc: {
         // ESC before a whole sequence is Alt with that key (rxvt's Alt+cursor).
         if (bytes.size() < 3) return atEnd ? lone() : Token{};
         if (bytes[2] != '[' && bytes[2] != 'O') return lone();
         const auto rest = bytes.substr(1);
-        Token inner = bytes[2] == '[' ? parseCsi(rest, atEnd, WithAlt({})) : parseSs3(rest, atEnd, WithAlt({}));
+        Token inner = bytes[2] == '[' ? ParseCsi(rest, atEnd, WithAlt({})) : ParseSs3(rest, atEnd, WithAlt({}));
         if (inner.length == 0) return inner;
         return {inner.length + 1, inner.input};
     }
-    default: return parseCharacter(bytes, 1, WithAlt({}), atEnd);
+    default: return ParseCharacter(bytes, 1, WithAlt({}), atEnd);
     }
 }
 
-KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra) {
-    const auto altBracket = [&] { return parseCharacter(bytes, 1, WithAlt({}), atEnd); };
+KeyDecoder::Token KeyDecoder::ParseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra) {
+    const auto altBracket = [&] { return ParseCharacter(bytes, 1, WithAlt({}), atEnd); };
     if (bytes.size() < 3) return atEnd ? altBracket() : Token{};
 
     if (bytes[2] == '[') {
@@ -151,7 +151,7 @@ KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyMo
     }
     if (bytes[2] == 'M') {
         if (bytes.size() < kX10ReportLength) return {atEnd ? bytes.size() : 0, std::nullopt};
-        auto mouse = mouse_.x10Report(static_cast<uint8_t>(bytes[3]), static_cast<uint8_t>(bytes[4]),
+        auto mouse = mouse_.X10Report(static_cast<uint8_t>(bytes[3]), static_cast<uint8_t>(bytes[4]),
                                       static_cast<uint8_t>(bytes[5]));
         return {kX10ReportLength, mouse ? std::optional(MouseInput(*mouse)) : std::nullopt};
     }
@@ -170,10 +170,10 @@ KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyMo
     const ControlSequence seq = ParseControlSequence(bytes.substr(2, i - 2), bytes[i]);
     const size_t length = i + 1;
     if (seq.prefix == '<' && (seq.final == 'M' || seq.final == 'm')) {
-        auto mouse = mouse_.sgrReport(seq.param(0, 0), seq.param(1, 1), seq.param(2, 1), seq.final == 'm');
+        auto mouse = mouse_.SgrReport(seq.Param(0, 0), seq.Param(1, 1), seq.Param(2, 1), seq.final == 'm');
         return {length, mouse ? std::optional(MouseInput(*mouse)) : std::nullopt};
     }
-    if (options_.bracketedPaste && seq.prefix == 0 && seq.final == '~' && seq.param(0, 0) == kPasteStartParameter) {
+    if (options_.bracketedPaste && seq.prefix == 0 && seq.final == '~' && seq.Param(0, 0) == kPasteStartParameter) {
         inPaste_ = true;
         return {length, std::nullopt};
     }
@@ -181,8 +181,8 @@ KeyDecoder::Token KeyDecoder::parseCsi(std::string_view bytes, bool atEnd, KeyMo
     return {length, key ? std::optional(KeyInput(*key)) : std::nullopt};
 }
 
-KeyDecoder::Token KeyDecoder::parseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra) {
-    const auto altO = [&] { return parseCharacter(bytes, 1, WithAlt({}), atEnd); };
+KeyDecoder::Token KeyDecoder::ParseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra) {
+    const auto altO = [&] { return ParseCharacter(bytes, 1, WithAlt({}), atEnd); };
     size_t i = 2;
     while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
     if (i == bytes.size()) {
@@ -199,10 +199,10 @@ KeyDecoder::Token KeyDecoder::parseSs3(std::string_view bytes, bool atEnd, KeyMo
 
 std::vector<Input> DecodeInput(std::string_view bytes, KeyDecoderOptions options) {
     KeyDecoder decoder(options);
-    decoder.feed(bytes);
-    decoder.flushPending();
+    decoder.Feed(bytes);
+    decoder.FlushPending();
     std::vector<Input> inputs;
-    while (auto input = decoder.next()) inputs.push_back(*input);
+    while (auto input = decoder.Next()) inputs.push_back(*input);
     return inputs;
 }
 

@@ -3,7 +3,7 @@
 // in, inputs out, no timing of its own. An Esc key and the start of an escape
 // sequence look the same, so bytes that could still grow into a sequence stay
 // pending until more arrive or the caller says none came in time
-// (flushPending), which lets a lone Esc through after a short delay.
+// (FlushPending), which lets a lone Esc through after a short delay.
 
 #include <cstdint>
 #include <deque>
@@ -33,18 +33,18 @@ public:
     explicit KeyDecoder(KeyDecoderOptions options = {}) : options_(options) {}
 
     // Decodes what the bytes complete; an unfinished sequence stays pending.
-    void feed(std::string_view bytes);
+    void Feed(std::string_view bytes);
     // No more bytes came within the escape delay: pending bytes are taken as
     // typed (ESC alone is the Esc key, ESC [ is Alt+[, a cut-off sequence is
     // dropped).
-    void flushPending();
+    void FlushPending();
     // Bytes held inside a paste wait for the rest of it, never for the
     // escape delay.
-    bool hasPending() const { return !pending_.empty() && !inPaste_; }
+    bool HasPending() const { return !pending_.empty() && !inPaste_; }
 
     // The next decoded input, oldest first.
-    std::optional<Input> next();
-    bool hasInput() const { return !ready_.empty(); }
+    std::optional<Input> Next();
+    bool HasInput() const { return !ready_.empty(); }
 
 private:
     // How many bytes one input takes at the start of the pending bytes (0:
@@ -54,16 +54,16 @@ private:
         std::optional<Input> input;
     };
 
-    void decode(bool atEnd);
+    void Decode(bool atEnd);
     // Takes the bytes of a paste in progress; answers how many it used.
-    size_t takePaste(std::string_view bytes);
-    Token parse(std::string_view bytes, bool atEnd);
-    Token parseEscape(std::string_view bytes, bool atEnd);
+    size_t TakePaste(std::string_view bytes);
+    Token Parse(std::string_view bytes, bool atEnd);
+    Token ParseEscape(std::string_view bytes, bool atEnd);
     // `extra`: Alt when an ESC came before the sequence.
-    Token parseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra);
-    Token parseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra);
-    Token parseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd);
-    std::optional<Key> byteKey(uint8_t byte, KeyModifiers mods) const;
+    Token ParseCsi(std::string_view bytes, bool atEnd, KeyModifiers extra);
+    Token ParseSs3(std::string_view bytes, bool atEnd, KeyModifiers extra);
+    Token ParseCharacter(std::string_view bytes, size_t offset, KeyModifiers mods, bool atEnd);
+    std::optional<Key> ByteKey(uint8_t byte, KeyModifiers mods) const;
 
     KeyDecoderOptions options_;
     MouseDecoder mouse_;

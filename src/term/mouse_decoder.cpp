@@ -32,16 +32,16 @@ uint16_t ModifierState(int button) {
 
 } // namespace
 
-std::optional<MouseReport> MouseDecoder::sgrReport(int button, int column, int row, bool released) {
-    return report(button, column, row, released);
+std::optional<MouseReport> MouseDecoder::SgrReport(int button, int column, int row, bool released) {
+    return Report(button, column, row, released);
 }
 
-std::optional<MouseReport> MouseDecoder::x10Report(uint8_t button, uint8_t column, uint8_t row) {
+std::optional<MouseReport> MouseDecoder::X10Report(uint8_t button, uint8_t column, uint8_t row) {
     if (button < 32 || column < 32 || row < 32) return std::nullopt;
-    return report(button - 32, column - 32, row - 32, false);
+    return Report(button - 32, column - 32, row - 32, false);
 }
 
-std::optional<MouseReport> MouseDecoder::report(int button, int column, int row, bool released) {
+std::optional<MouseReport> MouseDecoder::Report(int button, int column, int row, bool released) {
     if (button < 0 || button & kExtraButtonsBit) return std::nullopt;
     const int number = button & kButtonMask;
     MouseReport event;

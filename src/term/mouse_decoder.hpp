@@ -13,14 +13,14 @@ namespace term {
 class MouseDecoder {
 public:
     // An SGR report (ESC [ < button ; column ; row M or m), 1-based position.
-    std::optional<MouseReport> sgrReport(int button, int column, int row, bool released);
+    std::optional<MouseReport> SgrReport(int button, int column, int row, bool released);
     // A legacy X10 report (ESC [ M followed by three bytes, each offset by 32).
-    std::optional<MouseReport> x10Report(uint8_t button, uint8_t column, uint8_t row);
+    std::optional<MouseReport> X10Report(uint8_t button, uint8_t column, uint8_t row);
 
-    uint8_t buttonsHeld() const { return buttons_; }
+    uint8_t ButtonsHeld() const { return buttons_; }
 
 private:
-    std::optional<MouseReport> report(int button, int column, int row, bool released);
+    std::optional<MouseReport> Report(int button, int column, int row, bool released);
 
     uint8_t buttons_ = 0;
 };

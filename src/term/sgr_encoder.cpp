@@ -29,10 +29,10 @@ uint8_t GreyAttribute(uint8_t attr) {
     return static_cast<uint8_t>(bg << 4 | fg);
 }
 
-void SgrEncoder::append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const {
+void SgrEncoder::Append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const {
     if (depth_ == ColorDepth::Monochrome) {
         if (current && *current == attr) return;
-        appendMonochrome(out, blink_ ? static_cast<uint8_t>(attr & 0x7F) : attr, blink_ && (attr & kBlinkBit) != 0);
+        AppendMonochrome(out, blink_ ? static_cast<uint8_t>(attr & 0x7F) : attr, blink_ && (attr & kBlinkBit) != 0);
         return;
     }
     std::string_view blink;
@@ -46,10 +46,10 @@ void SgrEncoder::append(std::string& out, uint8_t attr, std::optional<uint8_t> c
         attr = GreyAttribute(attr);
         if (current) current = GreyAttribute(*current);
     }
-    appendColors(out, attr, current, blink);
+    AppendColors(out, attr, current, blink);
 }
 
-void SgrEncoder::appendColors(std::string& out, uint8_t attr, std::optional<uint8_t> current,
+void SgrEncoder::AppendColors(std::string& out, uint8_t attr, std::optional<uint8_t> current,
                               std::string_view blink) const {
     const bool setForeground = !current || Foreground(*current) != Foreground(attr);
     const bool setBackground = !current || Background(*current) != Background(attr);
@@ -67,11 +67,11 @@ void SgrEncoder::appendColors(std::string& out, uint8_t attr, std::optional<uint
     }
     if (setForeground) {
         separate();
-        appendColor(out, Foreground(attr), false);
+        AppendColor(out, Foreground(attr), false);
     }
     if (setBackground) {
         separate();
-        appendColor(out, Background(attr), true);
+        AppendColor(out, Background(attr), true);
     }
     if (!blink.empty()) {
         separate();
@@ -80,7 +80,7 @@ void SgrEncoder::appendColors(std::string& out, uint8_t attr, std::optional<uint
     out += 'm';
 }
 
-void SgrEncoder::appendColor(std::string& out, uint8_t pcColor, bool background) const {
+void SgrEncoder::AppendColor(std::string& out, uint8_t pcColor, bool background) const {
     switch (depth_) {
     case ColorDepth::Color256:
         out += background ? "48;5;" : "38;5;";
@@ -105,7 +105,7 @@ void SgrEncoder::appendColor(std::string& out, uint8_t pcColor, bool background)
     }
 }
 
-void SgrEncoder::appendMonochrome(std::string& out, uint8_t attr, bool blinking) {
+void SgrEncoder::AppendMonochrome(std::string& out, uint8_t attr, bool blinking) {
     // As a monochrome adapter shows attributes: a background brighter than the
     // text is reverse video, intensity is bold, blue text is underlined.
     const uint8_t fg = Foreground(attr);

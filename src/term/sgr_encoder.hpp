@@ -16,19 +16,19 @@ class SgrEncoder {
 public:
     explicit SgrEncoder(ColorDepth depth = ColorDepth::Color16, bool blink = false) : depth_(depth), blink_(blink) {}
 
-    ColorDepth depth() const { return depth_; }
+    ColorDepth Depth() const { return depth_; }
     // Whether attribute bit 7 blinks (the background then has eight colours).
-    bool blink() const { return blink_; }
+    bool Blink() const { return blink_; }
     // Appends what changes the terminal's pen from `current` (nothing: not
     // known, so everything is set afresh) to `attr`; nothing when they look
     // the same.
-    void append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const;
+    void Append(std::string& out, uint8_t attr, std::optional<uint8_t> current) const;
 
 private:
     // `blink`: the SGR parameter that changes blinking, or empty.
-    void appendColors(std::string& out, uint8_t attr, std::optional<uint8_t> current, std::string_view blink) const;
-    void appendColor(std::string& out, uint8_t pcColor, bool background) const;
-    static void appendMonochrome(std::string& out, uint8_t attr, bool blinking);
+    void AppendColors(std::string& out, uint8_t attr, std::optional<uint8_t> current, std::string_view blink) const;
+    void AppendColor(std::string& out, uint8_t pcColor, bool background) const;
+    static void AppendMonochrome(std::string& out, uint8_t attr, bool blinking);
 
     ColorDepth depth_;
     bool blink_;

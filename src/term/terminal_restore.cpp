@@ -15,9 +15,9 @@ namespace term {
 namespace {
 
 // Only atomics and plain data: the signal handler reads them.
-std::atomic<int> gTerminalFd{-1};
-termios gNormalMode{};
-std::atomic<FatalSignalHook> gHook{nullptr};
+std::atomic<int> g_terminalFd{-1};
+termios g_normalMode{};
+std::atomic<FatalSignalHook> g_hook{nullptr};
 
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
 // Big enough for the restore and a hook that formats a short report.
@@ -26,7 +26,7 @@ alignas(16) char gAlternateStack[kAlternateStackSize];
 
 void FatalSignalHandler(int signal) {
     RestoreTerminalNow();
-    if (FatalSignalHook hook = gHook.load()) hook(signal);
+    if (FatalSignalHook hook = g_hook.load()) hook(signal);
     RaiseWithDefaultAction(signal);
 }
 
@@ -34,23 +34,23 @@ void FatalSignalHandler(int signal) {
 
 void RestoreTerminalNow() {
     const int savedErrno = errno;
-    const int fd = gTerminalFd.exchange(-1);
+    const int fd = g_terminalFd.exchange(-1);
     if (fd >= 0) {
         static_cast<void>(kestrel::WriteAll(fd, kLeaveFullScreen));
-        ::tcsetattr(fd, TCSADRAIN, &gNormalMode);
+        ::tcsetattr(fd, TCSADRAIN, &g_normalMode);
     }
     errno = savedErrno;
 }
 
 void ArmTerminalRestore(int fd, const termios& normalMode) {
-    gTerminalFd.store(-1);
-    gNormalMode = normalMode;
-    gTerminalFd.store(fd);
+    g_terminalFd.store(-1);
+    g_normalMode = normalMode;
+    g_terminalFd.store(fd);
 }
 
-bool DisarmTerminalRestore() { return gTerminalFd.exchange(-1) >= 0; }
+bool DisarmTerminalRestore() { return g_terminalFd.exchange(-1) >= 0; }
 
-void SetFatalSignalHook(FatalSignalHook hook) { gHook.store(hook); }
+void SetFatalSignalHook(FatalSignalHook hook) { g_hook.store(hook); }
 
 void InstallFatalSignalHandlers() {
     stack_t stack{};

@@ -17,10 +17,10 @@ constexpr char kResized = 'W';
 constexpr char kContinued = 'C';
 constexpr char kStopRequested = 'S';
 
-std::atomic<int> gPipeWriteEnd{-1};
-std::atomic<int> gEndNoticeWriteEnd{-1};
-std::atomic<int> gEndNoticeReadEnd{-1};
-std::atomic<int> gStopSignal{0};
+std::atomic<int> g_pipeWriteEnd{-1};
+std::atomic<int> g_endNoticeWriteEnd{-1};
+std::atomic<int> g_endNoticeReadEnd{-1};
+std::atomic<int> g_stopSignal{0};
 
 void Write(const std::atomic<int>& pipeEnd, char what) {
     const int fd = pipeEnd.load();
@@ -31,7 +31,7 @@ void Write(const std::atomic<int>& pipeEnd, char what) {
     errno = savedErrno;
 }
 
-void Notify(char what) { Write(gPipeWriteEnd, what); }
+void Notify(char what) { Write(g_pipeWriteEnd, what); }
 
 void OnWindowChange(int) { Notify(kResized); }
 void OnContinue(int) { Notify(kContinued); }
@@ -49,9 +49,9 @@ void OnStopRequest(int signal, siginfo_t* info, void*) {
     // in the moments the terminal changes hands: they were meant for the child.
     if ((signal == SIGINT || signal == SIGQUIT) && info != nullptr && info->si_code == SI_KERNEL) return;
     int none = 0;
-    if (gStopSignal.compare_exchange_strong(none, signal)) {
+    if (g_stopSignal.compare_exchange_strong(none, signal)) {
         Notify(kStopRequested);
-        Write(gEndNoticeWriteEnd, kStopRequested);
+        Write(g_endNoticeWriteEnd, kStopRequested);
         return;
     }
     RestoreTerminalNow();
@@ -97,25 +97,25 @@ TerminalSignals::TerminalSignals() {
     if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
     endReadEnd_ = kestrel::FileDescriptor(fds[0]);
     endWriteEnd_ = kestrel::FileDescriptor(fds[1]);
-    gPipeWriteEnd.store(writeEnd_.get());
-    gEndNoticeWriteEnd.store(endWriteEnd_.get());
-    gEndNoticeReadEnd.store(endReadEnd_.get());
-    gStopSignal.store(0);
+    g_pipeWriteEnd.store(writeEnd_.get());
+    g_endNoticeWriteEnd.store(endWriteEnd_.get());
+    g_endNoticeReadEnd.store(endReadEnd_.get());
+    g_stopSignal.store(0);
     static_assert(kHandled.size() == std::tuple_size_v<decltype(previous_)>);
     for (size_t i = 0; i < kHandled.size(); ++i) previous_[i] = Install(kHandled[i]);
 }
 
 TerminalSignals::~TerminalSignals() {
-    if (!valid()) return;
+    if (!Valid()) return;
     for (size_t i = 0; i < kHandled.size(); ++i) ::sigaction(kHandled[i].signal, &previous_[i], nullptr);
-    gPipeWriteEnd.store(-1);
-    gEndNoticeWriteEnd.store(-1);
-    gEndNoticeReadEnd.store(-1);
+    g_pipeWriteEnd.store(-1);
+    g_endNoticeWriteEnd.store(-1);
+    g_endNoticeReadEnd.store(-1);
 }
 
-int EndRequestFd() { return gEndNoticeReadEnd.load(); }
+int EndRequestFd() { return g_endNoticeReadEnd.load(); }
 
-TerminalSignals::Pending TerminalSignals::drain() {
+TerminalSignals::Pending TerminalSignals::Drain() {
     Pending pending;
     char buffer[64];
     for (;;) {
@@ -125,7 +125,7 @@ TerminalSignals::Pending TerminalSignals::drain() {
         for (ssize_t i = 0; i < n; ++i) {
             pending.resized = pending.resized || buffer[i] == kResized;
             pending.continued = pending.continued || buffer[i] == kContinued;
-            if (buffer[i] == kStopRequested) pending.stopSignal = gStopSignal.load();
+            if (buffer[i] == kStopRequested) pending.stopSignal = g_stopSignal.load();
         }
     }
     return pending;

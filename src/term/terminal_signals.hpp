@@ -30,11 +30,11 @@ public:
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-    bool valid() const { return readEnd_.valid() && endReadEnd_.valid(); }
+    bool Valid() const { return readEnd_.valid() && endReadEnd_.valid(); }
     // Readable when a signal came.
-    int fd() const { return readEnd_.get(); }
+    int Fd() const { return readEnd_.get(); }
     // Reads what came since the last call.
-    Pending drain();
+    Pending Drain();
 
 private:
     kestrel::FileDescriptor readEnd_;

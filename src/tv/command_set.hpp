@@ -11,32 +11,32 @@ class TCommandSet {
 public:
     TCommandSet() = default;
     TCommandSet(std::initializer_list<uint16_t> commands) {
-        for (auto c : commands) enableCmd(c);
+        for (auto c : commands) EnableCmd(c);
     }
 
-    static TCommandSet all() {
+    static TCommandSet All() {
         TCommandSet s;
         s.bits_.set();
         return s;
     }
 
-    bool has(uint16_t cmd) const { return cmd < 256 && bits_.test(cmd); }
-    void enableCmd(uint16_t cmd) {
+    bool Has(uint16_t cmd) const { return cmd < 256 && bits_.test(cmd); }
+    void EnableCmd(uint16_t cmd) {
         if (cmd < 256) bits_.set(cmd);
     }
-    void disableCmd(uint16_t cmd) {
+    void DisableCmd(uint16_t cmd) {
         if (cmd < 256) bits_.reset(cmd);
     }
-    void enableCmd(const TCommandSet& s) { bits_ |= s.bits_; }
-    void disableCmd(const TCommandSet& s) { bits_ &= ~s.bits_; }
-    bool isEmpty() const { return bits_.none(); }
+    void EnableCmd(const TCommandSet& s) { bits_ |= s.bits_; }
+    void DisableCmd(const TCommandSet& s) { bits_ &= ~s.bits_; }
+    bool IsEmpty() const { return bits_.none(); }
 
     TCommandSet& operator+=(uint16_t cmd) {
-        enableCmd(cmd);
+        EnableCmd(cmd);
         return *this;
     }
     TCommandSet& operator-=(uint16_t cmd) {
-        disableCmd(cmd);
+        DisableCmd(cmd);
         return *this;
     }
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;

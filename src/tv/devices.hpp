@@ -24,18 +24,18 @@ public:
 
     // Current size of the screen in cells.
     virtual TPoint size() const = 0;
-    virtual ColorDepth colorDepth() const = 0;
+    virtual term::ColorDepth ColorDepth() const = 0;
     // Shows the grid; writes only what changed since the last flush.
-    virtual void flush(const TScreenBuffer& grid, const TCursorState& cursor) = 0;
+    virtual void Flush(const TScreenBuffer& grid, const TCursorState& cursor) = 0;
     // Forgets what is on the screen, so the next flush writes every cell.
-    virtual void invalidate() = 0;
+    virtual void Invalidate() = 0;
     // Asks for a taller screen (43/50-line mode) or the normal one; the size
     // that results is whatever the device then has.
-    virtual void requestRows(bool tall) = 0;
+    virtual void RequestRows(bool tall) = 0;
     // Leaves full-screen mode and gives the terminal back as a normal program
     // expects it (for child programs), and takes it again.
-    virtual void suspend() = 0;
-    virtual void resume() = 0;
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
 };
 
 // One raw input: a key, a mouse report, a change of the screen size, a
@@ -59,9 +59,9 @@ public:
     virtual ~TInputDevice() = default;
 
     // Waits at most timeoutMs (0: do not wait, -1: forever) for one input.
-    virtual std::optional<TRawInput> poll(int timeoutMs) = 0;
+    virtual std::optional<TRawInput> Poll(int timeoutMs) = 0;
     // The current shift state (for the keyboard flag byte readers).
-    virtual uint16_t shiftState() const = 0;
+    virtual uint16_t ShiftState() const = 0;
 };
 
 } // namespace tv

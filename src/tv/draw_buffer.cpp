@@ -2,18 +2,18 @@
 
 namespace tv {
 
-void TDrawBuffer::moveChar(int indent, char c, uint8_t attr, int count) {
+void TDrawBuffer::MoveChar(int indent, char c, uint8_t attr, int count) {
     for (int i = indent; i < indent + count; ++i) {
-        if (!inRange(i)) continue;
+        if (!InRange(i)) continue;
         if (c != 0) cells_[i].ch = static_cast<uint8_t>(c);
         if (attr != 0) cells_[i].attr = attr;
     }
 }
 
-int TDrawBuffer::moveStr(int indent, std::string_view str, uint8_t attr) {
+int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
     int i = indent;
     for (char c : str) {
-        if (inRange(i)) {
+        if (InRange(i)) {
             cells_[i].ch = static_cast<uint8_t>(c);
             if (attr != 0) cells_[i].attr = attr;
         }
@@ -22,7 +22,7 @@ int TDrawBuffer::moveStr(int indent, std::string_view str, uint8_t attr) {
     return i - indent;
 }
 
-int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
+int TDrawBuffer::MoveCStr(int indent, std::string_view str, uint16_t attrs) {
     const uint8_t normal = static_cast<uint8_t>(attrs & 0xFF);
     const uint8_t high = static_cast<uint8_t>(attrs >> 8);
     bool highlighted = false;
@@ -32,7 +32,7 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
             highlighted = !highlighted;
             return;
         }
-        if (inRange(i)) {
+        if (InRange(i)) {
             cells_[i].ch = static_cast<uint8_t>(c);
             cells_[i].attr = highlighted ? high : normal;
         }
@@ -41,21 +41,21 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
     return i - indent;
 }
 
-void TDrawBuffer::moveBuf(int indent, std::string_view chars, uint8_t attr, int count) {
+void TDrawBuffer::MoveBuf(int indent, std::string_view chars, uint8_t attr, int count) {
     for (int k = 0; k < count && k < static_cast<int>(chars.size()); ++k) {
         int i = indent + k;
-        if (!inRange(i)) continue;
+        if (!InRange(i)) continue;
         cells_[i].ch = static_cast<uint8_t>(chars[static_cast<size_t>(k)]);
         if (attr != 0) cells_[i].attr = attr;
     }
 }
 
-void TDrawBuffer::putAttribute(int indent, uint8_t attr) {
-    if (inRange(indent)) cells_[indent].attr = attr;
+void TDrawBuffer::PutAttribute(int indent, uint8_t attr) {
+    if (InRange(indent)) cells_[indent].attr = attr;
 }
 
-void TDrawBuffer::putChar(int indent, char c) {
-    if (inRange(indent)) cells_[indent].ch = static_cast<uint8_t>(c);
+void TDrawBuffer::PutChar(int indent, char c) {
+    if (InRange(indent)) cells_[indent].ch = static_cast<uint8_t>(c);
 }
 
 int CStrLen(std::string_view str) {

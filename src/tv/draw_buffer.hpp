@@ -18,25 +18,25 @@ public:
     TDrawBuffer() : cells_(kMaxWidth) {}
 
     // Fills count cells from indent with a character (0: keep) and attribute (0: keep).
-    void moveChar(int indent, char c, uint8_t attr, int count);
+    void MoveChar(int indent, char c, uint8_t attr, int count);
     // Copies a string; returns the number of cells written.
-    int moveStr(int indent, std::string_view str, uint8_t attr);
+    int MoveStr(int indent, std::string_view str, uint8_t attr);
     // Copies a string in which '~' toggles between the low and the high byte
     // of attrs (normal and highlight colours) and "~~" shows one '~';
     // returns the cells written.
-    int moveCStr(int indent, std::string_view str, uint16_t attrs);
+    int MoveCStr(int indent, std::string_view str, uint16_t attrs);
     // Copies raw character bytes with one attribute (0: keep).
-    void moveBuf(int indent, std::string_view chars, uint8_t attr, int count);
-    void putAttribute(int indent, uint8_t attr);
-    void putChar(int indent, char c);
+    void MoveBuf(int indent, std::string_view chars, uint8_t attr, int count);
+    void PutAttribute(int indent, uint8_t attr);
+    void PutChar(int indent, char c);
 
-    std::span<const TScreenCell> cells() const { return cells_; }
-    std::span<TScreenCell> cells() { return cells_; }
+    std::span<const TScreenCell> Cells() const { return cells_; }
+    std::span<TScreenCell> Cells() { return cells_; }
     TScreenCell& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
     const TScreenCell& operator[](int i) const { return cells_[static_cast<size_t>(i)]; }
 
 private:
-    bool inRange(int i) const { return i >= 0 && i < kMaxWidth; }
+    bool InRange(int i) const { return i >= 0 && i < kMaxWidth; }
     std::vector<TScreenCell> cells_;
 };
 

@@ -44,15 +44,15 @@ struct KeyDownEvent {
     uint16_t keyCode = 0; // scan code << 8 | character
     uint16_t controlKeyState = 0;
 
-    uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
-    uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
+    uint8_t CharCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
+    uint8_t ScanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
 };
 
 struct MessageEvent {
     uint16_t command = 0;
     void* infoPtr = nullptr;
 
-    uint16_t infoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr)); }
+    uint16_t InfoWord() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(infoPtr)); }
 };
 
 // Text pasted into the terminal: CP437 bytes with '\n' line ends, cut and
@@ -66,25 +66,25 @@ struct TEvent {
     MessageEvent message;
     std::shared_ptr<const TPaste> paste; // evPaste only
 
-    static TEvent command(uint16_t cmd, void* info = nullptr) {
+    static TEvent Command(uint16_t cmd, void* info = nullptr) {
         TEvent e;
         e.what = evCommand;
         e.message = {cmd, info};
         return e;
     }
-    static TEvent broadcast(uint16_t cmd, void* info = nullptr) {
+    static TEvent Broadcast(uint16_t cmd, void* info = nullptr) {
         TEvent e;
         e.what = evBroadcast;
         e.message = {cmd, info};
         return e;
     }
-    static TEvent key(uint16_t code, uint16_t shiftState = 0) {
+    static TEvent Key(uint16_t code, uint16_t shiftState = 0) {
         TEvent e;
         e.what = evKeyDown;
         e.keyDown = {code, shiftState};
         return e;
     }
-    static TEvent pasted(TPaste text) {
+    static TEvent Pasted(TPaste text) {
         TEvent e;
         e.what = evPaste;
         e.paste = std::make_shared<const TPaste>(std::move(text));

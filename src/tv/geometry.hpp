@@ -35,21 +35,21 @@ struct TRect {
 
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 
-    constexpr TRect& move(int dx, int dy) {
+    constexpr TRect& Move(int dx, int dy) {
         a.x += dx;
         a.y += dy;
         b.x += dx;
         b.y += dy;
         return *this;
     }
-    constexpr TRect& grow(int dx, int dy) {
+    constexpr TRect& Grow(int dx, int dy) {
         a.x -= dx;
         a.y -= dy;
         b.x += dx;
         b.y += dy;
         return *this;
     }
-    constexpr TRect& intersect(const TRect& r) {
+    constexpr TRect& Intersect(const TRect& r) {
         a.x = std::max(a.x, r.a.x);
         a.y = std::max(a.y, r.a.y);
         b.x = std::min(b.x, r.b.x);
@@ -63,7 +63,7 @@ struct TRect {
         b.y = std::max(b.y, r.b.y);
         return *this;
     }
-    constexpr bool contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
+    constexpr bool Contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
     constexpr bool empty() const { return a.x >= b.x || a.y >= b.y; }
     constexpr TPoint size() const { return b - a; }
 };

@@ -17,7 +17,7 @@ class TScreenBuffer : public term::CellGrid {
 public:
     using CellGrid::CellGrid;
 
-    TPoint size() const { return {width(), height()}; }
+    TPoint size() const { return {Width(), Height()}; }
 };
 
 // Where the hardware cursor is and how it looks.

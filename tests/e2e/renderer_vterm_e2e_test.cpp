@@ -20,9 +20,9 @@ constexpr int kColumns = 40;
 constexpr int kRows = 12;
 
 void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, int frame) {
-    for (int y = 0; y < grid.height(); ++y) {
-        for (int x = 0; x < grid.width(); ++x) {
-            const term::Cell want = grid.at(x, y);
+    for (int y = 0; y < grid.Height(); ++y) {
+        for (int x = 0; x < grid.Width(); ++x) {
+            const term::Cell want = grid.At(x, y);
             const Cell got = terminal.CellAt(x, y);
             const char32_t glyph = term::Cp437ToUnicode(want.ch);
             ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
@@ -47,12 +47,12 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
                 frame
                     ? 0xBA
                     : (x - 1 < static_cast<int>(s.size()) ? static_cast<uint8_t>(s[static_cast<size_t>(x - 1)]) : ' ');
-            grid.at(x, y) = {ch, static_cast<uint8_t>(frame ? 0x1F : (x % 3 ? 0x1E : 0x1B))};
+            grid.At(x, y) = {ch, static_cast<uint8_t>(frame ? 0x1F : (x % 3 ? 0x1E : 0x1B))};
         }
     };
     std::string line = text;
     setLine(3, line);
-    terminal.Write(renderer.render(grid, {}));
+    terminal.Write(renderer.Render(grid, {}));
     for (int step = 0; step < 60; ++step) {
         const size_t at = random() % (line.size() + 1);
         if (step % 3 == 2 && !line.empty())
@@ -61,7 +61,7 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
             line.insert(at, 1, static_cast<char>('a' + step % 26));
         if (line.size() > kColumns - 2) line.resize(kColumns - 2);
         setLine(3, line);
-        const std::string bytes = renderer.render(grid, {});
+        const std::string bytes = renderer.Render(grid, {});
         terminal.Write(bytes);
         ExpectShows(terminal, grid, step);
     }
@@ -87,11 +87,11 @@ TEST(RendererInTerminalTest, RandomFramesAreShownExactly) {
             const int x = column(random);
             const int length = std::min(runLength(random), kColumns - x);
             const uint8_t a = attrs[attr(random)];
-            for (int i = 0; i < length; ++i) grid.at(x + i, y) = {static_cast<uint8_t>(byte(random)), a};
+            for (int i = 0; i < length; ++i) grid.At(x + i, y) = {static_cast<uint8_t>(byte(random)), a};
         }
-        if (frame % 50 == 25) renderer.invalidate();
+        if (frame % 50 == 25) renderer.Invalidate();
         const term::Cursor cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
-        terminal.Write(renderer.render(grid, cursor));
+        terminal.Write(renderer.Render(grid, cursor));
         ExpectShows(terminal, grid, frame);
         if (cursor.visible) {
             ASSERT_EQ(terminal.CursorColumn(), cursor.where.x) << "frame " << frame;
@@ -107,11 +107,11 @@ TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {
     terminal.Write("\x1b[?7l"); // as the terminal back end sets it
     term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
     term::CellGrid grid(kColumns, kRows);
-    grid.at(0, 0) = {'A', 0x07};
-    grid.at(kColumns - 1, kRows - 1) = {'Z', 0x07};
-    terminal.Write(renderer.render(grid, {}));
-    grid.at(kColumns - 1, kRows - 1) = {'Y', 0x07};
-    terminal.Write(renderer.render(grid, {}));
+    grid.At(0, 0) = {'A', 0x07};
+    grid.At(kColumns - 1, kRows - 1) = {'Z', 0x07};
+    terminal.Write(renderer.Render(grid, {}));
+    grid.At(kColumns - 1, kRows - 1) = {'Y', 0x07};
+    terminal.Write(renderer.Render(grid, {}));
     EXPECT_EQ(terminal.CellAt(0, 0).utf8, "A");
     EXPECT_EQ(terminal.CellAt(kColumns - 1, kRows - 1).utf8, "Y");
 }

@@ -46,8 +46,8 @@ void TErrorViewer::FormatItem(std::int32_t n, tv::TDrawBuffer& b) {
     const std::string text = tv::ShownName(GetText(n));
     const auto scrolled = std::min(text.size(), static_cast<size_t>(std::max(Delta.x, 0)));
     const uint8_t color = GetItemColor(n);
-    b.moveChar(0, ' ', color, Size.x);
-    b.moveBuf(0, std::string_view(text).substr(scrolled), color, Size.x);
+    b.MoveChar(0, ' ', color, Size.x);
+    b.MoveBuf(0, std::string_view(text).substr(scrolled), color, Size.x);
 }
 
 std::string TErrorViewer::GetText(std::int32_t n) {

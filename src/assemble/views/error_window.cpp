@@ -29,7 +29,7 @@ TErrorWindow::TErrorWindow(const tv::TRect& bounds, const std::string& logFileNa
     HelpCtx = hcErrorInformation;
 
     tv::TRect interior = GetExtent();
-    interior.grow(-1, -1);
+    interior.Grow(-1, -1);
     auto hScrollBar =
         std::make_unique<tv::TScrollBar>(tv::TRect(interior.a.x, interior.b.y, interior.b.x, interior.b.y + 1));
     auto vScrollBar =

@@ -21,7 +21,7 @@ uint16_t BiosCodeOf(uint16_t keyCode) {
 } // namespace
 
 void KeyDecoder::Drain(std::vector<KeyStroke>& keys) {
-    while (auto input = decoder_.next()) {
+    while (auto input = decoder_.Next()) {
         if (input->kind != term::Input::Kind::Key) continue;
         const uint16_t code = BiosCodeOf(input->key.keyCode);
         KeyStroke key;
@@ -42,19 +42,19 @@ void KeyDecoder::Feed(std::span<const uint8_t> bytes, std::vector<KeyStroke>& ke
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (static_cast<uint8_t>(text[i]) != kBreakCharacter) continue;
-        decoder_.feed(text.substr(start, i - start));
+        decoder_.Feed(text.substr(start, i - start));
         Drain(keys);
         KeyStroke brk;
         brk.ctrlBreak = true;
         keys.push_back(brk);
         start = i + 1;
     }
-    decoder_.feed(text.substr(start));
+    decoder_.Feed(text.substr(start));
     Drain(keys);
 }
 
 void KeyDecoder::Flush(std::vector<KeyStroke>& keys) {
-    decoder_.flushPending();
+    decoder_.FlushPending();
     Drain(keys);
 }
 

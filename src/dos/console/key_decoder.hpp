@@ -23,7 +23,7 @@ public:
     // Ends a sequence that no more bytes have completed: a lone Escape is
     // the Escape key.
     void Flush(std::vector<KeyStroke>& keys);
-    bool HasPending() const { return decoder_.hasPending(); }
+    bool HasPending() const { return decoder_.HasPending(); }
 
 private:
     void Drain(std::vector<KeyStroke>& keys);

@@ -28,14 +28,14 @@ public:
     // picture clears the terminal; cells outside `size` are left out.
     void Render(const ScreenImage& image, TerminalSize size, std::string& out);
     // The next picture is drawn whole (after a resize or a resume).
-    void Invalidate() { renderer_.invalidate(); }
+    void Invalidate() { renderer_.Invalidate(); }
 
     // Appends what leaves the terminal for the shell: normal colours, the
     // cursor shown and on a fresh line below the program's cursor.
     void Leave(TerminalSize size, std::string& out) const;
 
     // Counters for benchmarks: cells written by the last Render.
-    std::size_t CellsWritten() const { return static_cast<std::size_t>(renderer_.cellsLastFrame()); }
+    std::size_t CellsWritten() const { return static_cast<std::size_t>(renderer_.CellsLastFrame()); }
 
 private:
     term::AnsiRenderer renderer_;

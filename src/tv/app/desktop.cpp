@@ -11,7 +11,7 @@ TBackground::TBackground(const TRect& bounds, char pattern) : TView(bounds), Pat
 
 void TBackground::Draw() {
     TDrawBuffer b;
-    b.moveChar(0, Pattern, static_cast<uint8_t>(GetColor(1)), Size.x);
+    b.MoveChar(0, Pattern, static_cast<uint8_t>(GetColor(1)), Size.x);
     WriteLine(0, 0, Size.x, Size.y, b);
 }
 
@@ -19,7 +19,7 @@ TPalette TBackground::GetPalette() const { return TPalette("\x01"); }
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
-    Background = Insert(std::make_unique<TBackground>(GetExtent(), DefaultBackground));
+    Background = Insert(std::make_unique<TBackground>(GetExtent(), kDefaultBackground));
 }
 
 void TDeskTop::HandleEvent(TEvent& event) {
@@ -76,7 +76,7 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         TRect r = p->GetBounds();
         const TPoint shift{std::min(std::max(0, r.b.x - Size.x), r.a.x), std::min(std::max(0, r.b.y - Size.y), r.a.y)};
         if (shift.x == 0 && shift.y == 0) return;
-        r.move(-shift.x, -shift.y);
+        r.Move(-shift.x, -shift.y);
         p->ChangeBounds(r);
     });
 }

@@ -30,7 +30,7 @@ public:
     TBackground* Background = nullptr;
     bool TileColumnsFirst = false;
 
-    static constexpr char DefaultBackground = '\xB0';
+    static constexpr char kDefaultBackground = '\xB0';
 };
 
 } // namespace tv

@@ -13,11 +13,11 @@ TEventQueue::TEventQueue(TInputDevice& input) : input_(input) {
     };
 }
 
-void TEventQueue::translateMouse(const MouseEventType& m) {
+void TEventQueue::TranslateMouse(const MouseEventType& m) {
     TEvent e;
     e.mouse = m;
     e.mouse.eventFlags = 0;
-    const auto t = now();
+    const auto t = Now();
 
     if (m.wheel != 0) {
         e.what = evMouseWheel;
@@ -69,11 +69,11 @@ TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
         // While a button is held the mouse repeats, so never wait longer than that.
         int wait = timeoutMs;
         if (lastButtons_ != 0) {
-            const auto due = autoTime_ + AutoDelay - now();
+            const auto due = autoTime_ + AutoDelay - Now();
             const int dueMs = static_cast<int>(std::max<int64_t>(0, due.count()));
             wait = (wait < 0) ? dueMs : std::min(wait, dueMs);
         }
-        if (auto in = input_.poll(wait)) {
+        if (auto in = input_.Poll(wait)) {
             switch (in->kind) {
             case TRawInput::Kind::Key: {
                 TEvent e;
@@ -82,15 +82,15 @@ TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
                 ready_.push_back(e);
                 break;
             }
-            case TRawInput::Kind::Mouse: translateMouse(in->mouse); break;
+            case TRawInput::Kind::Mouse: TranslateMouse(in->mouse); break;
             case TRawInput::Kind::Resize: resized = true; break;
-            case TRawInput::Kind::Paste: ready_.push_back(TEvent::pasted(std::move(in->paste))); break;
+            case TRawInput::Kind::Paste: ready_.push_back(TEvent::Pasted(std::move(in->paste))); break;
             case TRawInput::Kind::Stop: stopSignal_ = in->signal; break;
             }
         }
     }
-    if (ready_.empty() && lastButtons_ != 0 && now() >= autoTime_ + AutoDelay) {
-        autoTime_ = now();
+    if (ready_.empty() && lastButtons_ != 0 && Now() >= autoTime_ + AutoDelay) {
+        autoTime_ = Now();
         TEvent e;
         e.what = evMouseAuto;
         e.mouse.where = lastWhere_;

@@ -26,7 +26,7 @@ public:
     // The signal of a request from outside to end the program that arrived
     // with the input, or 0; asking clears it.
     int TakeStopSignal() { return std::exchange(stopSignal_, 0); }
-    uint16_t ShiftState() const { return input_.shiftState(); }
+    uint16_t ShiftState() const { return input_.ShiftState(); }
 
     // Replaces the clock (tests).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -38,8 +38,8 @@ public:
     TInputDevice& Input() { return input_; }
 
 private:
-    void translateMouse(const MouseEventType& m);
-    std::chrono::milliseconds now() const { return clock_(); }
+    void TranslateMouse(const MouseEventType& m);
+    std::chrono::milliseconds Now() const { return clock_(); }
 
     TInputDevice& input_;
     Clock clock_;

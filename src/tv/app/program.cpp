@@ -28,7 +28,7 @@ TProgram::TProgram(TDisplayDevice& display, TInputDevice& input)
     SetCommands(DefaultCommands());
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
-    screen_.resize(Size.x, Size.y);
+    screen_.Resize(Size.x, Size.y);
     InitScreen();
     TPaintContext::repaintRequested = true;
 }
@@ -66,7 +66,7 @@ std::unique_ptr<TDeskTop> TProgram::InitDeskTop(TRect r) {
 }
 
 void TProgram::InitScreen() {
-    const ColorDepth depth = display_.colorDepth();
+    const ColorDepth depth = display_.ColorDepth();
     if (depth == ColorDepth::Monochrome) {
         ScreenMode = static_cast<uint16_t>((ScreenMode & smFont8x8) | smMono);
         ShadowSize = {0, 0};
@@ -85,7 +85,7 @@ TPalette TProgram::GetPalette() const { return TPalette(AppPaletteEntries(AppPal
 
 // ---- events ---------------------------------------------------------------
 
-void TProgram::fetchEvent(TEvent& event, int timeoutMs) {
+void TProgram::FetchEvent(TEvent& event, int timeoutMs) {
     bool resized = false;
     event = events_.GetEvent(timeoutMs, resized);
     if (resized) ScreenResized();
@@ -103,11 +103,11 @@ void TProgram::GetEvent(TEvent& event) {
         // meet command states that follow the previous key's effects.
         if (!idledSinceInput_) Idle();
         Paint();
-        fetchEvent(event, 0);
+        FetchEvent(event, 0);
         if (event.what == evNothing) {
             Idle();
             Paint();
-            fetchEvent(event, EventTimeoutMs);
+            FetchEvent(event, EventTimeoutMs);
         }
         idledSinceInput_ = event.what == evNothing;
     }
@@ -177,7 +177,7 @@ TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> window) {
 // ---- screen ---------------------------------------------------------------
 
 void TProgram::SetScreenMode(uint16_t mode) {
-    display_.requestRows((mode & smFont8x8) != 0);
+    display_.RequestRows((mode & smFont8x8) != 0);
     ScreenMode = mode;
     InitScreen();
     ScreenResized();
@@ -187,14 +187,14 @@ void TProgram::SetScreenMode(uint16_t mode) {
 void TProgram::ScreenResized() {
     const TPoint s = display_.size();
     if (s == Size && screen_.size() == s) return;
-    screen_.resize(s.x, s.y);
+    screen_.Resize(s.x, s.y);
     ChangeBounds({0, 0, s.x, s.y});
-    display_.invalidate();
+    display_.Invalidate();
     TPaintContext::repaintRequested = true;
 }
 
 void TProgram::RedrawAll() {
-    display_.invalidate();
+    display_.Invalidate();
     TPaintContext::repaintRequested = true;
     Paint();
 }
@@ -203,17 +203,17 @@ void TProgram::Paint() {
     if (!TPaintContext::repaintRequested) return;
     TPaintContext::repaintRequested = false;
     TPaintContext::target = &screen_;
-    PaintClip = {0, 0, screen_.width(), screen_.height()};
+    PaintClip = {0, 0, screen_.Width(), screen_.Height()};
     Draw();
     TPaintContext::target = nullptr;
     // Requests made while drawing are already satisfied.
     TPaintContext::repaintRequested = false;
-    updateCursor();
+    UpdateCursor();
 }
 
 // The cursor shows for the focused view when that view wants it and no view
 // in front of it covers the cell.
-void TProgram::updateCursor() {
+void TProgram::UpdateCursor() {
     TCursorState cursor;
     TView* v = this;
     while (auto* g = dynamic_cast<TGroup*>(v)) {
@@ -221,17 +221,17 @@ void TProgram::updateCursor() {
         v = g->Current;
     }
     if (v != this && (v->State & (sfVisible | sfCursorVis | sfFocused)) == (sfVisible | sfCursorVis | sfFocused) &&
-        v->GetExtent().contains(v->Cursor)) {
+        v->GetExtent().Contains(v->Cursor)) {
         bool hidden = false;
         TPoint p = v->Cursor;
         for (TView* c = v; c->Owner != nullptr && !hidden; c = c->Owner) {
             p += c->Origin;
-            if (!(c->State & sfVisible) || !c->Owner->GetExtent().contains(p)) {
+            if (!(c->State & sfVisible) || !c->Owner->GetExtent().Contains(p)) {
                 hidden = true;
                 break;
             }
             for (TView* front = c->PrevView(); front != nullptr; front = front->PrevView())
-                if ((front->State & sfVisible) && front->GetBounds().contains(p)) {
+                if ((front->State & sfVisible) && front->GetBounds().Contains(p)) {
                     hidden = true;
                     break;
                 }
@@ -242,13 +242,13 @@ void TProgram::updateCursor() {
             cursor.insertShape = (v->State & sfCursorIns) != 0;
         }
     }
-    display_.flush(screen_, cursor);
+    display_.Flush(screen_, cursor);
 }
 
-void TProgram::Suspend() { display_.suspend(); }
+void TProgram::Suspend() { display_.Suspend(); }
 
 void TProgram::Resume() {
-    display_.resume();
+    display_.Resume();
     ScreenResized();
     RedrawAll();
 }

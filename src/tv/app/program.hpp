@@ -98,8 +98,8 @@ protected:
     [[noreturn]] virtual void StopRequested(int signal);
 
 private:
-    void updateCursor();
-    void fetchEvent(TEvent& event, int timeoutMs);
+    void UpdateCursor();
+    void FetchEvent(TEvent& event, int timeoutMs);
 
     TDisplayDevice& display_;
     TEventQueue events_;

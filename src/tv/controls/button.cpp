@@ -26,14 +26,14 @@ TPalette TButton::GetPalette() const { return TPalette("\x0A\x0B\x0C\x0D\x0E\x0E
 
 void TButton::Draw() { DrawState(down_); }
 
-void TButton::drawTitle(TDrawBuffer& b, int s, int i, uint16_t colors, bool down) const {
+void TButton::DrawTitle(TDrawBuffer& b, int s, int i, uint16_t colors, bool down) const {
     int l = 1;
     if (!(Flags & bfLeftJust)) l = std::max(1, (s - CStrLen(Title) - 1) / 2);
-    b.moveCStr(i + l, Title, colors);
+    b.MoveCStr(i + l, Title, colors);
     if (ShowMarkers && !down) {
         const int off = (State & sfSelected) ? 0 : (AmDefault ? 2 : 4);
-        b.putChar(0, kMarkers[off]);
-        b.putChar(s, kMarkers[off + 1]);
+        b.PutChar(0, kMarkers[off]);
+        b.PutChar(s, kMarkers[off + 1]);
     }
 }
 
@@ -56,33 +56,33 @@ void TButton::DrawState(bool down) {
     char bottom = ' ';
     TDrawBuffer b;
     for (int y = 0; y <= Size.y - 2; ++y) {
-        b.moveChar(0, ' ', static_cast<uint8_t>(cButton), Size.x);
-        b.putAttribute(0, cShadow);
+        b.MoveChar(0, ' ', static_cast<uint8_t>(cButton), Size.x);
+        b.PutAttribute(0, cShadow);
         int i;
         if (down) {
-            b.putAttribute(1, cShadow);
+            b.PutAttribute(1, cShadow);
             i = 2;
         } else {
-            b.putAttribute(s, cShadow);
+            b.PutAttribute(s, cShadow);
             if (!ShowMarkers) {
-                b.putChar(s, kShadows[y == 0 ? 0 : 1]);
+                b.PutChar(s, kShadows[y == 0 ? 0 : 1]);
                 bottom = kShadows[2];
             }
             i = 1;
         }
-        if (y == titleRow) drawTitle(b, s, i, cButton, down);
+        if (y == titleRow) DrawTitle(b, s, i, cButton, down);
         if (ShowMarkers && !down) {
-            b.putChar(1, '[');
-            b.putChar(s - 1, ']');
+            b.PutChar(1, '[');
+            b.PutChar(s - 1, ']');
         }
         WriteLine(0, y, Size.x, 1, b);
     }
-    b.moveChar(0, ' ', cShadow, 2);
-    b.moveChar(2, bottom, cShadow, s - 1);
+    b.MoveChar(0, ' ', cShadow, 2);
+    b.MoveChar(2, bottom, cShadow, s - 1);
     WriteLine(0, Size.y - 1, Size.x, 1, b);
 }
 
-TRect TButton::clickRect() const {
+TRect TButton::ClickRect() const {
     TRect r = GetExtent();
     r.a.x++;
     r.b.x--;
@@ -90,12 +90,12 @@ TRect TButton::clickRect() const {
     return r;
 }
 
-void TButton::trackMouse(TEvent& event) {
-    TRect area = clickRect();
+void TButton::TrackMouse(TEvent& event) {
+    TRect area = ClickRect();
     area.b.x++;
     bool down = false;
     do {
-        const bool inside = area.contains(MakeLocal(event.mouse.where));
+        const bool inside = area.Contains(MakeLocal(event.mouse.where));
         if (inside != down) {
             down = inside;
             down_ = down;
@@ -108,18 +108,18 @@ void TButton::trackMouse(TEvent& event) {
 }
 
 void TButton::HandleEvent(TEvent& event) {
-    if (event.what == evMouseDown && !clickRect().contains(MakeLocal(event.mouse.where))) ClearEvent(event);
+    if (event.what == evMouseDown && !ClickRect().Contains(MakeLocal(event.mouse.where))) ClearEvent(event);
     TView::HandleEvent(event);
 
     switch (event.what) {
     case evMouseDown:
-        if (!(State & sfDisabled)) trackMouse(event);
+        if (!(State & sfDisabled)) TrackMouse(event);
         ClearEvent(event);
         break;
     case evKeyDown: {
         const bool postProcess = Owner != nullptr && Owner->phase == Phase::phPostProcess;
         if (MatchesHotKey(HotKey(Title), event.keyDown.keyCode, postProcess) ||
-            ((State & sfFocused) && event.keyDown.charCode() == ' ')) {
+            ((State & sfFocused) && event.keyDown.CharCode() == ' ')) {
             if (!(State & sfDisabled)) Press();
             ClearEvent(event);
         }
@@ -177,7 +177,7 @@ void TButton::Press() {
     if (Flags & bfBroadcast) {
         Message(Owner, evBroadcast, Command, this);
     } else {
-        PutEvent(TEvent::command(Command, this));
+        PutEvent(TEvent::Command(Command, this));
     }
 }
 

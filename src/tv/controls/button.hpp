@@ -40,9 +40,9 @@ protected:
     void DrawState(bool down);
 
 private:
-    void drawTitle(TDrawBuffer& b, int s, int i, uint16_t colors, bool down) const;
-    TRect clickRect() const;
-    void trackMouse(TEvent& event);
+    void DrawTitle(TDrawBuffer& b, int s, int i, uint16_t colors, bool down) const;
+    TRect ClickRect() const;
+    void TrackMouse(TEvent& event);
 
     bool down_ = false;
 };

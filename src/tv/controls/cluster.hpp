@@ -47,13 +47,13 @@ protected:
     int FindSel(TPoint p) const;
 
 private:
-    TRect content() const;
-    int count() const { return static_cast<int>(Strings.size()); }
-    void moveSel(int steps, int s);
-    bool arrowKey(uint16_t keyCode);
-    bool hotKeyPressed(const TEvent& event);
-    void handleMouse(TEvent& event);
-    void drawFrame();
+    TRect Content() const;
+    int Count() const { return static_cast<int>(Strings.size()); }
+    void MoveSel(int steps, int s);
+    bool ArrowKey(uint16_t keyCode);
+    bool HotKeyPressed(const TEvent& event);
+    void HandleMouse(TEvent& event);
+    void DrawFrame();
 };
 
 } // namespace tv

@@ -39,23 +39,23 @@ TPalette TInputLine::GetPalette() const { return TPalette("\x13\x13\x14\x15"); }
 
 bool TInputLine::CanScroll(int delta) const {
     if (delta < 0) return FirstPos > 0;
-    if (delta > 0) return length() - FirstPos + 2 > Size.x;
+    if (delta > 0) return Length() - FirstPos + 2 > Size.x;
     return false;
 }
 
 void TInputLine::Draw() {
     const uint8_t color = static_cast<uint8_t>((State & sfFocused) ? GetColor(2) : GetColor(1));
     TDrawBuffer b;
-    b.moveChar(0, ' ', color, Size.x);
+    b.MoveChar(0, ' ', color, Size.x);
     const int shown = std::max(0, Size.x - 2);
-    if (FirstPos < length())
-        b.moveStr(1, std::string_view(Data).substr(static_cast<size_t>(FirstPos), static_cast<size_t>(shown)), color);
-    if (CanScroll(1)) b.moveChar(Size.x - 1, kRightArrow, static_cast<uint8_t>(GetColor(4)), 1);
+    if (FirstPos < Length())
+        b.MoveStr(1, std::string_view(Data).substr(static_cast<size_t>(FirstPos), static_cast<size_t>(shown)), color);
+    if (CanScroll(1)) b.MoveChar(Size.x - 1, kRightArrow, static_cast<uint8_t>(GetColor(4)), 1);
     if (State & sfSelected) {
-        if (CanScroll(-1)) b.moveChar(0, kLeftArrow, static_cast<uint8_t>(GetColor(4)), 1);
+        if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, static_cast<uint8_t>(GetColor(4)), 1);
         const int l = std::max(0, SelStart - FirstPos);
         const int r = std::min(shown, SelEnd - FirstPos);
-        if (l < r) b.moveChar(l + 1, 0, static_cast<uint8_t>(GetColor(3)), r - l);
+        if (l < r) b.MoveChar(l + 1, 0, static_cast<uint8_t>(GetColor(3)), r - l);
     }
     WriteLine(0, 0, Size.x, Size.y, b);
     SetCursor(CurPos - FirstPos + 1, 0);
@@ -63,7 +63,7 @@ void TInputLine::Draw() {
 
 void TInputLine::SelectAll(bool enable) {
     SelStart = 0;
-    CurPos = SelEnd = enable ? length() : 0;
+    CurPos = SelEnd = enable ? Length() : 0;
     FirstPos = std::max(0, CurPos - Size.x + 2);
     anchor_ = 0;
     DrawView();
@@ -74,32 +74,32 @@ void TInputLine::SetState(uint16_t aState, bool enable) {
     if (aState == sfSelected || (aState == sfActive && (State & sfSelected))) SelectAll(enable);
 }
 
-int TInputLine::mouseDelta(const TEvent& event) const {
+int TInputLine::MouseDelta(const TEvent& event) const {
     const TPoint mouse = MakeLocal(event.mouse.where);
     if (mouse.x <= 0) return -1;
     if (mouse.x >= Size.x - 1) return 1;
     return 0;
 }
 
-int TInputLine::mousePos(const TEvent& event) const {
+int TInputLine::MousePos(const TEvent& event) const {
     const TPoint mouse = MakeLocal(event.mouse.where);
-    return std::clamp(std::max(mouse.x, 1) + FirstPos - 1, 0, length());
+    return std::clamp(std::max(mouse.x, 1) + FirstPos - 1, 0, Length());
 }
 
-void TInputLine::deleteSelect() {
+void TInputLine::DeleteSelect() {
     if (SelStart < SelEnd) {
         Data.erase(static_cast<size_t>(SelStart), static_cast<size_t>(SelEnd - SelStart));
         CurPos = SelStart;
     }
 }
 
-void TInputLine::adjustSelectBlock() {
+void TInputLine::AdjustSelectBlock() {
     SelStart = std::min(CurPos, anchor_);
     SelEnd = std::max(CurPos, anchor_);
 }
 
-void TInputLine::handleMouse(TEvent& event) {
-    if (const int delta = mouseDelta(event); CanScroll(delta)) {
+void TInputLine::HandleMouse(TEvent& event) {
+    if (const int delta = MouseDelta(event); CanScroll(delta)) {
         // Holding the button on an end arrow keeps scrolling.
         do {
             if (CanScroll(delta)) {
@@ -110,53 +110,53 @@ void TInputLine::handleMouse(TEvent& event) {
     } else if (event.mouse.eventFlags & meDoubleClick) {
         SelectAll(true);
     } else {
-        anchor_ = mousePos(event);
+        anchor_ = MousePos(event);
         do {
             if (event.what == evMouseAuto) {
-                const int d = mouseDelta(event);
+                const int d = MouseDelta(event);
                 if (CanScroll(d)) FirstPos += d;
             }
-            CurPos = mousePos(event);
-            adjustSelectBlock();
+            CurPos = MousePos(event);
+            AdjustSelectBlock();
             DrawView();
         } while (MouseEvent(event, evMouseMove | evMouseAuto));
     }
 }
 
-bool TInputLine::moveKey(uint16_t keyCode) {
+bool TInputLine::MoveKey(uint16_t keyCode) {
     switch (keyCode) {
     case kbLeft:
         if (CurPos > 0) --CurPos;
         return true;
     case kbRight:
-        if (CurPos < length()) ++CurPos;
+        if (CurPos < Length()) ++CurPos;
         return true;
     case kbHome: CurPos = 0; return true;
-    case kbEnd: CurPos = length(); return true;
+    case kbEnd: CurPos = Length(); return true;
     case kbCtrlLeft:
         while (CurPos > 0 && !IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
         while (CurPos > 0 && IsWordChar(Data[static_cast<size_t>(CurPos - 1)])) --CurPos;
         return true;
     case kbCtrlRight:
-        while (CurPos < length() && IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
-        while (CurPos < length() && !IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
+        while (CurPos < Length() && IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
+        while (CurPos < Length() && !IsWordChar(Data[static_cast<size_t>(CurPos)])) ++CurPos;
         return true;
     default: return false;
     }
 }
 
-void TInputLine::typeChar(char c) {
-    deleteSelect();
+void TInputLine::TypeChar(char c) {
+    DeleteSelect();
     // Overwrite mode (the block cursor) replaces the character at the cursor.
-    if ((State & sfCursorIns) && CurPos < length()) Data.erase(static_cast<size_t>(CurPos), 1);
-    if (length() < MaxLen) {
+    if ((State & sfCursorIns) && CurPos < Length()) Data.erase(static_cast<size_t>(CurPos), 1);
+    if (Length() < MaxLen) {
         if (FirstPos > CurPos) FirstPos = CurPos;
         Data.insert(static_cast<size_t>(CurPos), 1, c);
         ++CurPos;
     }
 }
 
-bool TInputLine::editKey(const TEvent& event) {
+bool TInputLine::EditKey(const TEvent& event) {
     const uint16_t keyCode = CtrlToArrow(event.keyDown.keyCode);
     const bool movement = keyCode == kbLeft || keyCode == kbRight || keyCode == kbHome || keyCode == kbEnd ||
                           keyCode == kbCtrlLeft || keyCode == kbCtrlRight;
@@ -168,7 +168,7 @@ bool TInputLine::editKey(const TEvent& event) {
             anchor_ = (CurPos == SelEnd) ? SelStart : SelEnd;
     }
     if (movement) {
-        moveKey(keyCode);
+        MoveKey(keyCode);
     } else if (IsCtrlLetterKey(keyCode, kbCtrlY)) {
         Data.clear();
         CurPos = 0;
@@ -176,7 +176,7 @@ bool TInputLine::editKey(const TEvent& event) {
         switch (keyCode) {
         case kbBack:
             if (SelStart < SelEnd) {
-                deleteSelect();
+                DeleteSelect();
             } else if (CurPos > 0) {
                 Data.erase(static_cast<size_t>(CurPos - 1), 1);
                 --CurPos;
@@ -184,44 +184,44 @@ bool TInputLine::editKey(const TEvent& event) {
             }
             break;
         case kbDel:
-            if (SelStart == SelEnd && CurPos < length()) {
+            if (SelStart == SelEnd && CurPos < Length()) {
                 SelStart = CurPos;
                 SelEnd = CurPos + 1;
             }
-            deleteSelect();
+            DeleteSelect();
             break;
         case kbIns: SetState(sfCursorIns, !(State & sfCursorIns)); break;
         default: {
-            const uint8_t c = event.keyDown.charCode();
+            const uint8_t c = event.keyDown.CharCode();
             if (c < ' ' || c == 0x7F) return false;
-            typeChar(static_cast<char>(c));
+            TypeChar(static_cast<char>(c));
             break;
         }
         }
     }
     if (extendBlock) {
-        adjustSelectBlock();
+        AdjustSelectBlock();
     } else {
         SelStart = SelEnd = 0;
     }
-    keepCursorVisible();
+    KeepCursorVisible();
     DrawView();
     return true;
 }
 
-void TInputLine::pasteText(std::string_view text) {
+void TInputLine::PasteText(std::string_view text) {
     // One line holds one line of text: the paste stops at its first line end.
     // Tabs and the rest are typed as they are, up to the maximum length.
     for (char c : text.substr(0, text.find('\n'))) {
         if (static_cast<uint8_t>(c) < ' ' && c != '\t') continue;
-        typeChar(c == '\t' ? ' ' : c);
+        TypeChar(c == '\t' ? ' ' : c);
     }
     SelStart = SelEnd = 0;
-    keepCursorVisible();
+    KeepCursorVisible();
     DrawView();
 }
 
-void TInputLine::keepCursorVisible() {
+void TInputLine::KeepCursorVisible() {
     if (FirstPos > CurPos) FirstPos = CurPos;
     FirstPos = std::max(FirstPos, CurPos - Size.x + 2);
 }
@@ -230,12 +230,12 @@ void TInputLine::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (!(State & sfSelected)) return;
     if (event.what == evMouseDown) {
-        handleMouse(event);
+        HandleMouse(event);
         ClearEvent(event);
-    } else if (event.what == evKeyDown && editKey(event)) {
+    } else if (event.what == evKeyDown && EditKey(event)) {
         ClearEvent(event);
     } else if (event.what == evPaste) {
-        if (event.paste) pasteText(event.paste->text);
+        if (event.paste) PasteText(event.paste->text);
         ClearEvent(event);
     }
 }

@@ -41,18 +41,18 @@ protected:
     bool CanScroll(int delta) const;
 
 private:
-    int length() const { return static_cast<int>(Data.size()); }
-    int mouseDelta(const TEvent& event) const;
-    int mousePos(const TEvent& event) const;
-    void deleteSelect();
-    void adjustSelectBlock();
-    void handleMouse(TEvent& event);
+    int Length() const { return static_cast<int>(Data.size()); }
+    int MouseDelta(const TEvent& event) const;
+    int MousePos(const TEvent& event) const;
+    void DeleteSelect();
+    void AdjustSelectBlock();
+    void HandleMouse(TEvent& event);
     // Answers false for a key that is not the input line's.
-    bool editKey(const TEvent& event);
-    bool moveKey(uint16_t keyCode);
-    void typeChar(char c);
-    void pasteText(std::string_view text);
-    void keepCursorVisible();
+    bool EditKey(const TEvent& event);
+    bool MoveKey(uint16_t keyCode);
+    void TypeChar(char c);
+    void PasteText(std::string_view text);
+    void KeepCursorVisible();
 
     int anchor_ = 0;
 };

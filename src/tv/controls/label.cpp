@@ -15,25 +15,25 @@ TPalette TLabel::GetPalette() const { return TPalette("\x07\x08\x09\x09"); }
 void TLabel::Draw() {
     const uint16_t color = Light ? GetColor(0x0402) : GetColor(0x0301);
     TDrawBuffer b;
-    b.moveChar(0, ' ', static_cast<uint8_t>(color), Size.x);
-    b.moveCStr(1, Text, color);
-    if (ShowMarkers) b.putChar(0, Light ? '\x10' : ' ');
+    b.MoveChar(0, ' ', static_cast<uint8_t>(color), Size.x);
+    b.MoveCStr(1, Text, color);
+    if (ShowMarkers) b.PutChar(0, Light ? '\x10' : ' ');
     WriteLine(0, 0, Size.x, 1, b);
 }
 
-void TLabel::selectLink() {
+void TLabel::SelectLink() {
     if (Link != nullptr && (Link->Options & ofSelectable) && !(Link->State & sfDisabled)) Link->Select();
 }
 
 void TLabel::HandleEvent(TEvent& event) {
     TStaticText::HandleEvent(event);
     if (event.what == evMouseDown) {
-        selectLink();
+        SelectLink();
         ClearEvent(event);
     } else if (event.what == evKeyDown) {
         const bool postProcess = Owner != nullptr && Owner->phase == Phase::phPostProcess;
         if (MatchesHotKey(HotKey(Text), event.keyDown.keyCode, postProcess)) {
-            selectLink();
+            SelectLink();
             ClearEvent(event);
         }
     } else if (event.what == evBroadcast && Link != nullptr &&

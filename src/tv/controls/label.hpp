@@ -19,7 +19,7 @@ public:
     bool Light = false;
 
 private:
-    void selectLink();
+    void SelectLink();
 };
 
 } // namespace tv

@@ -72,21 +72,21 @@ void TListViewer::Draw() {
             } else {
                 color = normalColor;
             }
-            b.moveChar(curCol, ' ', color, colWidth);
+            b.MoveChar(curCol, ' ', color, colWidth);
             if (item < Range) {
                 const std::string text = GetText(item, 255);
                 if (indent < static_cast<int>(text.size()))
-                    b.moveStr(curCol + 1,
+                    b.MoveStr(curCol + 1,
                               std::string_view(text).substr(static_cast<size_t>(indent), static_cast<size_t>(colWidth)),
                               color);
                 if (ShowMarkers) {
-                    b.putChar(curCol, markers[0]);
-                    b.putChar(curCol + colWidth - 2, markers[1]);
+                    b.PutChar(curCol, markers[0]);
+                    b.PutChar(curCol + colWidth - 2, markers[1]);
                 }
             } else if (i == 0 && j == 0) {
-                b.moveStr(curCol + 1, EmptyText, static_cast<uint8_t>(GetColor(1)));
+                b.MoveStr(curCol + 1, EmptyText, static_cast<uint8_t>(GetColor(1)));
             }
-            b.moveChar(curCol + colWidth - 1, '\xB3', dividerColor, 1);
+            b.MoveChar(curCol + colWidth - 1, '\xB3', dividerColor, 1);
         }
         WriteLine(0, i, Size.x, 1, b);
     }
@@ -119,15 +119,15 @@ void TListViewer::SetRange(int range) {
     DrawView();
 }
 
-int TListViewer::itemAt(TPoint local) const {
+int TListViewer::ItemAt(TPoint local) const {
     const int colWidth = Size.x / NumCols + 1;
     return local.y + Size.y * (local.x / colWidth) + TopItem;
 }
 
-void TListViewer::handleMouse(TEvent& event) {
+void TListViewer::HandleMouse(TEvent& event) {
     const bool doubleClick = (event.mouse.eventFlags & meDoubleClick) != 0;
     int oldItem = Focused;
-    int newItem = MouseInView(event.mouse.where) ? itemAt(MakeLocal(event.mouse.where)) : oldItem;
+    int newItem = MouseInView(event.mouse.where) ? ItemAt(MakeLocal(event.mouse.where)) : oldItem;
     int autos = 0;
     do {
         if (newItem != oldItem) {
@@ -137,7 +137,7 @@ void TListViewer::handleMouse(TEvent& event) {
         oldItem = newItem;
         const TPoint mouse = MakeLocal(event.mouse.where);
         if (MouseInView(event.mouse.where)) {
-            newItem = itemAt(mouse);
+            newItem = ItemAt(mouse);
         } else if (event.what == evMouseAuto && ++autos == kMouseAutosToSkip) {
             // Held outside the list: keep moving towards the mouse.
             autos = 0;
@@ -163,9 +163,9 @@ void TListViewer::handleMouse(TEvent& event) {
     if (doubleClick && newItem < Range) SelectItem(newItem);
 }
 
-bool TListViewer::handleKey(TEvent& event) {
+bool TListViewer::HandleKey(TEvent& event) {
     int newItem;
-    if (event.keyDown.charCode() == ' ' && Focused < Range) {
+    if (event.keyDown.CharCode() == ' ' && Focused < Range) {
         SelectItem(Focused);
         newItem = Focused;
     } else {
@@ -198,7 +198,7 @@ void TListViewer::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
     case evMouseDown:
-        handleMouse(event);
+        HandleMouse(event);
         ClearEvent(event);
         break;
     case evMouseWheel: {
@@ -209,7 +209,7 @@ void TListViewer::HandleEvent(TEvent& event) {
         break;
     }
     case evKeyDown:
-        if (handleKey(event)) ClearEvent(event);
+        if (HandleKey(event)) ClearEvent(event);
         break;
     case evBroadcast:
         if (!(Options & ofSelectable)) break;
@@ -229,7 +229,7 @@ void TListViewer::HandleEvent(TEvent& event) {
     }
 }
 
-void TListViewer::showScrollBar(TScrollBar* bar) {
+void TListViewer::ShowScrollBar(TScrollBar* bar) {
     if (bar == nullptr) return;
     if (GetState(sfActive) && GetState(sfVisible))
         bar->Show();
@@ -240,8 +240,8 @@ void TListViewer::showScrollBar(TScrollBar* bar) {
 void TListViewer::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & (sfSelected | sfActive | sfVisible)) {
-        showScrollBar(HScrollBar);
-        showScrollBar(VScrollBar);
+        ShowScrollBar(HScrollBar);
+        ShowScrollBar(VScrollBar);
         DrawView();
     }
 }

@@ -42,10 +42,10 @@ public:
     static const char* EmptyText;
 
 private:
-    int itemAt(TPoint local) const;
-    void handleMouse(TEvent& event);
-    bool handleKey(TEvent& event);
-    void showScrollBar(TScrollBar* bar);
+    int ItemAt(TPoint local) const;
+    void HandleMouse(TEvent& event);
+    bool HandleKey(TEvent& event);
+    void ShowScrollBar(TScrollBar* bar);
 };
 
 } // namespace tv

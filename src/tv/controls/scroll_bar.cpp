@@ -17,7 +17,7 @@ constexpr const char* kHorizontalChars = "\x11\x10\xB1\xFE\xB2";
 int TScrollBar::WheelSteps = 3;
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
-    if (vertical()) {
+    if (Vertical()) {
         GrowMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
         chars_ = kVerticalChars;
     } else {
@@ -29,7 +29,7 @@ TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
 
 TPalette TScrollBar::GetPalette() const { return TPalette("\x04\x05\x05"); }
 
-int TScrollBar::GetSize() const { return std::max(3, vertical() ? Size.y : Size.x); }
+int TScrollBar::GetSize() const { return std::max(3, Vertical() ? Size.y : Size.x); }
 
 int TScrollBar::GetPos() const {
     const int r = Max - Min;
@@ -43,14 +43,14 @@ void TScrollBar::DrawPos(int pos) {
     TDrawBuffer b;
     const int s = GetSize() - 1;
     const uint8_t arrows = static_cast<uint8_t>(GetColor(2));
-    b.moveChar(0, chars_[0], arrows, 1);
+    b.MoveChar(0, chars_[0], arrows, 1);
     if (Max == Min) {
-        b.moveChar(1, chars_[4], static_cast<uint8_t>(GetColor(1)), s - 1);
+        b.MoveChar(1, chars_[4], static_cast<uint8_t>(GetColor(1)), s - 1);
     } else {
-        b.moveChar(1, chars_[2], static_cast<uint8_t>(GetColor(1)), s - 1);
-        b.moveChar(pos, chars_[3], static_cast<uint8_t>(GetColor(3)), 1);
+        b.MoveChar(1, chars_[2], static_cast<uint8_t>(GetColor(1)), s - 1);
+        b.MoveChar(pos, chars_[3], static_cast<uint8_t>(GetColor(3)), 1);
     }
-    b.moveChar(s, chars_[1], arrows, 1);
+    b.MoveChar(s, chars_[1], arrows, 1);
     // One cell per row for a vertical bar: the buffer is read as a block.
     WriteBuf(0, 0, Size.x, Size.y, b);
 }
@@ -62,7 +62,7 @@ int TScrollBar::ScrollStep(int part) {
 
 void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }
 
-void TScrollBar::clicked() { Message(Owner, evBroadcast, cmScrollBarClicked, this); }
+void TScrollBar::Clicked() { Message(Owner, evBroadcast, cmScrollBarClicked, this); }
 
 void TScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep) {
     max = std::max(max, min);
@@ -87,11 +87,11 @@ void TScrollBar::SetValue(int value) { SetParams(value, Min, Max, PgStep, ArStep
 
 // The part under the mouse (local coordinates), or -1 outside the bar and
 // the cells around it.
-int TScrollBar::partAt(TPoint mouse, int indicatorPos) const {
+int TScrollBar::PartAt(TPoint mouse, int indicatorPos) const {
     TRect extent = GetExtent();
-    extent.grow(1, 1);
-    if (!extent.contains(mouse)) return -1;
-    const int mark = vertical() ? mouse.y : mouse.x;
+    extent.Grow(1, 1);
+    if (!extent.Contains(mouse)) return -1;
+    const int mark = Vertical() ? mouse.y : mouse.x;
     if (mark == indicatorPos) return sbIndicator;
     int part;
     if (mark < 1)
@@ -102,25 +102,25 @@ int TScrollBar::partAt(TPoint mouse, int indicatorPos) const {
         part = sbPageRight;
     else
         part = sbRightArrow;
-    return vertical() ? part + 4 : part;
+    return Vertical() ? part + 4 : part;
 }
 
-void TScrollBar::repeatPart(TEvent& event, int part) {
+void TScrollBar::RepeatPart(TEvent& event, int part) {
     do {
-        if (partAt(MakeLocal(event.mouse.where), GetPos()) == part) SetValue(Value + ScrollStep(part));
+        if (PartAt(MakeLocal(event.mouse.where), GetPos()) == part) SetValue(Value + ScrollStep(part));
     } while (MouseEvent(event, evMouseAuto));
 }
 
-void TScrollBar::trackIndicator(TEvent& event) {
+void TScrollBar::TrackIndicator(TEvent& event) {
     TRect extent = GetExtent();
-    extent.grow(1, 1);
+    extent.Grow(1, 1);
     const int s = GetSize() - 1;
     int p = GetPos();
     bool tracking = false;
     do {
         const TPoint mouse = MakeLocal(event.mouse.where);
-        tracking = extent.contains(mouse);
-        const int i = tracking ? std::clamp(vertical() ? mouse.y : mouse.x, 1, std::max(1, s - 1)) : GetPos();
+        tracking = extent.Contains(mouse);
+        const int i = tracking ? std::clamp(Vertical() ? mouse.y : mouse.x, 1, std::max(1, s - 1)) : GetPos();
         if (i != p) {
             p = i;
             trackPos_ = p;
@@ -135,10 +135,10 @@ void TScrollBar::trackIndicator(TEvent& event) {
     }
 }
 
-bool TScrollBar::handleKey(uint16_t keyCode) {
+bool TScrollBar::HandleKey(uint16_t keyCode) {
     int part = sbIndicator;
     int target = Value;
-    if (!vertical()) {
+    if (!Vertical()) {
         switch (CtrlToArrow(keyCode)) {
         case kbLeft: part = sbLeftArrow; break;
         case kbRight: part = sbRightArrow; break;
@@ -159,7 +159,7 @@ bool TScrollBar::handleKey(uint16_t keyCode) {
         default: return false;
         }
     }
-    clicked();
+    Clicked();
     if (part != sbIndicator) target = Value + ScrollStep(part);
     SetValue(target);
     return true;
@@ -169,12 +169,12 @@ void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
     case evMouseDown: {
-        clicked();
-        const int part = partAt(MakeLocal(event.mouse.where), GetPos());
+        Clicked();
+        const int part = PartAt(MakeLocal(event.mouse.where), GetPos());
         if (part == sbIndicator)
-            trackIndicator(event);
+            TrackIndicator(event);
         else if (part >= 0)
-            repeatPart(event, part);
+            RepeatPart(event, part);
         ClearEvent(event);
         break;
     }
@@ -185,7 +185,7 @@ void TScrollBar::HandleEvent(TEvent& event) {
         break;
     }
     case evKeyDown:
-        if ((State & sfVisible) && handleKey(event.keyDown.keyCode)) ClearEvent(event);
+        if ((State & sfVisible) && HandleKey(event.keyDown.keyCode)) ClearEvent(event);
         break;
     default: break;
     }

@@ -63,12 +63,12 @@ protected:
     int GetSize() const;
 
 private:
-    bool vertical() const { return Size.x == 1; }
-    int partAt(TPoint mouse, int indicatorPos) const;
-    void clicked();
-    void trackIndicator(TEvent& event);
-    void repeatPart(TEvent& event, int part);
-    bool handleKey(uint16_t keyCode);
+    bool Vertical() const { return Size.x == 1; }
+    int PartAt(TPoint mouse, int indicatorPos) const;
+    void Clicked();
+    void TrackIndicator(TEvent& event);
+    void RepeatPart(TEvent& event, int part);
+    bool HandleKey(uint16_t keyCode);
 
     // Arrow up/left, arrow down/right, page area, indicator, empty bar.
     const char* chars_;

@@ -51,7 +51,7 @@ void TScroller::SetLimit(int x, int y) {
     ScrollDraw();
 }
 
-void TScroller::showScrollBar(TScrollBar* bar) {
+void TScroller::ShowScrollBar(TScrollBar* bar) {
     if (bar == nullptr) return;
     if (GetState(sfActive | sfSelected))
         bar->Show();
@@ -62,8 +62,8 @@ void TScroller::showScrollBar(TScrollBar* bar) {
 void TScroller::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & (sfActive | sfSelected)) {
-        showScrollBar(HScrollBar);
-        showScrollBar(VScrollBar);
+        ShowScrollBar(HScrollBar);
+        ShowScrollBar(VScrollBar);
     }
 }
 

@@ -29,7 +29,7 @@ public:
     TPoint Limit;
 
 private:
-    void showScrollBar(TScrollBar* bar);
+    void ShowScrollBar(TScrollBar* bar);
 };
 
 } // namespace tv

@@ -32,7 +32,7 @@ void TSortedListBox::HandleEvent(TEvent& event) {
     TListBox::HandleEvent(event);
     if (oldFocused != Focused) prefix_.clear();
     if (event.what != evKeyDown) return;
-    const uint8_t c = event.keyDown.charCode();
+    const uint8_t c = event.keyDown.CharCode();
     std::string next = prefix_;
     if (event.keyDown.keyCode == kbBack) {
         if (next.empty()) return;

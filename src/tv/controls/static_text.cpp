@@ -44,9 +44,9 @@ void TStaticText::DrawText(uint8_t attr) {
     const auto lines = LayoutStaticText(GetText(), Size);
     for (int y = 0; y < Size.y; ++y) {
         TDrawBuffer b;
-        b.moveChar(0, ' ', attr, Size.x);
+        b.MoveChar(0, ' ', attr, Size.x);
         const TTextLine& line = lines[static_cast<size_t>(y)];
-        b.moveBuf(line.column, line.text, attr, static_cast<int>(line.text.size()));
+        b.MoveBuf(line.column, line.text, attr, static_cast<int>(line.text.size()));
         WriteLine(0, y, Size.x, 1, b);
     }
 }

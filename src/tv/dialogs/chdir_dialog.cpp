@@ -25,7 +25,7 @@ std::string WithoutTrailingSlash(std::string dir) {
 
 TChDirDialogCore::TChDirDialogCore(TDialog& dialog, uint16_t options, uint8_t historyId) : dialog_(dialog) {
     dialog_.Options |= ofCentered;
-    DirInput = dialog_.Insert(std::make_unique<TPathInputLine>(TRect(3, 3, 30, 4), MaxPathLength));
+    DirInput = dialog_.Insert(std::make_unique<TPathInputLine>(TRect(3, 3, 30, 4), kMaxPathLength));
     dialog_.Insert(std::make_unique<TLabel>(TRect(2, 2, 17, 3), "Directory ~n~ame", DirInput));
     dialog_.Insert(std::make_unique<THistory>(TRect(30, 3, 33, 4), DirInput, historyId));
     TScrollBar* bar = dialog_.Insert(std::make_unique<TScrollBar>(TRect(32, 6, 33, 16)));
@@ -47,7 +47,7 @@ void TChDirDialogCore::SetUpDialog() {
     DirInput->SetPath(WithoutTrailingSlash(current));
 }
 
-void TChDirDialogCore::showDirectory(const std::string& directory) {
+void TChDirDialogCore::ShowDirectory(const std::string& directory) {
     DirList->NewDirectory(directory);
     DirInput->SetPath(WithoutTrailingSlash(directory));
     DirInput->DrawView();
@@ -57,11 +57,11 @@ void TChDirDialogCore::showDirectory(const std::string& directory) {
 void TChDirDialogCore::HandleChDirEvent(TEvent& event) {
     if (event.what != evCommand) return;
     switch (event.message.command) {
-    case cmRevert: showDirectory(CurrentDirectory()); break;
+    case cmRevert: ShowDirectory(CurrentDirectory()); break;
     case cmChDir: {
         const std::string dir = DirList->DirectoryAt(DirList->Focused);
         if (dir.empty()) return;
-        showDirectory(dir);
+        ShowDirectory(dir);
         break;
     }
     default: return;

@@ -44,7 +44,7 @@ protected:
     bool ValidChDir(uint16_t command);
 
 private:
-    void showDirectory(const std::string& directory);
+    void ShowDirectory(const std::string& directory);
 
     TDialog& dialog_;
 };

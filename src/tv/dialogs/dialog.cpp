@@ -37,10 +37,10 @@ void TDialog::HandleEvent(TEvent& event) {
     switch (event.what) {
     case evKeyDown:
         if (event.keyDown.keyCode == kbEsc) {
-            PutEvent(TEvent::command(cmCancel));
+            PutEvent(TEvent::Command(cmCancel));
             ClearEvent(event);
         } else if (event.keyDown.keyCode == kbEnter) {
-            PutEvent(TEvent::broadcast(cmDefault));
+            PutEvent(TEvent::Broadcast(cmDefault));
             ClearEvent(event);
         }
         break;

@@ -94,7 +94,7 @@ bool TDirListBox::IsSelected(int item) { return item == current_; }
 void TDirListBox::HandleEvent(TEvent& event) {
     if (event.what == evMouseDown && (event.mouse.eventFlags & meDoubleClick)) {
         // The first click of the pair focused the entry already.
-        PutEvent(TEvent::command(cmChDir));
+        PutEvent(TEvent::Command(cmChDir));
         ClearEvent(event);
         return;
     }

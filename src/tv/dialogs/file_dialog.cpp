@@ -71,14 +71,14 @@ TFileDialogCore::TFileDialogCore(TDialog& dialog, std::string_view wildCard, std
     const std::string full = ExpandPath(wildCard, CurrentDirectory());
     Directory = std::string(DirectoryOf(full));
     WildCard = std::string(NameOf(full));
-    insertControls(inputName, options, historyId);
+    InsertControls(inputName, options, historyId);
     FileName->SetPath(wildCard);
     dialog_.SelectNext(false);
     if (!(options & fdNoLoadDir)) ReadDirectory();
 }
 
-void TFileDialogCore::insertControls(std::string_view inputName, uint16_t options, uint8_t historyId) {
-    FileName = dialog_.Insert(std::make_unique<TFileInputLine>(TRect(3, 3, 31, 4), MaxPathLength, WildCard));
+void TFileDialogCore::InsertControls(std::string_view inputName, uint16_t options, uint8_t historyId) {
+    FileName = dialog_.Insert(std::make_unique<TFileInputLine>(TRect(3, 3, 31, 4), kMaxPathLength, WildCard));
     dialog_.Insert(std::make_unique<TLabel>(TRect(2, 2, 3 + CStrLen(inputName), 3), std::string(inputName), FileName));
     dialog_.Insert(std::make_unique<THistory>(TRect(31, 3, 34, 4), FileName, historyId));
     TScrollBar* bar = dialog_.Insert(std::make_unique<TScrollBar>(TRect(3, 14, 34, 15)));
@@ -90,7 +90,7 @@ void TFileDialogCore::insertControls(std::string_view inputName, uint16_t option
     auto addButton = [&](const char* title, uint16_t command) {
         dialog_.Insert(std::make_unique<TButton>(r, title, command, flags));
         flags = bfNormal;
-        r.move(0, 3);
+        r.Move(0, 3);
     };
     for (const OptionalButton& b : kLeadingButtons)
         if (options & b.option) addButton(b.title, b.command);
@@ -100,9 +100,9 @@ void TFileDialogCore::insertControls(std::string_view inputName, uint16_t option
     InfoPane = dialog_.Insert(std::make_unique<TFileInfoPane>(TRect(1, 16, 48, 18)));
 }
 
-void TFileDialogCore::ReadDirectory() { listDirectory(Directory, false); }
+void TFileDialogCore::ReadDirectory() { ListDirectory(Directory, false); }
 
-void TFileDialogCore::listDirectory(std::string directory, bool selectList) {
+void TFileDialogCore::ListDirectory(std::string directory, bool selectList) {
     Directory = std::move(directory);
     InfoPane->Path = Directory + WildCard;
     InfoPane->DrawView();
@@ -133,12 +133,12 @@ void TFileDialogCore::HandleFileEvent(TEvent& event) {
         default: break;
         }
     } else if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
-        dialog_.PutEvent(TEvent::command(cmOK));
+        dialog_.PutEvent(TEvent::Command(cmOK));
         dialog_.ClearEvent(event);
     }
 }
 
-bool TFileDialogCore::checkDirectory(const std::string& directory) {
+bool TFileDialogCore::CheckDirectory(const std::string& directory) {
     if (IsDirectory(directory)) return true;
     MessageBox("\x03"
                "Invalid drive or directory.",
@@ -152,14 +152,14 @@ bool TFileDialogCore::ValidFile(uint16_t command) {
     const std::string name = GetFileName();
     if (IsWild(name)) {
         const std::string directory(DirectoryOf(name));
-        if (checkDirectory(directory)) {
+        if (CheckDirectory(directory)) {
             WildCard = std::string(NameOf(name));
-            listDirectory(directory, command != cmFileInit);
+            ListDirectory(directory, command != cmFileInit);
         }
         return false;
     }
     if (IsDirectory(name)) {
-        if (checkDirectory(name)) listDirectory(name.back() == '/' ? name : name + "/", command != cmFileInit);
+        if (CheckDirectory(name)) ListDirectory(name.back() == '/' ? name : name + "/", command != cmFileInit);
         return false;
     }
     if (ValidFileName(name)) return true;

@@ -65,9 +65,9 @@ protected:
     void FileDataSet(std::span<const std::byte> rec);
 
 private:
-    void insertControls(std::string_view inputName, uint16_t options, uint8_t historyId);
-    bool checkDirectory(const std::string& directory);
-    void listDirectory(std::string directory, bool selectList);
+    void InsertControls(std::string_view inputName, uint16_t options, uint8_t historyId);
+    bool CheckDirectory(const std::string& directory);
+    void ListDirectory(std::string directory, bool selectList);
 
     TDialog& dialog_;
 };

@@ -36,30 +36,30 @@ TPalette TFileInfoPane::GetPalette() const { return TPalette("\x1E"); }
 void TFileInfoPane::Draw() {
     const uint8_t color = static_cast<uint8_t>(GetColor(1));
     TDrawBuffer b;
-    b.moveChar(0, ' ', color, Size.x);
+    b.MoveChar(0, ' ', color, Size.x);
     // A long path shows its end, where the directory's own name is.
     const int room = Size.x - 2;
     const std::string shownPath = ShownName(Path);
     const std::string_view path = static_cast<int>(shownPath.size()) > room
                                       ? std::string_view(shownPath).substr(shownPath.size() - static_cast<size_t>(room))
                                       : std::string_view(shownPath);
-    b.moveStr(1, path, color);
+    b.MoveStr(1, path, color);
     WriteLine(0, 0, Size.x, 1, b);
 
-    b.moveChar(0, ' ', color, Size.x);
+    b.MoveChar(0, ' ', color, Size.x);
     if (!FileBlock.Name.empty()) {
         const int timeAt = Size.x - kTimeWidth;
         const int sizeAt = timeAt - kSizeWidth;
         const int nameRoom = std::max(0, sizeAt - 2);
-        b.moveStr(1, std::string_view(ShownName(FileBlock.Name)).substr(0, static_cast<size_t>(nameRoom)), color);
+        b.MoveStr(1, std::string_view(ShownName(FileBlock.Name)).substr(0, static_cast<size_t>(nameRoom)), color);
         if (!FileBlock.Directory) {
             const std::string size = std::to_string(FileBlock.Size);
-            b.moveStr(sizeAt + kSizeWidth - 1 - static_cast<int>(size.size()), size, color);
+            b.MoveStr(sizeAt + kSizeWidth - 1 - static_cast<int>(size.size()), size, color);
         }
-        if (FileBlock.Time != 0) b.moveStr(timeAt, FormatFileTime(FileBlock.Time), color);
+        if (FileBlock.Time != 0) b.MoveStr(timeAt, FormatFileTime(FileBlock.Time), color);
     }
     WriteLine(0, 1, Size.x, 1, b);
-    b.moveChar(0, ' ', color, Size.x);
+    b.MoveChar(0, ' ', color, Size.x);
     if (Size.y > 2) WriteLine(0, 2, Size.x, Size.y - 2, b);
 }
 

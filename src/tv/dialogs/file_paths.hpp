@@ -8,7 +8,7 @@
 namespace tv {
 
 // The longest path the file dialogs' input lines take.
-inline constexpr int MaxPathLength = 4095;
+inline constexpr int kMaxPathLength = 4095;
 
 // The current directory, ending in "/".
 std::string CurrentDirectory();

@@ -64,7 +64,7 @@ uint16_t MessageBoxRect(const TRect& r, std::string_view msg, uint16_t options) 
 uint16_t MessageBox(std::string_view msg, uint16_t options) {
     TRect r(0, 0, 40, 9);
     if (const TGroup* host = MessageHost(); host != nullptr)
-        r.move((host->Size.x - r.b.x) / 2, (host->Size.y - r.b.y) / 2);
+        r.Move((host->Size.x - r.b.x) / 2, (host->Size.y - r.b.y) / 2);
     return MessageBoxRect(r, msg, options);
 }
 

@@ -26,7 +26,7 @@ TPalette THistory::GetPalette() const { return TPalette("\x16\x17"); }
 
 void THistory::Draw() {
     TDrawBuffer b;
-    b.moveCStr(0, kIcon, GetColor(0x0102));
+    b.MoveCStr(0, kIcon, GetColor(0x0102));
     WriteLine(0, 0, Size.x, Size.y, b);
 }
 
@@ -38,14 +38,14 @@ std::unique_ptr<THistoryWindow> THistory::InitHistoryWindow(const TRect& bounds)
 
 void THistory::RecordHistory(std::string_view text) { HistoryAdd(HistoryId, text); }
 
-void THistory::dropDown() {
+void THistory::DropDown() {
     RecordHistory(Link->Data);
     TRect r = Link->GetBounds();
     r.a.x--;
     r.b.x++;
     r.a.y--;
     r.b.y += kDropDownRows;
-    r.intersect(Owner->GetExtent());
+    r.Intersect(Owner->GetExtent());
     r.b.y--;
     auto window = InitHistoryWindow(r);
     if (!window) return;
@@ -61,7 +61,7 @@ void THistory::HandleEvent(TEvent& event) {
     const bool keyOpens =
         event.what == evKeyDown && CtrlToArrow(event.keyDown.keyCode) == kbDown && (Link->State & sfFocused);
     if (event.what == evMouseDown || keyOpens) {
-        if (Link->Focus()) dropDown();
+        if (Link->Focus()) DropDown();
         ClearEvent(event);
     } else if (event.what == evBroadcast &&
                ((event.message.command == cmReleasedFocus && event.message.infoPtr == Link) ||

@@ -29,7 +29,7 @@ public:
     uint8_t HistoryId;
 
 private:
-    void dropDown();
+    void DropDown();
 };
 
 } // namespace tv

@@ -10,19 +10,19 @@ void THistoryBuffer::Add(uint8_t id, std::string_view text) {
     if (text.empty()) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->id == id && it->text == text) {
-            used_ -= cost(*it);
+            used_ -= Cost(*it);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
     Entry e{id, std::string(text)};
-    if (cost(e) > capacity_) return;
-    while (used_ + cost(e) > capacity_) {
-        used_ -= cost(entries_.back());
+    if (Cost(e) > capacity_) return;
+    while (used_ + Cost(e) > capacity_) {
+        used_ -= Cost(entries_.back());
         entries_.pop_back();
     }
-    used_ += cost(e);
+    used_ += Cost(e);
     entries_.push_front(std::move(e));
 }
 
@@ -44,7 +44,7 @@ void THistoryBuffer::Clear() {
 }
 
 THistoryBuffer& HistoryBuffer() {
-    static THistoryBuffer buffer(HistorySize);
+    static THistoryBuffer buffer(kHistorySize);
     return buffer;
 }
 

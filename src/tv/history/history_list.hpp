@@ -31,15 +31,15 @@ private:
         uint8_t id;
         std::string text;
     };
-    static std::size_t cost(const Entry& e) { return e.text.size() + 2; }
+    static std::size_t Cost(const Entry& e) { return e.text.size() + 2; }
 
     std::deque<Entry> entries_; // the most recent first
     std::size_t capacity_;
     std::size_t used_ = 0;
 };
 
-// The program's history buffer, of HistorySize bytes.
-inline constexpr std::size_t HistorySize = 4096;
+// The program's history buffer, of kHistorySize bytes.
+inline constexpr std::size_t kHistorySize = 4096;
 THistoryBuffer& HistoryBuffer();
 
 void HistoryAdd(uint8_t id, std::string_view text);

@@ -8,7 +8,7 @@ namespace tv {
 THistoryWindow::THistoryWindow(const TRect& bounds, uint8_t historyId) : TWindow(bounds, "", wnNoNumber) {
     Flags = wfClose;
     TRect r = GetExtent();
-    r.grow(-1, -1);
+    r.Grow(-1, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
     Viewer = Insert(std::make_unique<THistoryViewer>(r, h, v, historyId));

@@ -15,7 +15,7 @@ TMenuBar::~TMenuBar() = default;
 void TMenuBar::Draw() {
     const Colors c = MenuColors();
     TDrawBuffer b;
-    b.moveChar(0, ' ', static_cast<uint8_t>(c.normal), Size.x);
+    b.MoveChar(0, ' ', static_cast<uint8_t>(c.normal), Size.x);
     if (Menu != nullptr) {
         int x = 1;
         for (TMenuItem* p = Menu->Items.get(); p != nullptr; p = p->Next.get()) {
@@ -27,9 +27,9 @@ void TMenuBar::Draw() {
                     color = p == Current ? c.selDisabled : c.normDisabled;
                 else
                     color = p == Current ? c.select : c.normal;
-                b.moveChar(x, ' ', static_cast<uint8_t>(color), 1);
-                b.moveCStr(x + 1, p->Name, color);
-                b.moveChar(x + l + 1, ' ', static_cast<uint8_t>(color), 1);
+                b.MoveChar(x, ' ', static_cast<uint8_t>(color), 1);
+                b.MoveCStr(x + 1, p->Name, color);
+                b.MoveChar(x + l + 1, ' ', static_cast<uint8_t>(color), 1);
             }
             x += l + 2;
         }

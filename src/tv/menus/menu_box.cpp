@@ -50,9 +50,9 @@ void TMenuBox::Draw() {
     const uint8_t cNormal = static_cast<uint8_t>(c.normal);
     TDrawBuffer b;
     auto frameLine = [&](int n, uint8_t fillColor) {
-        b.moveBuf(0, std::string_view(kFrameChars + n, 2), cNormal, 2);
-        b.moveChar(2, kFrameChars[n + 2], fillColor, Size.x - 4);
-        b.moveBuf(Size.x - 2, std::string_view(kFrameChars + n + 3, 2), cNormal, 2);
+        b.MoveBuf(0, std::string_view(kFrameChars + n, 2), cNormal, 2);
+        b.MoveChar(2, kFrameChars[n + 2], fillColor, Size.x - 4);
+        b.MoveBuf(Size.x - 2, std::string_view(kFrameChars + n + 3, 2), cNormal, 2);
     };
     int y = 0;
     frameLine(kTop, cNormal);
@@ -68,11 +68,11 @@ void TMenuBox::Draw() {
                 else if (p == Current)
                     color = c.select;
                 frameLine(kItem, static_cast<uint8_t>(color));
-                b.moveCStr(3, p->Name, color);
+                b.MoveCStr(3, p->Name, color);
                 if (p->Command == 0)
-                    b.putChar(Size.x - 4, '\x10');
+                    b.PutChar(Size.x - 4, '\x10');
                 else if (!p->Param.empty())
-                    b.moveStr(Size.x - 3 - static_cast<int>(p->Param.size()), p->Param, static_cast<uint8_t>(color));
+                    b.MoveStr(Size.x - 3 - static_cast<int>(p->Param.size()), p->Param, static_cast<uint8_t>(color));
             }
             WriteBuf(0, y++, Size.x, 1, b);
         }

@@ -18,55 +18,55 @@ TMenuView::Colors TMenuView::MenuColors() const {
     return {GetColor(0x0301), GetColor(0x0604), GetColor(0x0202), GetColor(0x0505)};
 }
 
-void TMenuView::nextItem() { Current = Current->Next ? Current->Next.get() : Menu->Items.get(); }
+void TMenuView::NextItem() { Current = Current->Next ? Current->Next.get() : Menu->Items.get(); }
 
-void TMenuView::prevItem() {
+void TMenuView::PrevItem() {
     TMenuItem* p = Current == Menu->Items.get() ? nullptr : Current;
     TMenuItem* q = Menu->Items.get();
     while (q->Next.get() != p) q = q->Next.get();
     Current = q;
 }
 
-void TMenuView::trackKey(bool findNext) {
+void TMenuView::TrackKey(bool findNext) {
     if (Current == nullptr) return;
     do {
         if (findNext)
-            nextItem();
+            NextItem();
         else
-            prevItem();
+            PrevItem();
     } while (Current->IsLine());
 }
 
-bool TMenuView::mouseInOwner(const TEvent& e) {
+bool TMenuView::MouseInOwner(const TEvent& e) {
     if (ParentMenu == nullptr || ParentMenu->Size.y != 1) return false;
     const TPoint mouse = ParentMenu->MakeLocal(e.mouse.where);
-    return ParentMenu->GetItemRect(ParentMenu->Current).contains(mouse);
+    return ParentMenu->GetItemRect(ParentMenu->Current).Contains(mouse);
 }
 
-bool TMenuView::mouseInMenus(const TEvent& e) {
+bool TMenuView::MouseInMenus(const TEvent& e) {
     TMenuView* p = ParentMenu;
     while (p != nullptr && !p->MouseInView(e.mouse.where)) p = p->ParentMenu;
     return p != nullptr;
 }
 
-void TMenuView::trackMouse(const TEvent& e, bool& mouseActive) {
+void TMenuView::TrackMouse(const TEvent& e, bool& mouseActive) {
     const TPoint mouse = MakeLocal(e.mouse.where);
     for (Current = Menu->Items.get(); Current != nullptr; Current = Current->Next.get()) {
-        if (GetItemRect(Current).contains(mouse)) {
+        if (GetItemRect(Current).Contains(mouse)) {
             mouseActive = true;
             return;
         }
     }
 }
 
-TMenuView* TMenuView::topMenu() {
+TMenuView* TMenuView::TopMenu() {
     TMenuView* p = this;
     while (p->ParentMenu != nullptr) p = p->ParentMenu;
     return p;
 }
 
 uint16_t TMenuView::Execute() {
-    enum class Action { doNothing, doSelect, doReturn };
+    enum class Action { DoNothing, DoSelect, DoReturn };
     bool autoSelect = false;
     Action action;
     uint16_t result = 0;
@@ -76,35 +76,35 @@ uint16_t TMenuView::Execute() {
 
     Current = Menu->Default;
     do {
-        action = Action::doNothing;
+        action = Action::DoNothing;
         GetEvent(e);
         switch (e.what) {
         case evMouseDown:
-            if (MouseInView(e.mouse.where) || mouseInOwner(e)) {
-                trackMouse(e, mouseActive);
+            if (MouseInView(e.mouse.where) || MouseInOwner(e)) {
+                TrackMouse(e, mouseActive);
                 if (Size.y == 1) autoSelect = true;
             } else {
-                action = Action::doReturn;
+                action = Action::DoReturn;
             }
             break;
         case evMouseUp:
-            trackMouse(e, mouseActive);
-            if (mouseInOwner(e)) {
+            TrackMouse(e, mouseActive);
+            if (MouseInOwner(e)) {
                 Current = Menu->Default;
             } else if (Current != nullptr && !Current->IsLine()) {
-                action = Action::doSelect;
+                action = Action::DoSelect;
             } else if (mouseActive || MouseInView(e.mouse.where)) {
-                action = Action::doReturn;
+                action = Action::DoReturn;
             } else {
                 Current = Menu->Default;
                 if (Current == nullptr) Current = Menu->Items.get();
-                action = Action::doNothing;
+                action = Action::DoNothing;
             }
             break;
         case evMouseMove:
             if (e.mouse.buttons != 0) {
-                trackMouse(e, mouseActive);
-                if (!(MouseInView(e.mouse.where) || mouseInOwner(e)) && mouseInMenus(e)) action = Action::doReturn;
+                TrackMouse(e, mouseActive);
+                if (!(MouseInView(e.mouse.where) || MouseInOwner(e)) && MouseInMenus(e)) action = Action::DoReturn;
             }
             break;
         case evKeyDown:
@@ -112,52 +112,52 @@ uint16_t TMenuView::Execute() {
             case kbUp:
             case kbDown:
                 if (Size.y != 1)
-                    trackKey(CtrlToArrow(e.keyDown.keyCode) == kbDown);
+                    TrackKey(CtrlToArrow(e.keyDown.keyCode) == kbDown);
                 else if (e.keyDown.keyCode == kbDown)
                     autoSelect = true;
                 break;
             case kbLeft:
             case kbRight:
                 if (ParentMenu == nullptr)
-                    trackKey(CtrlToArrow(e.keyDown.keyCode) == kbRight);
+                    TrackKey(CtrlToArrow(e.keyDown.keyCode) == kbRight);
                 else
-                    action = Action::doReturn;
+                    action = Action::DoReturn;
                 break;
             case kbHome:
             case kbEnd:
                 if (Size.y != 1) {
                     Current = Menu->Items.get();
-                    if (e.keyDown.keyCode == kbEnd) trackKey(false);
+                    if (e.keyDown.keyCode == kbEnd) TrackKey(false);
                 }
                 break;
             case kbEnter:
                 if (Size.y == 1) autoSelect = true;
-                action = Action::doSelect;
+                action = Action::DoSelect;
                 break;
             case kbEsc:
-                action = Action::doReturn;
+                action = Action::DoReturn;
                 if (ParentMenu == nullptr || ParentMenu->Size.y != 1) ClearEvent(e);
                 break;
             default: {
                 TMenuView* target = this;
                 char ch = GetAltChar(e.keyDown.keyCode);
                 if (ch == 0)
-                    ch = static_cast<char>(e.keyDown.charCode());
+                    ch = static_cast<char>(e.keyDown.CharCode());
                 else
-                    target = topMenu();
+                    target = TopMenu();
                 TMenuItem* p = target->FindItem(ch);
                 if (p == nullptr) {
-                    p = topMenu()->HotKey(e.keyDown.keyCode);
+                    p = TopMenu()->HotKey(e.keyDown.keyCode);
                     if (p != nullptr && CommandEnabled(p->Command)) {
                         result = p->Command;
-                        action = Action::doReturn;
+                        action = Action::DoReturn;
                     }
                 } else if (target == this) {
                     if (Size.y == 1) autoSelect = true;
-                    action = Action::doSelect;
+                    action = Action::DoSelect;
                     Current = p;
                 } else if (ParentMenu != target || ParentMenu->Current != p) {
-                    action = Action::doReturn;
+                    action = Action::DoReturn;
                 }
                 break;
             }
@@ -166,9 +166,9 @@ uint16_t TMenuView::Execute() {
         case evCommand:
             if (e.message.command == cmMenu) {
                 autoSelect = false;
-                if (ParentMenu != nullptr) action = Action::doReturn;
+                if (ParentMenu != nullptr) action = Action::DoReturn;
             } else {
-                action = Action::doReturn;
+                action = Action::DoReturn;
             }
             break;
         default: break;
@@ -179,7 +179,7 @@ uint16_t TMenuView::Execute() {
             DrawView();
         }
 
-        if ((action == Action::doSelect || (action == Action::doNothing && autoSelect)) && Current != nullptr &&
+        if ((action == Action::DoSelect || (action == Action::DoNothing && autoSelect)) && Current != nullptr &&
             !Current->IsLine()) {
             if (Current->Command == 0) {
                 if (e.what & (evMouseDown | evMouseMove)) PutEvent(e);
@@ -188,20 +188,20 @@ uint16_t TMenuView::Execute() {
                 r.a.y = r.b.y + Origin.y;
                 r.b = Owner->Size;
                 if (Size.y == 1) r.a.x--;
-                auto sub = topMenu()->NewSubView(r, Current->SubMenu.get(), this);
+                auto sub = TopMenu()->NewSubView(r, Current->SubMenu.get(), this);
                 result = Owner->ExecView(sub.get());
-            } else if (action == Action::doSelect) {
+            } else if (action == Action::DoSelect) {
                 result = Current->Command;
             }
         }
 
         if (result != 0 && CommandEnabled(result)) {
-            action = Action::doReturn;
+            action = Action::DoReturn;
             ClearEvent(e);
         } else {
             result = 0;
         }
-    } while (action != Action::doReturn);
+    } while (action != Action::DoReturn);
 
     if (e.what != evNothing && (ParentMenu != nullptr || e.what == evCommand)) PutEvent(e);
     if (Current != nullptr) {
@@ -231,12 +231,12 @@ uint16_t TMenuView::GetHelpCtx() {
     return c != nullptr ? c->Current->HelpCtx : HelpCtx;
 }
 
-TMenuItem* TMenuView::findHotKey(TMenuItem* p, uint16_t keyCode) {
+TMenuItem* TMenuView::FindHotKey(TMenuItem* p, uint16_t keyCode) {
     for (; p != nullptr; p = p->Next.get()) {
         if (p->Name.empty()) continue;
         if (p->Command == 0) {
             if (p->SubMenu)
-                if (TMenuItem* t = findHotKey(p->SubMenu->Items.get(), keyCode)) return t;
+                if (TMenuItem* t = FindHotKey(p->SubMenu->Items.get(), keyCode)) return t;
         } else if (p->KeyCode != kbNoKey && p->KeyCode == keyCode && CommandEnabled(p->Command)) {
             // The live command set decides, not the item's mark, which is only
             // brought up to date when the menus hear of the change.
@@ -246,17 +246,17 @@ TMenuItem* TMenuView::findHotKey(TMenuItem* p, uint16_t keyCode) {
     return nullptr;
 }
 
-TMenuItem* TMenuView::HotKey(uint16_t keyCode) { return Menu ? findHotKey(Menu->Items.get(), keyCode) : nullptr; }
+TMenuItem* TMenuView::HotKey(uint16_t keyCode) { return Menu ? FindHotKey(Menu->Items.get(), keyCode) : nullptr; }
 
 std::unique_ptr<TMenuView> TMenuView::NewSubView(const TRect&, TMenu*, TMenuView*) { return nullptr; }
 
-bool TMenuView::updateMenu(TMenu* menu) {
+bool TMenuView::UpdateMenu(TMenu* menu) {
     bool changed = false;
     if (menu == nullptr) return false;
     for (TMenuItem* p = menu->Items.get(); p != nullptr; p = p->Next.get()) {
         if (p->Name.empty()) continue;
         if (p->Command == 0) {
-            if (p->SubMenu && updateMenu(p->SubMenu.get())) changed = true;
+            if (p->SubMenu && UpdateMenu(p->SubMenu.get())) changed = true;
         } else {
             const bool enabled = CommandEnabled(p->Command);
             if (p->Disabled == enabled) {
@@ -268,7 +268,7 @@ bool TMenuView::updateMenu(TMenu* menu) {
     return changed;
 }
 
-void TMenuView::doSelect(TEvent& event) {
+void TMenuView::DoSelect(TEvent& event) {
     PutEvent(event);
     event.message.command = Owner->ExecView(this);
     if (event.message.command != 0 && CommandEnabled(event.message.command)) {
@@ -282,10 +282,10 @@ void TMenuView::doSelect(TEvent& event) {
 void TMenuView::HandleEvent(TEvent& event) {
     if (Menu == nullptr) return;
     switch (event.what) {
-    case evMouseDown: doSelect(event); break;
+    case evMouseDown: DoSelect(event); break;
     case evKeyDown:
         if (FindItem(GetAltChar(event.keyDown.keyCode)) != nullptr) {
-            doSelect(event);
+            DoSelect(event);
         } else if (TMenuItem* p = HotKey(event.keyDown.keyCode); p != nullptr && CommandEnabled(p->Command)) {
             event.what = evCommand;
             event.message = {p->Command, nullptr};
@@ -294,10 +294,10 @@ void TMenuView::HandleEvent(TEvent& event) {
         }
         break;
     case evCommand:
-        if (event.message.command == cmMenu) doSelect(event);
+        if (event.message.command == cmMenu) DoSelect(event);
         break;
     case evBroadcast:
-        if (event.message.command == cmCommandSetChanged && updateMenu(Menu)) DrawView();
+        if (event.message.command == cmCommandSetChanged && UpdateMenu(Menu)) DrawView();
         break;
     default: break;
     }

@@ -32,16 +32,16 @@ protected:
     Colors MenuColors() const;
 
 private:
-    void nextItem();
-    void prevItem();
-    void trackKey(bool findNext);
-    bool mouseInOwner(const TEvent& e);
-    bool mouseInMenus(const TEvent& e);
-    void trackMouse(const TEvent& e, bool& mouseActive);
-    TMenuView* topMenu();
-    bool updateMenu(TMenu* menu);
-    void doSelect(TEvent& event);
-    TMenuItem* findHotKey(TMenuItem* p, uint16_t keyCode);
+    void NextItem();
+    void PrevItem();
+    void TrackKey(bool findNext);
+    bool MouseInOwner(const TEvent& e);
+    bool MouseInMenus(const TEvent& e);
+    void TrackMouse(const TEvent& e, bool& mouseActive);
+    TMenuView* TopMenu();
+    bool UpdateMenu(TMenu* menu);
+    void DoSelect(TEvent& event);
+    TMenuItem* FindHotKey(TMenuItem* p, uint16_t keyCode);
 };
 
 } // namespace tv

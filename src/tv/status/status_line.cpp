@@ -41,28 +41,28 @@ TStatusLine::TStatusLine(const TRect& bounds, std::unique_ptr<TStatusDef> defs)
     Options |= ofPreProcess;
     EventMask |= evBroadcast;
     GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
-    findItems();
+    FindItems();
 }
 
 TStatusLine::~TStatusLine() = default;
 
 TPalette TStatusLine::GetPalette() const { return TPalette("\x02\x03\x04\x05\x06\x07"); }
 
-void TStatusLine::findItems() {
+void TStatusLine::FindItems() {
     TStatusDef* p = defs_.get();
     while (p != nullptr && (HelpCtx < p->Min || HelpCtx > p->Max)) p = p->Next.get();
     Items = p ? p->Items.get() : nullptr;
 }
 
-void TStatusLine::Draw() { drawSelect(selected_); }
+void TStatusLine::Draw() { DrawSelect(selected_); }
 
-void TStatusLine::drawSelect(TStatusItem* selected) {
+void TStatusLine::DrawSelect(TStatusItem* selected) {
     TDrawBuffer b;
     const uint16_t cNormal = GetColor(0x0301);
     const uint16_t cSelect = GetColor(0x0604);
     const uint16_t cNormDisabled = GetColor(0x0202);
     const uint16_t cSelDisabled = GetColor(0x0505);
-    b.moveChar(0, ' ', static_cast<uint8_t>(cNormal), Size.x);
+    b.MoveChar(0, ' ', static_cast<uint8_t>(cNormal), Size.x);
     int i = 0;
     for (TStatusItem* t = Items; t != nullptr; t = t->Next.get()) {
         if (t->Text.empty()) continue;
@@ -73,25 +73,25 @@ void TStatusLine::drawSelect(TStatusItem* selected) {
                 color = t == selected ? cSelect : cNormal;
             else
                 color = t == selected ? cSelDisabled : cNormDisabled;
-            b.moveChar(i, ' ', static_cast<uint8_t>(color), 1);
-            b.moveCStr(i + 1, t->Text, color);
-            b.moveChar(i + l + 1, ' ', static_cast<uint8_t>(color), 1);
+            b.MoveChar(i, ' ', static_cast<uint8_t>(color), 1);
+            b.MoveCStr(i + 1, t->Text, color);
+            b.MoveChar(i + l + 1, ' ', static_cast<uint8_t>(color), 1);
         }
         i += l + 2;
     }
     if (i < Size.x - 2) {
         std::string hint = Hint(HelpCtx);
         if (!hint.empty()) {
-            b.moveStr(i, "\xB3 ", static_cast<uint8_t>(cNormal));
+            b.MoveStr(i, "\xB3 ", static_cast<uint8_t>(cNormal));
             i += 2;
             if (static_cast<int>(hint.size()) + i > Size.x) hint.resize(static_cast<size_t>(Size.x - i));
-            b.moveStr(i, hint, static_cast<uint8_t>(cNormal));
+            b.MoveStr(i, hint, static_cast<uint8_t>(cNormal));
         }
     }
     WriteLine(0, 0, Size.x, 1, b);
 }
 
-TStatusItem* TStatusLine::itemMouseIsIn(TPoint mouse) {
+TStatusItem* TStatusLine::ItemMouseIsIn(TPoint mouse) {
     if (mouse.y != 0) return nullptr;
     int i = 0;
     for (TStatusItem* t = Items; t != nullptr; t = t->Next.get()) {
@@ -110,7 +110,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
         TStatusItem* t = nullptr;
         do {
             const TPoint mouse = MakeLocal(event.mouse.where);
-            TStatusItem* now = itemMouseIsIn(mouse);
+            TStatusItem* now = ItemMouseIsIn(mouse);
             if (t != now) {
                 t = now;
                 selected_ = t;
@@ -118,7 +118,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
             }
         } while (MouseEvent(event, evMouseMove));
         if (t != nullptr && CommandEnabled(t->Command)) {
-            PutEvent(TEvent::command(t->Command));
+            PutEvent(TEvent::Command(t->Command));
         }
         selected_ = nullptr;
         ClearEvent(event);
@@ -148,7 +148,7 @@ void TStatusLine::Update() {
     const uint16_t h = p ? p->GetHelpCtx() : static_cast<uint16_t>(hcNoContext);
     if (HelpCtx != h) {
         HelpCtx = h;
-        findItems();
+        FindItems();
         DrawView();
     }
 }

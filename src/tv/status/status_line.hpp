@@ -47,9 +47,9 @@ public:
     TStatusDef* Defs() const { return defs_.get(); }
 
 private:
-    void drawSelect(TStatusItem* selected);
-    void findItems();
-    TStatusItem* itemMouseIsIn(TPoint mouse);
+    void DrawSelect(TStatusItem* selected);
+    void FindItems();
+    TStatusItem* ItemMouseIsIn(TPoint mouse);
 
     std::unique_ptr<TStatusDef> defs_;
     TStatusItem* selected_ = nullptr; // the item under a pressed mouse button

@@ -6,16 +6,16 @@
 #include "tv/term/raw_input.hpp"
 
 namespace tv {
-THeadlessScreen::THeadlessScreen(int width, int height, ColorDepth depth)
+THeadlessScreen::THeadlessScreen(int width, int height, term::ColorDepth depth)
     : size_{width, height}, normalRows_(height), depth_(depth), shown_(width, height) {}
 
-void THeadlessScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
+void THeadlessScreen::Flush(const TScreenBuffer& grid, const TCursorState& cursor) {
     shown_ = grid;
     cursor_ = cursor;
     ++flushes_;
 }
 
-void THeadlessScreen::requestRows(bool tall) {
+void THeadlessScreen::RequestRows(bool tall) {
     lastRowRequest_ = tall;
     if (!honoursRowRequests_) return;
     const int rows = tall ? kTallScreenRows : normalRows_;
@@ -24,17 +24,17 @@ void THeadlessScreen::requestRows(bool tall) {
     queue_.push_back(ToRawInput(term::ResizeInput()));
 }
 
-void THeadlessScreen::suspend() {
+void THeadlessScreen::Suspend() {
     ++suspends_;
     suspended_ = true;
 }
 
-void THeadlessScreen::resume() {
+void THeadlessScreen::Resume() {
     ++resumes_;
     suspended_ = false;
 }
 
-std::optional<TRawInput> THeadlessScreen::poll(int) {
+std::optional<TRawInput> THeadlessScreen::Poll(int) {
     if (queue_.empty()) return std::nullopt;
     TRawInput input = queue_.front();
     queue_.pop_front();
@@ -42,17 +42,17 @@ std::optional<TRawInput> THeadlessScreen::poll(int) {
     return input;
 }
 
-void THeadlessScreen::setSize(int width, int height) {
+void THeadlessScreen::SetSize(int width, int height) {
     size_ = {width, height};
     normalRows_ = height;
     queue_.push_back(ToRawInput(term::ResizeInput()));
 }
 
-void THeadlessScreen::pushKey(uint16_t keyCode, uint16_t shiftState) {
+void THeadlessScreen::PushKey(uint16_t keyCode, uint16_t shiftState) {
     queue_.push_back(ToRawInput(term::KeyInput({keyCode, shiftState})));
 }
 
-void THeadlessScreen::pushText(std::string_view utf8) {
+void THeadlessScreen::PushText(std::string_view utf8) {
     while (!utf8.empty()) {
         const term::Utf8Step step = term::DecodeUtf8(utf8);
         const size_t length = step.length == 0 ? utf8.size() : step.length;
@@ -66,11 +66,11 @@ void THeadlessScreen::pushText(std::string_view utf8) {
     }
 }
 
-void THeadlessScreen::pushPaste(std::string_view utf8) {
+void THeadlessScreen::PushPaste(std::string_view utf8) {
     queue_.push_back(ToRawInput(term::PasteInput(term::PasteFromUtf8(utf8))));
 }
 
-void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftState, uint8_t wheel) {
+void THeadlessScreen::PushMouse(TPoint where, uint8_t buttons, uint16_t shiftState, uint8_t wheel) {
     MouseEventType mouse;
     mouse.where = where;
     mouse.buttons = buttons;
@@ -83,23 +83,23 @@ void THeadlessScreen::pushMouse(TPoint where, uint8_t buttons, uint16_t shiftSta
     queue_.push_back(input);
 }
 
-TScreenCell THeadlessScreen::cell(int x, int y) const {
-    if (x < 0 || y < 0 || x >= shown_.width() || y >= shown_.height()) return {};
-    return shown_.at(x, y);
+TScreenCell THeadlessScreen::Cell(int x, int y) const {
+    if (x < 0 || y < 0 || x >= shown_.Width() || y >= shown_.Height()) return {};
+    return shown_.At(x, y);
 }
 
-std::string THeadlessScreen::rowText(int y) const {
-    if (y < 0 || y >= shown_.height()) return {};
+std::string THeadlessScreen::RowText(int y) const {
+    if (y < 0 || y >= shown_.Height()) return {};
     std::string text;
-    text.reserve(static_cast<size_t>(shown_.width()));
-    for (const TScreenCell& c : shown_.row(y)) text += static_cast<char>(c.ch);
+    text.reserve(static_cast<size_t>(shown_.Width()));
+    for (const TScreenCell& c : shown_.Row(y)) text += static_cast<char>(c.ch);
     return text;
 }
 
-std::string THeadlessScreen::screenText() const {
+std::string THeadlessScreen::ScreenText() const {
     std::string text;
-    for (int y = 0; y < shown_.height(); ++y) {
-        text += rowText(y);
+    for (int y = 0; y < shown_.Height(); ++y) {
+        text += RowText(y);
         text += '\n';
     }
     return text;

@@ -36,7 +36,7 @@ term::KeyDecoderOptions DecoderOptions(const termios& normal) {
 
 } // namespace
 
-TerminalOpenResult TTerminalScreen::open(const TerminalOptions& options) {
+TerminalOpenResult TTerminalScreen::Open(const TerminalOptions& options) {
     kestrel::FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!tty.valid()) return {nullptr, std::string("cannot open the terminal: ") + std::strerror(errno)};
     termios normal{};
@@ -44,7 +44,7 @@ TerminalOpenResult TTerminalScreen::open(const TerminalOptions& options) {
         return {nullptr, std::string("cannot read the terminal's mode: ") + std::strerror(errno)};
     if (options.catchFatalSignals) term::InstallFatalSignalHandlers();
     auto screen = std::make_unique<TTerminalScreen>(Passkey{}, std::move(tty), normal, options);
-    if (!screen->signals_.valid())
+    if (!screen->signals_.Valid())
         return {nullptr, std::string("cannot watch for terminal signals: ") + std::strerror(errno)};
     return {std::move(screen), {}};
 }
@@ -56,33 +56,33 @@ TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const ter
       rawMode_(kestrel::RawTerminalSettings(normalMode, kestrel::TerminalOutput::Raw)), options_(options),
       decoder_(DecoderOptions(normalMode)),
       renderer_(options.colorDepth.value_or(term::ChooseColorDepth(term::ReadTerminalTraits(tty_.get())))) {
-    readWindowSize();
+    ReadWindowSize();
     startRows_ = size_.y;
-    takeTerminal();
+    TakeTerminal();
 }
 
 TTerminalScreen::~TTerminalScreen() {
-    if (active_) releaseTerminal();
+    if (active_) ReleaseTerminal();
 }
 
-void TTerminalScreen::takeTerminal() {
+void TTerminalScreen::TakeTerminal() {
     ::tcsetattr(tty_.get(), TCSADRAIN, &rawMode_);
-    writeAll(term::kEnterFullScreen);
+    WriteAll(term::kEnterFullScreen);
     term::ArmTerminalRestore(tty_.get(), normalMode_);
-    renderer_.invalidate();
+    renderer_.Invalidate();
     active_ = true;
 }
 
-void TTerminalScreen::releaseTerminal() {
+void TTerminalScreen::ReleaseTerminal() {
     // Someone may have restored it already (RestoreTerminalNow, a stop signal).
     if (term::DisarmTerminalRestore()) {
-        writeAll(term::kLeaveFullScreen);
+        WriteAll(term::kLeaveFullScreen);
         ::tcsetattr(tty_.get(), TCSADRAIN, &normalMode_);
     }
     active_ = false;
 }
 
-bool TTerminalScreen::readWindowSize() {
+bool TTerminalScreen::ReadWindowSize() {
     winsize ws{};
     if (::ioctl(tty_.get(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
     const TPoint size{ws.ws_col, ws.ws_row};
@@ -91,19 +91,19 @@ bool TTerminalScreen::readWindowSize() {
     return true;
 }
 
-void TTerminalScreen::writeAll(std::string_view bytes) {
+void TTerminalScreen::WriteAll(std::string_view bytes) {
     while (!bytes.empty() && !lost_) {
         const ssize_t n = ::write(tty_.get(), bytes.data(), bytes.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
-            terminalLost();
+            TerminalLost();
             return;
         }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
 }
 
-void TTerminalScreen::terminalLost() {
+void TTerminalScreen::TerminalLost() {
     if (lost_) return;
     lost_ = true;
     // Nobody can see or answer the program any more, and a SIGHUP may never
@@ -111,102 +111,102 @@ void TTerminalScreen::terminalLost() {
     events_.push_back(ToRawInput(term::StopInput(SIGHUP)));
 }
 
-void TTerminalScreen::flush(const TScreenBuffer& grid, const TCursorState& cursor) {
+void TTerminalScreen::Flush(const TScreenBuffer& grid, const TCursorState& cursor) {
     if (!active_) return;
     output_.clear();
-    renderer_.render(grid, TerminalCursor(cursor), output_);
-    writeAll(output_);
+    renderer_.Render(grid, TerminalCursor(cursor), output_);
+    WriteAll(output_);
 }
 
-void TTerminalScreen::requestRows(bool tall) {
+void TTerminalScreen::RequestRows(bool tall) {
     const int rows = tall ? kTallScreenRows : startRows_;
     if (!active_ || rows == size_.y) return;
-    writeAll(term::ResizeWindow(rows, size_.x));
+    WriteAll(term::ResizeWindow(rows, size_.x));
 }
 
-void TTerminalScreen::suspend() {
-    if (active_) releaseTerminal();
+void TTerminalScreen::Suspend() {
+    if (active_) ReleaseTerminal();
 }
 
-void TTerminalScreen::resume() {
+void TTerminalScreen::Resume() {
     if (active_) return;
-    takeTerminal();
-    if (readWindowSize()) events_.push_back(ToRawInput(term::ResizeInput()));
+    TakeTerminal();
+    if (ReadWindowSize()) events_.push_back(ToRawInput(term::ResizeInput()));
 }
 
-void TTerminalScreen::handleSignals() {
-    const auto pending = signals_.drain();
+void TTerminalScreen::HandleSignals() {
+    const auto pending = signals_.Drain();
     if (pending.stopSignal != 0) events_.push_back(ToRawInput(term::StopInput(pending.stopSignal)));
     if (pending.continued && active_) {
         // Back from a stop: the shell had the terminal, take it again and repaint.
         term::DisarmTerminalRestore();
-        takeTerminal();
-        readWindowSize();
+        TakeTerminal();
+        ReadWindowSize();
         events_.push_back(ToRawInput(term::ResizeInput()));
-    } else if (pending.resized && readWindowSize()) {
+    } else if (pending.resized && ReadWindowSize()) {
         events_.push_back(ToRawInput(term::ResizeInput()));
     }
 }
 
-void TTerminalScreen::readInput() {
+void TTerminalScreen::ReadInput() {
     char buffer[kReadChunk];
     const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
     if (n > 0) {
-        decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+        decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
         lastByte_ = Clock::now();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        terminalLost();
+        TerminalLost();
     }
 }
 
-std::optional<TRawInput> TTerminalScreen::nextReady() {
+std::optional<TRawInput> TTerminalScreen::NextReady() {
     std::optional<TRawInput> input;
     if (!events_.empty()) {
         input = events_.front();
         events_.pop_front();
     } else {
-        if (auto decoded = decoder_.next()) input = ToRawInput(std::move(*decoded));
+        if (auto decoded = decoder_.Next()) input = ToRawInput(std::move(*decoded));
     }
     if (input) shiftState_ = ShiftStateOf(*input).value_or(shiftState_);
     return input;
 }
 
-int TTerminalScreen::pollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const {
+int TTerminalScreen::PollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const {
     const auto millisecondsUntil = [now](Clock::time_point t) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - now).count();
         return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000));
     };
     int wait = deadline ? millisecondsUntil(*deadline) : -1;
-    if (decoder_.hasPending()) {
+    if (decoder_.HasPending()) {
         const int escape = millisecondsUntil(lastByte_ + std::chrono::milliseconds(options_.escapeDelayMs));
         wait = wait < 0 ? escape : std::min(wait, escape);
     }
     return wait;
 }
 
-std::optional<TRawInput> TTerminalScreen::poll(int timeoutMs) {
+std::optional<TRawInput> TTerminalScreen::Poll(int timeoutMs) {
     std::optional<Clock::time_point> deadline;
     if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const auto escapeDelay = std::chrono::milliseconds(options_.escapeDelayMs);
 
     for (;;) {
-        if (auto input = nextReady()) return input;
+        if (auto input = NextReady()) return input;
         const auto now = Clock::now();
-        if (decoder_.hasPending() && now - lastByte_ >= escapeDelay) {
-            decoder_.flushPending();
+        if (decoder_.HasPending() && now - lastByte_ >= escapeDelay) {
+            decoder_.FlushPending();
             continue;
         }
 
-        pollfd fds[2] = {{lost_ ? -1 : tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, pollWait(now, deadline));
+        pollfd fds[2] = {{lost_ ? -1 : tty_.get(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, PollWait(now, deadline));
         if (ready < 0 && errno != EINTR) return std::nullopt;
         if (ready > 0) {
-            if (fds[1].revents & POLLIN) handleSignals();
-            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+            if (fds[1].revents & POLLIN) HandleSignals();
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
             continue;
         }
         const auto after = Clock::now();
-        const bool escapeDue = decoder_.hasPending() && after - lastByte_ >= escapeDelay;
+        const bool escapeDue = decoder_.HasPending() && after - lastByte_ >= escapeDelay;
         if (deadline && after >= *deadline && !escapeDue) return std::nullopt;
     }
 }

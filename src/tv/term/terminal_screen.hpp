@@ -2,7 +2,7 @@
 // The screen and keyboard of the controlling terminal, driven with raw
 // termios and xterm-style escape sequences (no curses screen handling): the
 // alternate screen, SGR mouse reports, cursor shapes, resizing by SIGWINCH.
-// The terminal is always given back: on destruction, on suspend(), when the
+// The terminal is always given back: on destruction, on Suspend(), when the
 // process is stopped, and on fatal signals (see term/terminal_restore.hpp). A
 // terminal that is lost (hung up, EIO on a read or a write) ends the program
 // as SIGHUP does, through a stop input.
@@ -49,7 +49,7 @@ class TTerminalScreen final : public TDisplayDevice, public TInputDevice {
 
 public:
     // Takes the controlling terminal (/dev/tty) into full-screen mode.
-    static TerminalOpenResult open(const TerminalOptions& options = {});
+    static TerminalOpenResult Open(const TerminalOptions& options = {});
 
     TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const termios& normalMode, const TerminalOptions& options);
     ~TTerminalScreen() override;
@@ -58,35 +58,35 @@ public:
 
     // TDisplayDevice
     TPoint size() const override { return size_; }
-    ColorDepth colorDepth() const override { return renderer_.colorDepth(); }
-    void flush(const TScreenBuffer& grid, const TCursorState& cursor) override;
-    void invalidate() override { renderer_.invalidate(); }
-    void requestRows(bool tall) override;
-    void suspend() override;
-    void resume() override;
+    term::ColorDepth ColorDepth() const override { return renderer_.ColorDepth(); }
+    void Flush(const TScreenBuffer& grid, const TCursorState& cursor) override;
+    void Invalidate() override { renderer_.Invalidate(); }
+    void RequestRows(bool tall) override;
+    void Suspend() override;
+    void Resume() override;
 
     // TInputDevice
-    std::optional<TRawInput> poll(int timeoutMs) override;
-    uint16_t shiftState() const override { return shiftState_; }
+    std::optional<TRawInput> Poll(int timeoutMs) override;
+    uint16_t ShiftState() const override { return shiftState_; }
 
-    const term::RenderCounters& counters() const { return renderer_.counters(); }
+    const term::RenderCounters& Counters() const { return renderer_.Counters(); }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void takeTerminal();
-    void releaseTerminal();
+    void TakeTerminal();
+    void ReleaseTerminal();
     // Reads the window size; true when it changed.
-    bool readWindowSize();
-    void writeAll(std::string_view bytes);
+    bool ReadWindowSize();
+    void WriteAll(std::string_view bytes);
     // Reading or writing failed for good (hung up, EIO): queues a stop.
-    void terminalLost();
-    void handleSignals();
-    void readInput();
-    std::optional<TRawInput> nextReady();
+    void TerminalLost();
+    void HandleSignals();
+    void ReadInput();
+    std::optional<TRawInput> NextReady();
     // Milliseconds poll() may sleep: until the deadline or until a pending
     // ESC is due; -1 for ever.
-    int pollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const;
+    int PollWait(Clock::time_point now, std::optional<Clock::time_point> deadline) const;
 
     kestrel::FileDescriptor tty_;
     termios normalMode_;

@@ -27,25 +27,25 @@ int TGroup::IndexOf(const TView* p) const {
 }
 
 namespace {
-uint64_t nextSerial() {
+uint64_t NextSerial() {
     static uint64_t serial = 0;
     return ++serial;
 }
 } // namespace
 
-void TGroup::insertAt(size_t index, TView* p, std::unique_ptr<TView> owned) {
+void TGroup::InsertAt(size_t index, TView* p, std::unique_ptr<TView> owned) {
     p->Owner = this;
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), Slot{p, std::move(owned), nextSerial()});
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), Slot{p, std::move(owned), NextSerial()});
 }
 
-std::vector<TGroup::Member> TGroup::members() const {
+std::vector<TGroup::Member> TGroup::Members() const {
     std::vector<Member> list;
     list.reserve(subviews_.size());
     for (const auto& s : subviews_) list.push_back({s.view, s.serial});
     return list;
 }
 
-bool TGroup::holds(const Member& m) const {
+bool TGroup::Holds(const Member& m) const {
     // Never touches m.view: a view that has left may have been freed. The
     // serial tells a later view at the same address from the one copied.
     return std::any_of(subviews_.begin(), subviews_.end(),
@@ -62,7 +62,7 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
     const uint16_t saveState = v->State;
     v->Hide();
     const size_t index = target ? static_cast<size_t>(IndexOf(target)) : subviews_.size();
-    insertAt(index, v, std::move(p));
+    InsertAt(index, v, std::move(p));
     if (saveState & sfVisible) v->Show();
     if (State & sfActive) v->SetState(sfActive, true);
     DrawView();
@@ -84,7 +84,7 @@ std::unique_ptr<TView> TGroup::Remove(TView* p) {
     return owned;
 }
 
-void TGroup::moveBefore(TView* p, TView* target) {
+void TGroup::MoveBefore(TView* p, TView* target) {
     const int i = IndexOf(p);
     if (i < 0) return;
     Slot slot = std::move(subviews_[static_cast<size_t>(i)]);
@@ -94,14 +94,14 @@ void TGroup::moveBefore(TView* p, TView* target) {
 }
 
 void TGroup::ForEach(const std::function<void(TView*)>& action) {
-    for (const Member& m : members())
-        if (holds(m)) action(m.view);
+    for (const Member& m : Members())
+        if (Holds(m)) action(m.view);
 }
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
-    for (const Member& m : members()) {
-        if (!holds(m)) continue;
-        if (test(m.view) && holds(m)) return m.view;
+    for (const Member& m : Members()) {
+        if (!Holds(m)) continue;
+        if (test(m.view) && Holds(m)) return m.view;
     }
     return nullptr;
 }
@@ -109,7 +109,7 @@ TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
 // The search starts at the back view and then runs from the front: with a
 // background at the back this finds the front-most match, in a dialog the
 // first control inserted.
-TView* TGroup::firstMatch(uint16_t aState, uint16_t aOptions) const {
+TView* TGroup::FirstMatch(uint16_t aState, uint16_t aOptions) const {
     if (subviews_.empty()) return nullptr;
     auto matches = [&](TView* v) { return (v->State & aState) == aState && (v->Options & aOptions) == aOptions; };
     if (matches(subviews_.back().view)) return subviews_.back().view;
@@ -120,24 +120,24 @@ TView* TGroup::firstMatch(uint16_t aState, uint16_t aOptions) const {
 
 // ---- focus ----------------------------------------------------------------
 
-void TGroup::focusView(TView* p, bool enable) {
+void TGroup::FocusView(TView* p, bool enable) {
     if ((State & sfFocused) && p != nullptr) p->SetState(sfFocused, enable);
 }
 
 void TGroup::SetCurrent(TView* p, SelectMode mode) {
     if (Current == p) return;
     Lock();
-    focusView(Current, false);
-    if (mode != SelectMode::enterSelect && Current != nullptr) Current->SetState(sfSelected, false);
-    if (mode != SelectMode::leaveSelect && p != nullptr) p->SetState(sfSelected, true);
-    focusView(p, true);
+    FocusView(Current, false);
+    if (mode != SelectMode::EnterSelect && Current != nullptr) Current->SetState(sfSelected, false);
+    if (mode != SelectMode::LeaveSelect && p != nullptr) p->SetState(sfSelected, true);
+    FocusView(p, true);
     Current = p;
     Unlock();
 }
 
-void TGroup::ResetCurrent() { SetCurrent(firstMatch(sfVisible, ofSelectable), SelectMode::normalSelect); }
+void TGroup::ResetCurrent() { SetCurrent(FirstMatch(sfVisible, ofSelectable), SelectMode::NormalSelect); }
 
-TView* TGroup::findNext(bool forwards) const {
+TView* TGroup::FindNext(bool forwards) const {
     if (Current == nullptr || subviews_.empty()) return nullptr;
     const int n = static_cast<int>(subviews_.size());
     int i = IndexOf(Current);
@@ -152,11 +152,11 @@ TView* TGroup::findNext(bool forwards) const {
 }
 
 void TGroup::SelectNext(bool forwards) {
-    if (TView* p = findNext(forwards)) p->Select();
+    if (TView* p = FindNext(forwards)) p->Select();
 }
 
 bool TGroup::FocusNext(bool forwards) {
-    TView* p = findNext(forwards);
+    TView* p = FindNext(forwards);
     return p ? p->Focus() : true;
 }
 
@@ -172,7 +172,7 @@ uint16_t TGroup::ExecView(TView* p) {
     TheTopView = p;
     p->Options &= static_cast<uint16_t>(~ofSelectable);
     p->SetState(sfModal, true);
-    SetCurrent(p, SelectMode::enterSelect);
+    SetCurrent(p, SelectMode::EnterSelect);
     std::unique_ptr<TView> keep;
     if (saveOwner == nullptr) {
         // Lent by the caller: inserted without taking ownership.
@@ -180,7 +180,7 @@ uint16_t TGroup::ExecView(TView* p) {
         p->Hide();
         if (p->Options & ofCenterX) p->Origin.x = (Size.x - p->Size.x) / 2;
         if (p->Options & ofCenterY) p->Origin.y = (Size.y - p->Size.y) / 2;
-        insertAt(0, p, nullptr);
+        InsertAt(0, p, nullptr);
         if (saveState & sfVisible) p->Show();
         if (State & sfActive) p->SetState(sfActive, true);
     }
@@ -188,7 +188,7 @@ uint16_t TGroup::ExecView(TView* p) {
     if (saveOwner == nullptr) {
         keep = Remove(p); // empty: the caller owns it
     }
-    if (IndexOf(saveCurrent) >= 0 || saveCurrent == nullptr) SetCurrent(saveCurrent, SelectMode::leaveSelect);
+    if (IndexOf(saveCurrent) >= 0 || saveCurrent == nullptr) SetCurrent(saveCurrent, SelectMode::LeaveSelect);
     p->SetState(sfModal, false);
     p->Options = saveOptions;
     TheTopView = saveTopView;
@@ -222,8 +222,8 @@ bool TGroup::Valid(uint16_t command) {
         return true;
     }
     // Asking a view may open a message box in this group or close a window.
-    for (const Member& m : members())
-        if (holds(m) && !m.view->Valid(command)) return false;
+    for (const Member& m : Members())
+        if (Holds(m) && !m.view->Valid(command)) return false;
     return true;
 }
 
@@ -236,7 +236,7 @@ uint16_t TGroup::GetHelpCtx() {
 
 // ---- events ---------------------------------------------------------------
 
-void TGroup::doHandleEvent(TView* p, TEvent& event) {
+void TGroup::DoHandleEvent(TView* p, TEvent& event) {
     if (p == nullptr) return;
     if ((p->State & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand | evMouseWheel | evPaste))) return;
     switch (phase) {
@@ -255,17 +255,17 @@ void TGroup::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.what & (evKeyboard | evCommand | evPaste)) {
         phase = Phase::phPreProcess;
-        ForEach([&](TView* p) { doHandleEvent(p, event); });
+        ForEach([&](TView* p) { DoHandleEvent(p, event); });
         phase = Phase::phFocused;
-        doHandleEvent(Current, event);
+        DoHandleEvent(Current, event);
         phase = Phase::phPostProcess;
-        ForEach([&](TView* p) { doHandleEvent(p, event); });
+        ForEach([&](TView* p) { DoHandleEvent(p, event); });
     } else {
         phase = Phase::phFocused;
         if (event.what & (evMouse | evMouseWheel)) {
-            doHandleEvent(FirstThat([&](TView* p) { return p->ContainsMouse(event); }), event);
+            DoHandleEvent(FirstThat([&](TView* p) { return p->ContainsMouse(event); }), event);
         } else {
-            ForEach([&](TView* p) { doHandleEvent(p, event); });
+            ForEach([&](TView* p) { DoHandleEvent(p, event); });
         }
     }
 }
@@ -286,7 +286,7 @@ void TGroup::DrawSubViews(const TRect& clip) {
         if (!(v->State & sfVisible)) continue;
         const TPoint g = v->MakeGlobal({0, 0});
         TRect r{g, g + v->Size};
-        r.intersect(clip);
+        r.Intersect(clip);
         if (!r.empty()) {
             v->PaintClip = r;
             v->Draw();
@@ -297,10 +297,10 @@ void TGroup::DrawSubViews(const TRect& clip) {
                               g.y + v->Size.y + ShadowSize.y};
             const TRect bottom{g.x + ShadowSize.x, g.y + v->Size.y, g.x + v->Size.x, g.y + v->Size.y + ShadowSize.y};
             for (TRect s : {right, bottom}) {
-                s.intersect(clip);
-                s.intersect({0, 0, grid->width(), grid->height()});
+                s.Intersect(clip);
+                s.Intersect({0, 0, grid->Width(), grid->Height()});
                 for (int y = s.a.y; y < s.b.y; ++y)
-                    for (int x = s.a.x; x < s.b.x; ++x) grid->at(x, y).attr = ShadowAttr;
+                    for (int x = s.a.x; x < s.b.x; ++x) grid->At(x, y).attr = ShadowAttr;
             }
         }
     }

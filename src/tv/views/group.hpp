@@ -10,7 +10,7 @@
 
 namespace tv {
 
-enum class SelectMode { normalSelect, enterSelect, leaveSelect };
+enum class SelectMode { NormalSelect, EnterSelect, LeaveSelect };
 enum class Phase { phFocused, phPreProcess, phPostProcess };
 
 class TGroup : public TView {
@@ -100,15 +100,15 @@ private:
         TView* view;
         uint64_t serial;
     };
-    std::vector<Member> members() const;
-    bool holds(const Member& m) const;
+    std::vector<Member> Members() const;
+    bool Holds(const Member& m) const;
     // Moves p just in front of target (to the back when target is null).
-    void moveBefore(TView* p, TView* target);
-    TView* firstMatch(uint16_t aState, uint16_t aOptions) const;
-    void doHandleEvent(TView* p, TEvent& event);
-    void focusView(TView* p, bool enable);
-    TView* findNext(bool forwards) const;
-    void insertAt(size_t index, TView* p, std::unique_ptr<TView> owned);
+    void MoveBefore(TView* p, TView* target);
+    TView* FirstMatch(uint16_t aState, uint16_t aOptions) const;
+    void DoHandleEvent(TView* p, TEvent& event);
+    void FocusView(TView* p, bool enable);
+    TView* FindNext(bool forwards) const;
+    void InsertAt(size_t index, TView* p, std::unique_ptr<TView> owned);
 
     std::vector<Slot> subviews_;
     int lockFlag_ = 0;

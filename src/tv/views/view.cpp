@@ -21,8 +21,8 @@ bool TView::CommandSetChanged = false;
 TCommandSet TView::curCommandSet_ = TView::DefaultCommands();
 
 TCommandSet TView::DefaultCommands() {
-    TCommandSet s = TCommandSet::all();
-    for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) s.disableCmd(c);
+    TCommandSet s = TCommandSet::All();
+    for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) s.DisableCmd(c);
     return s;
 }
 
@@ -92,7 +92,7 @@ TPoint TView::MakeLocal(TPoint p) const {
     return p;
 }
 
-bool TView::MouseInView(TPoint mouse) const { return GetExtent().contains(MakeLocal(mouse)); }
+bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
 
 bool TView::ContainsMouse(const TEvent& event) const { return (State & sfVisible) && MouseInView(event.mouse.where); }
 
@@ -100,7 +100,7 @@ bool TView::ContainsMouse(const TEvent& event) const { return (State & sfVisible
 
 void TView::Draw() {
     TDrawBuffer b;
-    b.moveChar(0, ' ', static_cast<uint8_t>(GetColor(1)), Size.x);
+    b.MoveChar(0, ' ', static_cast<uint8_t>(GetColor(1)), Size.x);
     WriteLine(0, 0, Size.x, Size.y, b);
 }
 
@@ -120,8 +120,8 @@ void TView::WriteCell(int x, int y, TScreenCell cell) {
         return;
     }
     const TPoint g = MakeGlobal({x, y});
-    if (!PaintClip.contains(g) || g.x >= grid->width() || g.y >= grid->height() || g.x < 0 || g.y < 0) return;
-    grid->at(g.x, g.y) = cell;
+    if (!PaintClip.Contains(g) || g.x >= grid->Width() || g.y >= grid->Height() || g.x < 0 || g.y < 0) return;
+    grid->At(g.x, g.y) = cell;
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
@@ -211,7 +211,7 @@ void TView::Select() {
     if (Options & ofTopSelect)
         MakeFirst();
     else if (Owner)
-        Owner->SetCurrent(this, SelectMode::normalSelect);
+        Owner->SetCurrent(this, SelectMode::NormalSelect);
 }
 
 bool TView::Focus() {
@@ -325,14 +325,14 @@ void TView::MakeFirst() {
 void TView::PutInFrontOf(TView* target) {
     if (Owner == nullptr || target == this || target == NextView() || (target != nullptr && target->Owner != Owner))
         return;
-    Owner->moveBefore(this, target);
+    Owner->MoveBefore(this, target);
     DrawView();
     if (Options & ofSelectable) Owner->ResetCurrent();
 }
 
 // ---- dragging -------------------------------------------------------------
 
-void TView::moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode) {
+void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode) {
     s.x = std::min(std::max(s.x, minSize.x), maxSize.x);
     s.y = std::min(std::max(s.y, minSize.y), maxSize.y);
     p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
@@ -344,7 +344,7 @@ void TView::moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TP
     Locate({p.x, p.y, p.x + s.x, p.y + s.y});
 }
 
-void TView::change(uint8_t mode, TPoint delta, TPoint& p, TPoint& s, bool grow) {
+void TView::Change(uint8_t mode, TPoint delta, TPoint& p, TPoint& s, bool grow) {
     if ((mode & dmDragMove) && !grow)
         p += delta;
     else if ((mode & dmDragGrow) && grow)
@@ -357,12 +357,12 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
         if (mode & dmDragMove) {
             const TPoint d = Origin - event.mouse.where;
             do {
-                moveGrow(event.mouse.where + d, Size, limits, minSize, maxSize, mode);
+                MoveGrow(event.mouse.where + d, Size, limits, minSize, maxSize, mode);
             } while (MouseEvent(event, evMouseMove));
         } else {
             const TPoint d = Size - event.mouse.where;
             do {
-                moveGrow(Origin, event.mouse.where + d, limits, minSize, maxSize, mode);
+                MoveGrow(Origin, event.mouse.where + d, limits, minSize, maxSize, mode);
             } while (MouseEvent(event, evMouseMove));
         }
     } else {
@@ -373,19 +373,19 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
             KeyEvent(event);
             const bool grow = (event.keyDown.controlKeyState & kbShift) != 0;
             switch (event.keyDown.keyCode & 0xFF00) {
-            case kbLeft: change(mode, {-1, 0}, p, s, grow); break;
-            case kbRight: change(mode, {1, 0}, p, s, grow); break;
-            case kbUp: change(mode, {0, -1}, p, s, grow); break;
-            case kbDown: change(mode, {0, 1}, p, s, grow); break;
-            case kbCtrlLeft: change(mode, {-8, 0}, p, s, grow); break;
-            case kbCtrlRight: change(mode, {8, 0}, p, s, grow); break;
+            case kbLeft: Change(mode, {-1, 0}, p, s, grow); break;
+            case kbRight: Change(mode, {1, 0}, p, s, grow); break;
+            case kbUp: Change(mode, {0, -1}, p, s, grow); break;
+            case kbDown: Change(mode, {0, 1}, p, s, grow); break;
+            case kbCtrlLeft: Change(mode, {-8, 0}, p, s, grow); break;
+            case kbCtrlRight: Change(mode, {8, 0}, p, s, grow); break;
             case kbHome: p.x = limits.a.x; break;
             case kbEnd: p.x = limits.b.x - s.x; break;
             case kbPgUp: p.y = limits.a.y; break;
             case kbPgDn: p.y = limits.b.y - s.y; break;
             default: break;
             }
-            moveGrow(p, s, limits, minSize, maxSize, mode);
+            MoveGrow(p, s, limits, minSize, maxSize, mode);
         } while (event.keyDown.keyCode != kbEsc && event.keyDown.keyCode != kbEnter);
         if (event.keyDown.keyCode == kbEsc) Locate(saveBounds);
     }
@@ -401,17 +401,17 @@ void TView::Destroy() {
 
 // ---- command set ----------------------------------------------------------
 
-bool TView::CommandEnabled(uint16_t command) { return command > 255 || curCommandSet_.has(command); }
+bool TView::CommandEnabled(uint16_t command) { return command > 255 || curCommandSet_.Has(command); }
 
 void TView::EnableCommands(const TCommandSet& commands) {
     TCommandSet next = curCommandSet_;
-    next.enableCmd(commands);
+    next.EnableCmd(commands);
     SetCommands(next);
 }
 
 void TView::DisableCommands(const TCommandSet& commands) {
     TCommandSet next = curCommandSet_;
-    next.disableCmd(commands);
+    next.DisableCmd(commands);
     SetCommands(next);
 }
 

@@ -143,9 +143,9 @@ public:
 
 private:
     friend class TGroup;
-    void moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode);
-    void change(uint8_t mode, TPoint delta, TPoint& p, TPoint& s, bool grow);
-    void resetCursor();
+    void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode);
+    void Change(uint8_t mode, TPoint delta, TPoint& p, TPoint& s, bool grow);
+    void ResetCursor();
 
     static TCommandSet curCommandSet_;
 };

@@ -4,18 +4,18 @@
 
 namespace tv {
 
-std::vector<std::unique_ptr<TView>>& TViewGraveyard::graves() {
+std::vector<std::unique_ptr<TView>>& TViewGraveyard::Graves() {
     static std::vector<std::unique_ptr<TView>> g;
     return g;
 }
 
-void TViewGraveyard::Bury(std::unique_ptr<TView> view) { graves().push_back(std::move(view)); }
+void TViewGraveyard::Bury(std::unique_ptr<TView> view) { Graves().push_back(std::move(view)); }
 
 void TViewGraveyard::Empty() {
     // Destructors may bury further views; keep going until none are left.
-    while (!graves().empty()) {
-        auto batch = std::move(graves());
-        graves().clear();
+    while (!Graves().empty()) {
+        auto batch = std::move(Graves());
+        Graves().clear();
         batch.clear();
     }
 }

@@ -16,7 +16,7 @@ public:
     static void Empty();
 
 private:
-    static std::vector<std::unique_ptr<TView>>& graves();
+    static std::vector<std::unique_ptr<TView>>& Graves();
 };
 
 } // namespace tv

@@ -27,7 +27,7 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     EventMask |= evBroadcast;
 }
 
-TWindow* TFrame::window() const { return dynamic_cast<TWindow*>(Owner); }
+TWindow* TFrame::Window() const { return dynamic_cast<TWindow*>(Owner); }
 
 TPalette TFrame::GetPalette() const { return TPalette("\x01\x01\x02\x02\x03"); }
 
@@ -50,53 +50,53 @@ void TFrame::Draw() {
     const uint8_t frameAttr = static_cast<uint8_t>(cFrame & 0xFF);
     const BorderSet& set = active ? kDouble : kSingle;
     const int width = Size.x;
-    TWindow* w = window();
+    TWindow* w = Window();
     TDrawBuffer b;
 
-    b.moveChar(0, set.top, frameAttr, width);
-    b.putChar(0, set.topLeft);
-    b.putChar(width - 1, set.topRight);
+    b.MoveChar(0, set.top, frameAttr, width);
+    b.PutChar(0, set.topLeft);
+    b.PutChar(width - 1, set.topRight);
     int l = width - 10;
     if (w && (w->Flags & (wfClose | wfZoom))) l -= 6;
     if (w && w->Number != wnNoNumber && w->Number < 10) {
         l -= 4;
         const int i = (w->Flags & wfZoom) ? 7 : 3;
-        b.putChar(width - i, static_cast<char>('0' + w->Number));
+        b.PutChar(width - i, static_cast<char>('0' + w->Number));
     }
     if (w) {
         const std::string title = w->GetTitle(l);
         if (!title.empty()) {
             const int len = std::max(0, std::min(static_cast<int>(title.size()), width - 10));
             const int i = (width - len) >> 1;
-            b.putChar(i - 1, ' ');
-            b.moveBuf(i, title, static_cast<uint8_t>(cTitle & 0xFF), len);
-            b.putChar(i + len, ' ');
+            b.PutChar(i - 1, ' ');
+            b.MoveBuf(i, title, static_cast<uint8_t>(cTitle & 0xFF), len);
+            b.PutChar(i + len, ' ');
         }
         if (State & sfActive) {
-            if (w->Flags & wfClose) b.moveCStr(2, kCloseIcon, cFrame);
+            if (w->Flags & wfClose) b.MoveCStr(2, kCloseIcon, cFrame);
             if (w->Flags & wfZoom) {
                 TPoint minSize, maxSize;
                 w->SizeLimits(minSize, maxSize);
-                b.moveCStr(width - 5, w->Size == maxSize ? kUnZoomIcon : kZoomIcon, cFrame);
+                b.MoveCStr(width - 5, w->Size == maxSize ? kUnZoomIcon : kZoomIcon, cFrame);
             }
         }
     }
     WriteLine(0, 0, Size.x, 1, b);
 
-    b.moveChar(0, ' ', frameAttr, width);
-    b.putChar(0, set.side);
-    b.putChar(width - 1, set.side);
+    b.MoveChar(0, ' ', frameAttr, width);
+    b.PutChar(0, set.side);
+    b.PutChar(width - 1, set.side);
     WriteLine(0, 1, Size.x, Size.y - 2, b);
 
-    b.moveChar(0, set.bottom, frameAttr, width);
-    b.putChar(0, set.bottomLeft);
-    b.putChar(width - 1, set.bottomRight);
-    if ((State & sfActive) && w && (w->Flags & wfGrow)) b.moveCStr(width - 2, kDragIcon, cFrame);
+    b.MoveChar(0, set.bottom, frameAttr, width);
+    b.PutChar(0, set.bottomLeft);
+    b.PutChar(width - 1, set.bottomRight);
+    if ((State & sfActive) && w && (w->Flags & wfGrow)) b.MoveCStr(width - 2, kDragIcon, cFrame);
     WriteLine(0, Size.y - 1, Size.x, 1, b);
 }
 
-void TFrame::dragWindow(TEvent& event, uint8_t mode) {
-    TWindow* w = window();
+void TFrame::DragWindow(TEvent& event, uint8_t mode) {
+    TWindow* w = Window();
     if (!w || !w->Owner) return;
     const TRect limits = w->Owner->GetExtent();
     TPoint min, max;
@@ -107,7 +107,7 @@ void TFrame::dragWindow(TEvent& event, uint8_t mode) {
 
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    TWindow* w = window();
+    TWindow* w = Window();
     if (event.what != evMouseDown || w == nullptr) return;
     TPoint mouse = MakeLocal(event.mouse.where);
     if (mouse.y == 0) {
@@ -129,10 +129,10 @@ void TFrame::HandleEvent(TEvent& event) {
             PutEvent(event);
             ClearEvent(event);
         } else if (w->Flags & wfMove) {
-            dragWindow(event, dmDragMove);
+            DragWindow(event, dmDragMove);
         }
     } else if ((State & sfActive) && mouse.x >= Size.x - 2 && mouse.y >= Size.y - 1) {
-        if (w->Flags & wfGrow) dragWindow(event, dmDragGrow);
+        if (w->Flags & wfGrow) DragWindow(event, dmDragGrow);
     }
 }
 

@@ -18,8 +18,8 @@ public:
     void SetState(uint16_t aState, bool enable) override;
 
 private:
-    TWindow* window() const;
-    void dragWindow(TEvent& event, uint8_t mode);
+    TWindow* Window() const;
+    void DragWindow(TEvent& event, uint8_t mode);
 };
 
 } // namespace tv

@@ -59,7 +59,7 @@ void TWindow::HandleEvent(TEvent& event) {
                 if (!(State & sfModal)) {
                     Close();
                 } else {
-                    TEvent cancel = TEvent::command(cmCancel);
+                    TEvent cancel = TEvent::Command(cmCancel);
                     PutEvent(cancel);
                 }
             }
@@ -85,7 +85,7 @@ void TWindow::HandleEvent(TEvent& event) {
         default: break;
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
-               event.message.infoWord() == Number && (Options & ofSelectable)) {
+               event.message.InfoWord() == Number && (Options & ofSelectable)) {
         Select();
         ClearEvent(event);
     }

@@ -78,10 +78,10 @@ const char* DepthName(tv::ColorDepth depth) {
 }
 
 void Write(tv::TScreenBuffer& grid, int y, const std::string& text, uint8_t attr) {
-    if (y < 0 || y >= grid.height()) return;
-    for (int x = 0; x < grid.width(); ++x) {
+    if (y < 0 || y >= grid.Height()) return;
+    for (int x = 0; x < grid.Width(); ++x) {
         const char ch = x < static_cast<int>(text.size()) ? text[static_cast<size_t>(x)] : ' ';
-        grid.at(x, y) = {static_cast<uint8_t>(ch), attr};
+        grid.At(x, y) = {static_cast<uint8_t>(ch), attr};
     }
 }
 
@@ -92,7 +92,7 @@ public:
     int Run() {
         for (;;) {
             Draw();
-            const auto input = screen_.poll(-1);
+            const auto input = screen_.Poll(-1);
             if (!input) continue;
             Record(Describe(*input, screen_));
             if (input->kind == tv::TRawInput::Kind::Stop) StopBy(input->signal);
@@ -108,7 +108,7 @@ private:
         case tv::kbIns: block_ = !block_; break;
         case tv::kbAltF12:
             tall_ = !tall_;
-            screen_.requestRows(tall_);
+            screen_.RequestRows(tall_);
             break;
         case tv::kbAltF11: SuspendForALine(); break;
         case tv::kbCtrlF12: std::abort();
@@ -123,18 +123,18 @@ private:
 
     // As an application ends when asked from outside.
     [[noreturn]] void StopBy(int signal) {
-        screen_.suspend();
+        screen_.Suspend();
         std::cout << "PROBE STOPPED BY SIGNAL " << signal << std::endl;
         term::RaiseWithDefaultAction(signal);
         std::_Exit(128 + signal);
     }
 
     void SuspendForALine() {
-        screen_.suspend();
+        screen_.Suspend();
         std::cout << "SUSPENDED: press Enter" << std::endl;
         std::string line;
         std::getline(std::cin, line);
-        screen_.resume();
+        screen_.Resume();
         Record("RESUMED");
     }
 
@@ -146,9 +146,9 @@ private:
 
     void Draw() {
         const tv::TPoint size = screen_.size();
-        if (grid_.size() != size) grid_.resize(size.x, size.y);
+        if (grid_.size() != size) grid_.Resize(size.x, size.y);
         Write(grid_, 0,
-              "TERM PROBE depth=" + std::string(DepthName(screen_.colorDepth())) + " size=" + std::to_string(size.x) +
+              "TERM PROBE depth=" + std::string(DepthName(screen_.ColorDepth())) + " size=" + std::to_string(size.x) +
                   "x" + std::to_string(size.y),
               kTitleAttr);
         Write(grid_, 1, history_.empty() ? "LAST 0" : "LAST " + history_.front(), kLastAttr);
@@ -157,7 +157,7 @@ private:
             Write(grid_, y, index < history_.size() ? history_[index] : "", kTextAttr);
         }
         Write(grid_, size.y - 1, "\xAF ", kTextAttr); // a CP437 prompt: >> as one glyph
-        screen_.flush(grid_, {{2, size.y - 1}, true, block_});
+        screen_.Flush(grid_, {{2, size.y - 1}, true, block_});
     }
 
     tv::TTerminalScreen& screen_;
@@ -171,7 +171,7 @@ private:
 } // namespace
 
 int main() {
-    auto opened = tv::TTerminalScreen::open();
+    auto opened = tv::TTerminalScreen::Open();
     if (!opened.screen) {
         std::fprintf(stderr, "term_probe: %s\n", opened.error.c_str());
         return 2;

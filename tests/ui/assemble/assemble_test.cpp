@@ -118,8 +118,8 @@ TEST(AssembleTest, TheAssemblerRunsWithTheScreenAwayAndTheLogHoldsItsMessages) {
     WriteText(source, "org 100h\nmov ax, nowhere\n");
     ui.Then([&] { AssembleFile(source); });
     ui.Then([&] {
-        EXPECT_EQ(ui.Screen().suspendCount(), 1);
-        EXPECT_EQ(ui.Screen().resumeCount(), 1);
+        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
+        EXPECT_EQ(ui.Screen().ResumeCount(), 1);
         EXPECT_EQ(runner.keyWaits, 0);
         std::ifstream log(ui.ProgramDir() / "NASM.LOG");
         const std::string text{std::istreambuf_iterator<char>(log), {}};

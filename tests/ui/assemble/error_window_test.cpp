@@ -135,7 +135,7 @@ TEST(ErrorWindowTest, AFileNameInTheLogIsShownInTheScreensCharacters) {
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("gr\x81\xe1"
                                       "e.asm:3: error: x"))
-            << ui.Screen().screenText();
+            << ui.Screen().ScreenText();
     });
     ui.Run();
 }

@@ -44,9 +44,9 @@ TEST(RunProgramTest, ACleanPrimaryFileIsBuiltAndRunByTheDosMachineWithItsParamet
         EXPECT_EQ(runner.Programs(), (std::vector<Argv>{{f.machine, f.program, "-x  two words"}}));
         EXPECT_EQ(runner.keyWaits, 1);
         // Once for the assembler, once for the program; each time the screen came back.
-        EXPECT_EQ(ui.Screen().suspendCount(), 2);
-        EXPECT_EQ(ui.Screen().resumeCount(), 2);
-        EXPECT_FALSE(ui.Screen().suspended());
+        EXPECT_EQ(ui.Screen().SuspendCount(), 2);
+        EXPECT_EQ(ui.Screen().ResumeCount(), 2);
+        EXPECT_FALSE(ui.Screen().Suspended());
     });
     ui.Run();
 }
@@ -103,7 +103,7 @@ TEST_P(OnlyComTest, OtherFormatsAreRefusedBeforeAnythingRuns) {
     });
     ui.Then([&] {
         EXPECT_TRUE(runner.spawned.empty());
-        EXPECT_EQ(ui.Screen().suspendCount(), 0);
+        EXPECT_EQ(ui.Screen().SuspendCount(), 0);
     });
     ui.Run();
 }
@@ -120,7 +120,7 @@ TEST(RunProgramTest, WithoutTheDosMachineNothingStartsAndABoxNamesTheMissingFile
     ui.Then([&] { RunPrimaryFile(); });
     ui.Then([&] {
         // The assembly ran; the program never did, and nothing waited for a key.
-        EXPECT_EQ(ui.Screen().suspendCount(), 1);
+        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
         EXPECT_EQ(runner.keyWaits, 0);
         EXPECT_TRUE(runner.Programs().empty());
         EXPECT_TRUE(ui.ScreenContains("The DOS machine that runs .COM programs was not found:"));

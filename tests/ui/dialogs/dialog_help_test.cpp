@@ -74,7 +74,7 @@ TEST_P(DialogHelpTest, HelpSaysTheFileIsMissingAndTheDialogStays) {
         }
     });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("Could not open help file.")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("Could not open help file.")) << ui.Screen().ScreenText();
         EXPECT_TRUE(ui.ScreenContains(" Error "));
         ui.Press(tv::kbEnter);
     });

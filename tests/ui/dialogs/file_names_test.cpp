@@ -28,7 +28,7 @@ using kestrel::testing::kJapaneseShown;
 constexpr const char* kPruefung = "pr\xC3\xBC"
                                   "fung.asm";
 
-void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::command(cmd)); }
+void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::Command(cmd)); }
 
 std::string CurrentFileName() {
     auto* w = dynamic_cast<TSourceWindow*>(tv::TProgram::DeskTop->Current);
@@ -61,14 +61,14 @@ TEST_F(FileNamesUiTest, OpenListsNamesAsTheScreenShowsThemAndOpensTypedAndChosen
     ui_.Start();
     ui_.Then([&] { ui_.Press(tv::kbF3); });
     ui_.Then([&] {
-        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().screenText();
-        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().ScreenText();
+        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().ScreenText();
         ui_.Type("gr\xC3\xBC\xC3\x9F"
                  "e\r");
     });
     ui_.Then([&] {
         EXPECT_EQ(CurrentFileName(), Path(kGruesse));
-        EXPECT_TRUE(ui_.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(std::string(" ") + kGruesseShown + " ")) << ui_.Screen().ScreenText();
         ui_.Press(tv::kbF3);
     });
     ui_.Then([&] {
@@ -96,8 +96,8 @@ TEST_F(FileNamesUiTest, ClosedFilesAreReopenedAndKeptInTheSettingsAsUtf8) {
     ui_.Then([&] { ui_.Press(tv::kbAltF); });
     ui_.Then([&] { ui_.Press('r'); });
     ui_.Then([&] {
-        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().screenText();
-        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(kGruesseShown)) << ui_.Screen().ScreenText();
+        EXPECT_TRUE(ui_.ScreenContains(kJapaneseShown)) << ui_.Screen().ScreenText();
         ui_.Press('2');
     });
     ui_.Then([&] {
@@ -137,7 +137,7 @@ TEST_F(FileNamesUiTest, SaveAsATypedNameCreatesTheFileOfThatName) {
         EXPECT_EQ(CurrentFileName(), Path(kPruefung));
         EXPECT_TRUE(ui_.ScreenContains("pr\x81"
                                        "fung.asm"))
-            << ui_.Screen().screenText();
+            << ui_.Screen().ScreenText();
     });
     ui_.Run();
     EXPECT_TRUE(fs::is_regular_file(src_ / kPruefung));
@@ -154,8 +154,8 @@ TEST_F(FileNamesUiTest, MessagesNameTheFileAsTheScreenShowsIt) {
         // The box wraps the long path; its name stays in one piece here.
         EXPECT_TRUE(ui_.ScreenContains("/src/gr\x81\xE1"
                                        "e.as"))
-            << ui_.Screen().screenText();
-        EXPECT_TRUE(ui_.ScreenContains("has been modified. Save?")) << ui_.Screen().screenText();
+            << ui_.Screen().ScreenText();
+        EXPECT_TRUE(ui_.ScreenContains("has been modified. Save?")) << ui_.Screen().ScreenText();
         ui_.Press('n');
     });
     ui_.Run();
@@ -176,7 +176,7 @@ TEST_F(FileNamesFromSettingsUiTest, NamesReadFromTheSettingsAreShownInCp437) {
     });
     ui_.Then([&] { ui_.Press('r'); });
     ui_.Then([&] {
-        EXPECT_TRUE(ui_.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui_.Screen().screenText();
+        EXPECT_TRUE(ui_.ScreenContains(std::string("/nowhere/") + kGruesseShown)) << ui_.Screen().ScreenText();
         ui_.Press(tv::kbEsc);
         ui_.Press(tv::kbEsc);
         ui_.Press(tv::kbEsc);

@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 
 // The question names the file; the box may wrap its text anywhere after it.
 void ExpectOverwriteQuestion(UiHarness& ui, const fs::path& file) {
-    EXPECT_TRUE(ui.ScreenContains(file.string())) << ui.Screen().screenText();
-    EXPECT_TRUE(ui.ScreenContains("changed on disk.")) << ui.Screen().screenText();
-    EXPECT_TRUE(ui.ScreenContains("Overwrite it?")) << ui.Screen().screenText();
-    EXPECT_TRUE(ui.ScreenContains("Yes")) << ui.Screen().screenText();
-    EXPECT_TRUE(ui.ScreenContains("No")) << ui.Screen().screenText();
+    EXPECT_TRUE(ui.ScreenContains(file.string())) << ui.Screen().ScreenText();
+    EXPECT_TRUE(ui.ScreenContains("changed on disk.")) << ui.Screen().ScreenText();
+    EXPECT_TRUE(ui.ScreenContains("Overwrite it?")) << ui.Screen().ScreenText();
+    EXPECT_TRUE(ui.ScreenContains("Yes")) << ui.Screen().ScreenText();
+    EXPECT_TRUE(ui.ScreenContains("No")) << ui.Screen().ScreenText();
 }
 
 TEST(ChangedOnDiskTest, SaveAsksAndNoLeavesTheFileAndTheWindowModified) {

@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(window_, nullptr);
     }
     TTextEditor& Editor() { return *window_->Editor; }
-    void Mouse(int x, int y, bool down) { ui_.Screen().pushMouse({x, y}, down ? tv::mbLeftButton : 0); }
+    void Mouse(int x, int y, bool down) { ui_.Screen().PushMouse({x, y}, down ? tv::mbLeftButton : 0); }
 
     UiHarness ui_;
     TSourceWindow* window_ = nullptr;
@@ -38,13 +38,13 @@ protected:
 TEST_F(EditorMouseTest, TheWheelScrollsTheViewAndLeavesTheCaret) {
     ui_.Then([&] {
         Open(100);
-        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
-        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui_.Screen().PushMouse({20, 10}, 0, 0, tv::mwDown);
+        ui_.Screen().PushMouse({20, 10}, 0, 0, tv::mwDown);
     });
     ui_.Then([&] {
         EXPECT_EQ(Editor().ScrollOfs.y, 6);
         EXPECT_EQ(Editor().CaretOfs, 0u);
-        ui_.Screen().pushMouse({20, 10}, 0, 0, tv::mwUp);
+        ui_.Screen().PushMouse({20, 10}, 0, 0, tv::mwUp);
     });
     ui_.Then([&] { EXPECT_EQ(Editor().ScrollOfs.y, 3); });
     ui_.Run();
@@ -88,8 +88,8 @@ TEST_F(EditorMouseTest, ShiftClickExtendsTheSelection) {
         ui_.Click(kTextLeft + 2, kTextTop);
     });
     ui_.Then([&] {
-        ui_.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
-        ui_.Screen().pushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
+        ui_.Screen().PushMouse({kTextLeft + 2, kTextTop + 1}, tv::mbLeftButton, tv::kbLeftShift);
+        ui_.Screen().PushMouse({kTextLeft + 2, kTextTop + 1}, 0, tv::kbLeftShift);
     });
     ui_.Then([&] {
         EXPECT_EQ(Editor().SelBegin, 2);

@@ -36,7 +36,7 @@ TEST_P(EditorPasteTest, InsertsTheBytesAsPasted) {
         ASSERT_NE(OpenSourceWindow(ui.App(), ""), nullptr);
         ui.Type(c.before);
     });
-    ui.Then([&] { ui.Screen().pushPaste(c.pasted); });
+    ui.Then([&] { ui.Screen().PushPaste(c.pasted); });
     ui.Then([&] {
         ASSERT_NE(FrontEditor(), nullptr);
         EXPECT_EQ(FrontEditor()->Text(), c.expected);
@@ -66,7 +66,7 @@ TEST(EditorPasteUndoTest, OneUndoTakesThePasteAwayAndNothingTypedBefore) {
         ASSERT_NE(OpenSourceWindow(ui.App(), ""), nullptr);
         ui.Type("ab");
     });
-    ui.Then([&] { ui.Screen().pushPaste("one\ntwo\nthree"); });
+    ui.Then([&] { ui.Screen().PushPaste("one\ntwo\nthree"); });
     ui.Then([&] { ui.Press(tv::kbAltBack); });
     ui.Then([&] { EXPECT_EQ(FrontEditor()->Text(), "ab"); });
     QuitWithoutSaving(ui, 1);
@@ -79,15 +79,15 @@ TEST(EditorPasteLimitTest, ALineTooLongIsRefusedWholeAndTheNextKeysStillArrive) 
         ASSERT_NE(OpenSourceWindow(ui.App(), ""), nullptr);
         ui.Type("x");
     });
-    ui.Then([&] { ui.Screen().pushPaste("short\n" + std::string(254, 'a') + "\nlast"); });
+    ui.Then([&] { ui.Screen().PushPaste("short\n" + std::string(254, 'a') + "\nlast"); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("Line too long.")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("Line too long.")) << ui.Screen().ScreenText();
         ui.Press(tv::kbEnter);
     });
     ui.Then([&] {
         EXPECT_EQ(FrontEditor()->Text(), "x");
         // A line of exactly the limit is fine, joined to what was typed.
-        ui.Screen().pushPaste(std::string(252, 'b'));
+        ui.Screen().PushPaste(std::string(252, 'b'));
     });
     ui.Then([&] {
         EXPECT_FALSE(ui.ScreenContains("Line too long."));
@@ -106,10 +106,10 @@ TEST(EditorPasteLimitTest, APastePastTheTextLimitIsRefusedWhole) {
     ui.Then([&] {
         std::string big;
         while (big.size() < 66000) big += std::string(60, 'z') + "\n";
-        ui.Screen().pushPaste(big);
+        ui.Screen().PushPaste(big);
     });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("Not enough memory")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("Not enough memory")) << ui.Screen().ScreenText();
         ui.Press(tv::kbEnter);
     });
     ui.Then([&] {
@@ -123,9 +123,9 @@ TEST(InputLinePasteTest, APasteInADialogTakesItsFirstLine) {
     UiHarness ui;
     ui.Then([&] { ui.Press(tv::kbAltA); });
     ui.Then([&] { ui.Type("s"); }); // the Parameters... item
-    ui.Then([&] { ui.Screen().pushPaste("one two\nthree"); });
+    ui.Then([&] { ui.Screen().PushPaste("one two\nthree"); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("one two")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("one two")) << ui.Screen().ScreenText();
         EXPECT_FALSE(ui.ScreenContains("three"));
         ui.Press(tv::kbEsc);
     });

@@ -56,7 +56,7 @@ TEST(EditorTypingTest, TypedCharactersAppearAndMarkTheTextModified) {
         EXPECT_EQ(ui.Row(kTextTop).substr(kTextLeft, 10), "mov ax, 1 ");
         EXPECT_EQ(ui.Attr(kTextLeft, kTextTop), 0x1F);
         EXPECT_EQ(ui.Row(kBottomFrameRow).substr(3, 12), "IM\xCD\xCD\xCD\xCD 1:10 ");
-        EXPECT_EQ(ui.Screen().cursor().where, (tv::TPoint{kTextLeft + 9, kTextTop}));
+        EXPECT_EQ(ui.Screen().Cursor().where, (tv::TPoint{kTextLeft + 9, kTextTop}));
         ui.Press(tv::kbEnter);
         ui.Type("int 21h");
     });
@@ -109,7 +109,7 @@ TEST(EditorTypingTest, EnterInTheMiddleLeavesBothHalvesWithoutTrailingBlanks) {
     ui.Then([&] {
         EXPECT_EQ(w->Editor->Text(), "  mov ax,\r\n  bx\r\n");
         EXPECT_EQ(ui.Row(kTextTop).substr(kTextLeft, 12), "  mov ax,   ");
-        EXPECT_EQ(ui.Screen().cursor().where, (tv::TPoint{kTextLeft + 2, kTextTop + 1}));
+        EXPECT_EQ(ui.Screen().Cursor().where, (tv::TPoint{kTextLeft + 2, kTextTop + 1}));
     });
     QuitWithoutSaving(ui, 1);
     ui.Run();
@@ -127,7 +127,7 @@ TEST(EditorTypingTest, TabFollowsTheRuler) {
     });
     ui.Then([&] {
         EXPECT_EQ(w->Editor->Text(), "    x    ");
-        EXPECT_EQ(ui.Screen().cursor().where, (tv::TPoint{kTextLeft + 9, kTextTop}));
+        EXPECT_EQ(ui.Screen().Cursor().where, (tv::TPoint{kTextLeft + 9, kTextTop}));
     });
     QuitWithoutSaving(ui, 1);
     ui.Run();

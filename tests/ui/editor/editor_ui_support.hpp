@@ -48,7 +48,7 @@ inline void QuitWithoutSaving(UiHarness& ui, int modifiedWindows) {
     ui.Then([&ui] { ui.Press(tv::kbAltX); });
     for (int i = 0; i < modifiedWindows; ++i)
         ui.Then([&ui] {
-            EXPECT_TRUE(ui.ScreenContains("Save")) << ui.Screen().screenText();
+            EXPECT_TRUE(ui.ScreenContains("Save")) << ui.Screen().ScreenText();
             ui.Press('n');
         });
 }

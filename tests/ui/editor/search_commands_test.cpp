@@ -58,7 +58,7 @@ void PressCtrl(UiHarness& ui, uint16_t prefix, char letter) {
 // The step after Ctrl+Q A: the texts and the option hot keys, then OK.
 void FillReplaceDialog(UiHarness& ui, std::string_view find, std::string_view replace,
                        const std::vector<uint16_t>& options) {
-    ASSERT_TRUE(ui.ScreenContains(" Replace ")) << ui.Screen().screenText();
+    ASSERT_TRUE(ui.ScreenContains(" Replace ")) << ui.Screen().ScreenText();
     ui.Type(find);
     ui.Press(tv::kbTab);
     ui.Type(replace);
@@ -77,7 +77,7 @@ TEST(SearchCommandsTest, ReplaceAllWithPromptAnswersYesNoAndCancel) {
     // Prompt on replace is on from the start.
     ui.Then([&] { FillReplaceDialog(ui, "mov", "add", {tv::kbAltR}); });
     ui.Then([&] {
-        ASSERT_TRUE(ui.ScreenContains(kPrompt)) << ui.Screen().screenText();
+        ASSERT_TRUE(ui.ScreenContains(kPrompt)) << ui.Screen().ScreenText();
         EXPECT_EQ(e->SelBegin, 0);
         ui.Press('y');
     });
@@ -150,7 +150,7 @@ TEST_P(ReplacePromptPlaceTest, ThePromptNeverCoversTheCaretsLine) {
     ui.Then([&] { FillReplaceDialog(ui, "target", "found", {}); });
     ui.Then([&] {
         const int caretRow = kFirstTextRow + c.occurrenceLine;
-        ASSERT_TRUE(ui.ScreenContains(kPrompt)) << ui.Screen().screenText();
+        ASSERT_TRUE(ui.ScreenContains(kPrompt)) << ui.Screen().ScreenText();
         const auto [top, bottom] = TopViewRows();
         EXPECT_FALSE(top <= caretRow && caretRow < bottom) << top << ".." << bottom;
         // 40 x 7: rows 2..8 near the top of the desktop, else ending two rows above its bottom.
@@ -193,13 +193,13 @@ TEST_P(FindThroughTheDialogTest, SelectsTheOccurrenceOrSaysItIsNotThere) {
         PressCtrl(ui, tv::kbCtrlQ, 'f');
     });
     ui.Then([&] {
-        ASSERT_TRUE(ui.ScreenContains(" Find ")) << ui.Screen().screenText();
+        ASSERT_TRUE(ui.ScreenContains(" Find ")) << ui.Screen().ScreenText();
         ui.Type(c.find);
         for (uint16_t key : c.options) ui.Press(key);
         ui.Press(tv::kbEnter);
     });
     ui.Then([&] {
-        EXPECT_EQ(ui.ScreenContains("Search string not found."), c.found < 0) << ui.Screen().screenText();
+        EXPECT_EQ(ui.ScreenContains("Search string not found."), c.found < 0) << ui.Screen().ScreenText();
         if (c.found >= 0) {
             EXPECT_EQ(e->SelBegin, c.found);
             EXPECT_EQ(e->SelEnd, c.found + std::string_view(c.find).size());
@@ -242,7 +242,7 @@ TEST_P(GoToLineTest, MovesToTheLineAndOffersTheNumberAgainInThatEditorOnly) {
     });
     ui.Then([&] { c.ask(ui); });
     ui.Then([&] {
-        ASSERT_TRUE(ui.ScreenContains(" Go to line number ")) << ui.Screen().screenText();
+        ASSERT_TRUE(ui.ScreenContains(" Go to line number ")) << ui.Screen().ScreenText();
         ui.Type("3");
         ui.Press(tv::kbEnter);
     });
@@ -287,7 +287,7 @@ TEST(SearchCommandsTest, AnEmptyTabRulerSendsEveryTabToTheNextLine) {
         PressCtrl(ui, tv::kbCtrlO, 'i');
     });
     ui.Then([&] {
-        ASSERT_TRUE(ui.ScreenContains(" Tab Settings ")) << ui.Screen().screenText();
+        ASSERT_TRUE(ui.ScreenContains(" Tab Settings ")) << ui.Screen().ScreenText();
         ui.Press(tv::kbCtrlY);
         ui.Press(tv::kbEnter);
     });

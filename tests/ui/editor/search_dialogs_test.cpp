@@ -196,7 +196,7 @@ TEST_P(SearchDialogCancelTest, EscAnswersCancelAndLeavesTheRecord) {
     uint16_t result = 0;
     ui.Then([&] { result = EditorDialog(c.code, records.For(c.code)); });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains(c.title)) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains(c.title)) << ui.Screen().ScreenText();
         ui.Type("99");
         ui.Press(tv::kbEsc);
     });

@@ -37,11 +37,11 @@ TEST_F(DirectoryNamesTest, DirectoriesAreShownInCp437AndKeptInUtf8) {
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("/src/\x9A"
                                       "bung"))
-            << ui.Screen().screenText();
+            << ui.Screen().ScreenText();
         ui.Press(tv::kbDown);
     });
     ui.Then([&] {
-        EXPECT_TRUE(ui.ScreenContains("/a/\x8E")) << ui.Screen().screenText();
+        EXPECT_TRUE(ui.ScreenContains("/a/\x8E")) << ui.Screen().ScreenText();
         ui.Press(tv::kbEsc);
         ui.Type("/x/\xC3\xB6"); // typed at a UTF-8 terminal
         ui.Press(tv::kbEnter);

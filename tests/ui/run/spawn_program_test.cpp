@@ -21,14 +21,14 @@ TEST(SpawnProgramTest, LeavesTheScreenRunsWaitsAndComesBack) {
     runner.answer.exitWord = 0x0003;
     const ScopedChildRunner scope(runner);
     ui.Then([&] {
-        const int redraws = ui.Screen().invalidateCount();
+        const int redraws = ui.Screen().InvalidateCount();
         EXPECT_EQ(SpawnProgram("/usr/bin/prog", {"a b", "c"}, true, kPressAnyKeyMessage), 0x0003);
         // Whatever the child wrote is painted over.
-        EXPECT_GT(ui.Screen().invalidateCount(), redraws);
+        EXPECT_GT(ui.Screen().InvalidateCount(), redraws);
         EXPECT_EQ(runner.spawned, (std::vector<Argv>{{"/usr/bin/prog", "a b", "c"}}));
         EXPECT_EQ(runner.keyWaits, 1);
-        EXPECT_EQ(ui.Screen().suspendCount(), 1);
-        EXPECT_EQ(ui.Screen().resumeCount(), 1);
+        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
+        EXPECT_EQ(ui.Screen().ResumeCount(), 1);
     });
     ui.Run();
 }
@@ -73,7 +73,7 @@ TEST_P(SpawnFailureTest, IsReportedOnceTheScreenIsBack) {
     const ScopedChildRunner scope(runner);
     ui.Then([&] { SpawnProgram("/x/prog", {}, false, ""); });
     ui.Then([&] {
-        EXPECT_FALSE(ui.Screen().suspended());
+        EXPECT_FALSE(ui.Screen().Suspended());
         EXPECT_TRUE(ui.ScreenContains(GetParam().shown));
         EXPECT_TRUE(ui.ScreenContains("Error"));
         ui.Press(tv::kbEnter);
@@ -142,8 +142,8 @@ TEST(DosShellTest, RunsTheUsersShellAfterTheBannerAndComesBack) {
         EXPECT_EQ(testing::ReadFile(dir.File("out")),
                   "-------\r\nK E S T     DOS Shell. Type exit to return.\r\n R E L\r\n-------\r\n");
         EXPECT_EQ(runner.spawned, (std::vector<Argv>{{"/bin/my shell"}}));
-        EXPECT_EQ(ui.Screen().suspendCount(), 1);
-        EXPECT_EQ(ui.Screen().resumeCount(), 1);
+        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
+        EXPECT_EQ(ui.Screen().ResumeCount(), 1);
     });
     ui.Run();
 }

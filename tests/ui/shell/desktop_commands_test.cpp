@@ -15,7 +15,7 @@
 namespace kestrel::test {
 namespace {
 
-void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::command(cmd)); }
+void Command(uint16_t cmd) { tv::TProgram::Application->PutEvent(tv::TEvent::Command(cmd)); }
 
 bool Enabled(uint16_t cmd) { return tv::TView::CommandEnabled(cmd); }
 
@@ -157,7 +157,7 @@ TEST(DesktopCommandsTest, ATildeInAFileNameShowsLiterallyInReopenAndPrimaryFile)
         int row = -1;
         for (int y = 0; y < 25 && row < 0; ++y)
             if (ColumnOf(ui, y, "a~b.asm") != std::string::npos) row = y;
-        ASSERT_GE(row, 0) << ui.Screen().screenText();
+        ASSERT_GE(row, 0) << ui.Screen().ScreenText();
         // Only the item's number is in the hot-key colour.
         const auto x = static_cast<int>(ColumnOf(ui, row, "a~b.asm"));
         const int digit = static_cast<int>(ColumnOf(ui, row, "1."));
@@ -167,13 +167,13 @@ TEST(DesktopCommandsTest, ATildeInAFileNameShowsLiterallyInReopenAndPrimaryFile)
         ui.Press('b');
     });
     ui.Then([&] {
-        EXPECT_FALSE(ui.ScreenContains("ret")) << ui.Screen().screenText();
+        EXPECT_FALSE(ui.ScreenContains("ret")) << ui.Screen().ScreenText();
         ui.Press(tv::kbEsc);
         ui.Press(tv::kbEsc);
         ui.Press(tv::kbEsc);
         ui.Press(tv::kbAltA);
     });
-    ui.Then([&] { EXPECT_TRUE(ui.ScreenContains("m~n.asm")) << ui.Screen().screenText(); });
+    ui.Then([&] { EXPECT_TRUE(ui.ScreenContains("m~n.asm")) << ui.Screen().ScreenText(); });
     ui.Run();
 }
 

@@ -35,7 +35,7 @@ TEST(ExitPromptsTest, SixModifiedWindowsSaveExactlyTheFilesAnsweredYes) {
     std::vector<std::string> asked;
     for (int i = 0; i < 6; ++i)
         ui.Then([&ui, &asked, i] {
-            ASSERT_TRUE(ui.ScreenContains("been modified. Save?")) << ui.Screen().screenText();
+            ASSERT_TRUE(ui.ScreenContains("been modified. Save?")) << ui.Screen().ScreenText();
             for (int k = 0; k < 6; ++k)
                 if (ui.ScreenContains("f" + std::to_string(k) + ".asm has")) asked.push_back(std::to_string(k));
             ui.Press(i % 2 == 0 ? 'y' : 'n');

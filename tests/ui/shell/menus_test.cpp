@@ -98,7 +98,7 @@ TEST(MenuTest, AltXQuitsAndTheSettingsAreWritten) {
     UiHarness ui;
     ui.Then([&] { ui.Press(tv::kbAltX); });
     ui.Run();
-    EXPECT_TRUE(ui.Screen().flushCount() > 0);
+    EXPECT_TRUE(ui.Screen().FlushCount() > 0);
 }
 
 TEST(ScreenCaptureUiTest, AltF10WritesScreenTxtFromTheDesktopAndFromAMenu) {

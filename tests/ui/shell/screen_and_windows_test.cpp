@@ -36,7 +36,7 @@ TEST(ScreenSizeTest, LargerTerminalIsUsedWhole) {
 
 TEST(ScreenSizeTest, ResizeWhileRunningRedrawsEverything) {
     UiHarness ui(80, 25);
-    ui.Then([&] { ui.Screen().setSize(100, 30); });
+    ui.Then([&] { ui.Screen().SetSize(100, 30); });
     ui.Then([&] {
         EXPECT_EQ(ui.App().Size, (tv::TPoint{100, 30}));
         EXPECT_EQ(ui.Row(0).substr(94, 1), ":");
@@ -44,7 +44,7 @@ TEST(ScreenSizeTest, ResizeWhileRunningRedrawsEverything) {
         // The gauge follows the bottom-right corner.
         EXPECT_EQ(ui.App().MemoryGauge->Origin, (tv::TPoint{91, 29}));
         EXPECT_EQ(ui.App().ClockView->Origin, (tv::TPoint{90, 0}));
-        ui.Screen().setSize(60, 20);
+        ui.Screen().SetSize(60, 20);
     });
     ui.Then([&] {
         EXPECT_NE(ui.Row(19).find("F1 Help"), std::string::npos);
@@ -63,9 +63,9 @@ TEST(ScreenSizeTest, ShrinkingAndGrowingBackKeepsWindowsAndGaugeWhole) {
     }
     ui.Then([&] { ui.App().Tile(); });
     // Narrower than four windows of the minimum size side by side.
-    ui.Then([&] { ui.Screen().setSize(40, 15); });
-    ui.Then([&] { ui.Screen().setSize(4, 3); });
-    ui.Then([&] { ui.Screen().setSize(100, 30); });
+    ui.Then([&] { ui.Screen().SetSize(40, 15); });
+    ui.Then([&] { ui.Screen().SetSize(4, 3); });
+    ui.Then([&] { ui.Screen().SetSize(100, 30); });
     ui.Then([&] {
         const tv::TPoint desk = ui.App().DeskTop->Size;
         for (tv::TWindow* w : windows) {
@@ -86,8 +86,8 @@ TEST(ScreenSizeTest, ADialogKeepsItsSizeThroughASmallScreen) {
     ui.Start();
     tv::TDialog* dialog =
         ui.App().DeskTop->Insert(std::make_unique<tv::TDialog>(tv::TRect{20, 4, 70, 24}, "Open file"));
-    ui.Then([&] { ui.Screen().setSize(40, 12); });
-    ui.Then([&] { ui.Screen().setSize(100, 30); });
+    ui.Then([&] { ui.Screen().SetSize(40, 12); });
+    ui.Then([&] { ui.Screen().SetSize(100, 30); });
     ui.Then([&] {
         EXPECT_EQ(dialog->Size, (tv::TPoint{50, 20}));
         EXPECT_LE(dialog->GetBounds().b.x, ui.App().DeskTop->Size.x);
@@ -234,9 +234,9 @@ TEST(WindowsUiTest, DraggingTheTitleBarMovesTheWindow) {
     tv::TWindow* w = AddWindow(ui.App(), {10, 5, 40, 15}, "W");
     ui.Then([&] {
         // Press on the top border (screen row 6 = desktop row 5), move, release.
-        ui.Screen().pushMouse({20, 6}, tv::mbLeftButton);
-        ui.Screen().pushMouse({25, 8}, tv::mbLeftButton);
-        ui.Screen().pushMouse({25, 8}, 0);
+        ui.Screen().PushMouse({20, 6}, tv::mbLeftButton);
+        ui.Screen().PushMouse({25, 8}, tv::mbLeftButton);
+        ui.Screen().PushMouse({25, 8}, 0);
     });
     ui.Then([&] { EXPECT_EQ(w->GetBounds(), (tv::TRect{15, 7, 45, 17})); });
     ui.Run();

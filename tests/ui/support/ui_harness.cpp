@@ -15,14 +15,14 @@
 
 namespace kestrel::test {
 
-std::optional<tv::TRawInput> ScriptedInput::poll(int timeoutMs) {
-    if (auto in = screen_.poll(0)) return in;
+std::optional<tv::TRawInput> ScriptedInput::Poll(int timeoutMs) {
+    if (auto in = screen_.Poll(0)) return in;
     if (timeoutMs == 0) return std::nullopt;
     if (!steps_.empty()) {
         auto step = std::move(steps_.front());
         steps_.pop_front();
         step();
-        return screen_.poll(0);
+        return screen_.Poll(0);
     }
     // The script is done: close whatever runs modally, then the program.
     if (++idleAfterScript_ > 1000) {
@@ -34,8 +34,8 @@ std::optional<tv::TRawInput> ScriptedInput::poll(int timeoutMs) {
     if (auto* top = dynamic_cast<tv::TGroup*>(tv::TGroup::TheTopView)) {
         top->EndModal(tv::cmCancel);
     } else if (tv::TGroup::TheTopView != nullptr) {
-        screen_.pushKey(tv::kbEsc);
-        return screen_.poll(0);
+        screen_.PushKey(tv::kbEsc);
+        return screen_.Poll(0);
     } else if (tv::TProgram::Application != nullptr) {
         tv::TProgram::Application->EndModal(tv::cmQuit);
     }
@@ -105,22 +105,22 @@ std::string UiHarness::IniText() const {
     return s.str();
 }
 
-void UiHarness::Press(uint16_t keyCode, uint16_t shift) { screen_.pushKey(keyCode, shift); }
+void UiHarness::Press(uint16_t keyCode, uint16_t shift) { screen_.PushKey(keyCode, shift); }
 
-void UiHarness::Type(std::string_view text) { screen_.pushText(text); }
+void UiHarness::Type(std::string_view text) { screen_.PushText(text); }
 
 void UiHarness::Click(int x, int y, bool doubleClick) {
-    screen_.pushMouse({x, y}, tv::mbLeftButton);
-    screen_.pushMouse({x, y}, 0);
+    screen_.PushMouse({x, y}, tv::mbLeftButton);
+    screen_.PushMouse({x, y}, 0);
     if (doubleClick) {
-        screen_.pushMouse({x, y}, tv::mbLeftButton);
-        screen_.pushMouse({x, y}, 0);
+        screen_.PushMouse({x, y}, tv::mbLeftButton);
+        screen_.PushMouse({x, y}, 0);
     }
 }
 
-std::string UiHarness::Row(int y) { return screen_.rowText(y); }
+std::string UiHarness::Row(int y) { return screen_.RowText(y); }
 
-uint8_t UiHarness::Attr(int x, int y) { return screen_.cell(x, y).attr; }
+uint8_t UiHarness::Attr(int x, int y) { return screen_.Cell(x, y).attr; }
 
 std::string UiHarness::Trimmed(int y) {
     std::string r = Row(y);

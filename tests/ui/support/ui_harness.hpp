@@ -20,8 +20,8 @@ class ScriptedInput : public tv::TInputDevice {
 public:
     explicit ScriptedInput(tv::THeadlessScreen& screen) : screen_(screen) {}
 
-    std::optional<tv::TRawInput> poll(int timeoutMs) override;
-    uint16_t shiftState() const override { return screen_.shiftState(); }
+    std::optional<tv::TRawInput> Poll(int timeoutMs) override;
+    uint16_t ShiftState() const override { return screen_.ShiftState(); }
 
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     bool Finished() const { return steps_.empty(); }

@@ -13,13 +13,13 @@ namespace kestrel::test {
 namespace {
 
 void Command(TTextEditor& e, uint16_t command) {
-    tv::TEvent ev = tv::TEvent::command(command);
+    tv::TEvent ev = tv::TEvent::Command(command);
     e.HandleEvent(ev);
     EXPECT_EQ(ev.what, tv::evNothing) << "command " << command << " was not taken";
 }
 
 void Press(TTextEditor& e, uint16_t key, uint16_t shift = 0) {
-    tv::TEvent ev = tv::TEvent::key(key, shift);
+    tv::TEvent ev = tv::TEvent::Key(key, shift);
     e.HandleEvent(ev);
 }
 
@@ -331,7 +331,7 @@ TEST_F(EditorTest, ScrollBarsFollowAndDriveTheView) {
     EXPECT_EQ(h.PgStep, 10);
     EXPECT_EQ(v.Value, e.ScrollOfs.y);
     v.Value = 3;
-    tv::TEvent ev = tv::TEvent::broadcast(tv::cmScrollBarChanged, &v);
+    tv::TEvent ev = tv::TEvent::Broadcast(tv::cmScrollBarChanged, &v);
     e.HandleEvent(ev);
     EXPECT_EQ(ev.what, tv::evNothing);
     EXPECT_EQ(e.ScrollOfs.y, 3);

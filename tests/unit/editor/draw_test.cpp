@@ -19,7 +19,7 @@ struct Formatted {
 Formatted Format(const TTextEditor& constEditor, uint16_t lineOfs, int width) {
     auto& e = const_cast<TTextEditor&>(constEditor);
     tv::TDrawBuffer b;
-    b.moveChar(0, '?', 0x07, width + 4);
+    b.MoveChar(0, '?', 0x07, width + 4);
     e.FormatLine(b, lineOfs, width, kColors);
     Formatted f;
     for (int i = 0; i < width + 1; ++i) {

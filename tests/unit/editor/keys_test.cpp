@@ -49,7 +49,7 @@ struct KeyCase {
     uint16_t commandOrKey;
 };
 
-tv::TEvent Key(uint16_t code, uint16_t shift = 0) { return tv::TEvent::key(code, shift); }
+tv::TEvent Key(uint16_t code, uint16_t shift = 0) { return tv::TEvent::Key(code, shift); }
 
 class ConvertEventTest : public EditorTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -28,7 +28,7 @@ TEST_F(EditorTest, MemoDataIsLengthThenText) {
 
 TEST_F(EditorTest, MemoLeavesTabToTheDialog) {
     TTextMemo memo(SmallView(), nullptr, nullptr, nullptr, 8);
-    tv::TEvent tab = tv::TEvent::key(tv::kbTab);
+    tv::TEvent tab = tv::TEvent::Key(tv::kbTab);
     memo.HandleEvent(tab);
     EXPECT_EQ(tab.what, tv::evKeyDown);
     EXPECT_EQ(memo.TextLen, 0);

@@ -36,7 +36,7 @@ struct SearchAnswers {
 };
 
 void Send(TTextEditor& e, uint16_t command) {
-    tv::TEvent ev = tv::TEvent::command(command);
+    tv::TEvent ev = tv::TEvent::Command(command);
     e.HandleEvent(ev);
 }
 

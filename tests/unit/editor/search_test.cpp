@@ -83,12 +83,12 @@ TEST_F(EditorTest, FindStoresTheTextAndOptionsAndSaysWhenNothingIsFound) {
         }
         return tv::cmOK;
     };
-    tv::TEvent ev = tv::TEvent::command(cmFind);
+    tv::TEvent ev = tv::TEvent::Command(cmFind);
     e->HandleEvent(ev);
     EXPECT_EQ(Editors().FindText, "mov");
     EXPECT_EQ(Editors().EditFlags & efDoReplace, 0);
     EXPECT_EQ(e->SelBegin, 0);
-    ev = tv::TEvent::command(cmSearchAgain);
+    ev = tv::TEvent::Command(cmSearchAgain);
     e->HandleEvent(ev); // "MOV" does not match with the case on
     EXPECT_EQ(dialogs_.Codes(), (std::vector<uint16_t>{dlgFind, dlgSearchFailed}));
 }
@@ -129,7 +129,7 @@ TEST_P(ReplaceTest, Replaces) {
         }
         return tv::cmOK;
     };
-    tv::TEvent ev = tv::TEvent::command(cmReplace);
+    tv::TEvent ev = tv::TEvent::Command(cmReplace);
     e->HandleEvent(ev);
     EXPECT_EQ(e->Text(), c.result);
     EXPECT_EQ(prompts, c.prompts);
@@ -179,14 +179,14 @@ TEST_F(EditorTest, TabSettingsTrimTheRulerAndAnEmptyOneMovesToTheNextLine) {
         *static_cast<std::string*>(info) = answer;
         return tv::cmOK;
     };
-    tv::TEvent ev = tv::TEvent::command(cmTabSettings);
+    tv::TEvent ev = tv::TEvent::Command(cmTabSettings);
     e->HandleEvent(ev);
     EXPECT_EQ(e->TabRuler, "   x");
     answer = " \t ";
-    ev = tv::TEvent::command(cmTabSettings);
+    ev = tv::TEvent::Command(cmTabSettings);
     e->HandleEvent(ev);
     EXPECT_EQ(e->TabRuler, "");
-    ev = tv::TEvent::key(tv::kbTab);
+    ev = tv::TEvent::Key(tv::kbTab);
     e->HandleEvent(ev);
     EXPECT_EQ(e->CaretOfs, 3);
 }

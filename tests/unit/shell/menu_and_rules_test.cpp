@@ -60,7 +60,7 @@ class CommandRulesTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(CommandRulesTest, AppliesRulesInOrder) {
     const RuleCase& c = GetParam();
-    TView::SetCommands(tv::TCommandSet::all());
+    TView::SetCommands(tv::TCommandSet::All());
     SharedCounters counters = c.counters;
     ApplyCommandRules(c.in, counters);
     for (uint16_t cmd : c.enabled) EXPECT_TRUE(TView::CommandEnabled(cmd)) << c.name << " command " << cmd;
@@ -117,9 +117,9 @@ TEST_P(CommandRulesTest, ASecondIdleWithNothingNewChangesNothing) {
 }
 
 TEST(CommandRulesTest, HighCommandsAreNeverDisabled) {
-    TView::DisableCommands(tv::TCommandSet::all());
+    TView::DisableCommands(tv::TCommandSet::All());
     for (uint16_t cmd : {1010, 1020, 1310, 1660, 2030}) EXPECT_TRUE(TView::CommandEnabled(cmd));
-    TView::SetCommands(tv::TCommandSet::all());
+    TView::SetCommands(tv::TCommandSet::All());
 }
 
 } // namespace

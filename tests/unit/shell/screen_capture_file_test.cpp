@@ -43,7 +43,7 @@ TEST_P(ScreenCaptureFileTest, PlantedNamesAreNeverFollowedNorWaitedOn) {
     ASSERT_TRUE(Plant(c.what, planted, victim));
 
     tv::TScreenBuffer grid(80, 25);
-    grid.at(0, 0).ch = 'A';
+    grid.At(0, 0).ch = 'A';
     EXPECT_EQ(AnswerOfCallThatMayBlock([&] { return DumpScreen(grid, capture); }), c.written);
 
     EXPECT_EQ(ReadFile(victim), "keep me");

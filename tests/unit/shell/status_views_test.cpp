@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Values, GaugeFormatTest,
 
 TEST(ScreenCaptureTest, TwentyFiveLinesOfEightyCharacters) {
     tv::TScreenBuffer grid(132, 43);
-    grid.at(0, 0).ch = 'A';
-    grid.at(79, 24).ch = 'Z';
-    grid.at(80, 0).ch = 'X'; // beyond column 80: not captured
-    grid.at(0, 25).ch = 'Y'; // beyond row 25: not captured
+    grid.At(0, 0).ch = 'A';
+    grid.At(79, 24).ch = 'Z';
+    grid.At(80, 0).ch = 'X'; // beyond column 80: not captured
+    grid.At(0, 25).ch = 'Y'; // beyond row 25: not captured
     const std::string text = CaptureText(grid);
     ASSERT_EQ(text.size(), 2050u);
     EXPECT_EQ(text[0], 'A');

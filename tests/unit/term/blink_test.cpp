@@ -12,7 +12,7 @@ namespace {
 
 std::string Pen(const SgrEncoder& encoder, uint8_t attr, std::optional<uint8_t> current) {
     std::string out;
-    encoder.append(out, attr, current);
+    encoder.Append(out, attr, current);
     return out;
 }
 
@@ -33,12 +33,12 @@ TEST(BlinkTest, MonochromeBlinksToo) {
 TEST(BlinkTest, SwitchingBlinkRedrawsEverything) {
     AnsiRenderer renderer;
     CellGrid grid(4, 2);
-    renderer.render(grid, {});
-    EXPECT_EQ(renderer.render(grid, {}), "");
-    renderer.setBlink(true);
-    renderer.render(grid, {});
-    EXPECT_EQ(renderer.cellsLastFrame(), 8u);
-    EXPECT_EQ(renderer.counters().fullRedraws, 2u);
+    renderer.Render(grid, {});
+    EXPECT_EQ(renderer.Render(grid, {}), "");
+    renderer.SetBlink(true);
+    renderer.Render(grid, {});
+    EXPECT_EQ(renderer.CellsLastFrame(), 8u);
+    EXPECT_EQ(renderer.Counters().fullRedraws, 2u);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(SgrEncoderTest, FreshPenPerDepth) {
     };
     for (const auto& c : cases) {
         std::string out;
-        SgrEncoder(c.depth).append(out, c.attr, std::nullopt);
+        SgrEncoder(c.depth).Append(out, c.attr, std::nullopt);
         EXPECT_EQ(out, c.expected) << "depth " << int(c.depth) << " attr " << std::hex << int(c.attr);
     }
 }
@@ -62,7 +62,7 @@ TEST(SgrEncoderTest, ChangesOnlyWhatDiffers) {
     const SgrEncoder encoder(ColorDepth::Color16);
     const auto change = [&](uint8_t from, uint8_t to) {
         std::string out;
-        encoder.append(out, to, from);
+        encoder.Append(out, to, from);
         return out;
     };
     EXPECT_EQ(change(0x1E, 0x1E), "");
@@ -73,7 +73,7 @@ TEST(SgrEncoderTest, ChangesOnlyWhatDiffers) {
 
 TEST(SgrEncoderTest, MonochromeSkipsRepeats) {
     std::string out;
-    SgrEncoder(ColorDepth::Monochrome).append(out, 0x70, uint8_t{0x70});
+    SgrEncoder(ColorDepth::Monochrome).Append(out, 0x70, uint8_t{0x70});
     EXPECT_EQ(out, "");
 }
 

@@ -192,7 +192,7 @@ std::vector<uint16_t> Codes(const std::vector<Input>& inputs) {
 
 std::vector<uint16_t> Drain(KeyDecoder& decoder) {
     std::vector<Input> inputs;
-    while (auto input = decoder.next()) inputs.push_back(*input);
+    while (auto input = decoder.Next()) inputs.push_back(*input);
     return Codes(inputs);
 }
 
@@ -202,29 +202,29 @@ TEST(KeyDecoderTest, DecodesSeveralKeysFromOneRead) {
 
 TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelay) {
     KeyDecoder decoder;
-    decoder.feed("\x1b");
-    EXPECT_TRUE(decoder.hasPending());
-    EXPECT_FALSE(decoder.hasInput());
-    decoder.flushPending();
-    EXPECT_FALSE(decoder.hasPending());
+    decoder.Feed("\x1b");
+    EXPECT_TRUE(decoder.HasPending());
+    EXPECT_FALSE(decoder.HasInput());
+    decoder.FlushPending();
+    EXPECT_FALSE(decoder.HasPending());
     EXPECT_EQ(Drain(decoder), std::vector<uint16_t>{kbEsc});
 }
 
 TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsJoined) {
     KeyDecoder decoder;
-    decoder.feed("\x1b[");
-    decoder.feed("20;");
-    EXPECT_FALSE(decoder.hasInput());
-    decoder.feed("5~");
+    decoder.Feed("\x1b[");
+    decoder.Feed("20;");
+    EXPECT_FALSE(decoder.HasInput());
+    decoder.Feed("5~");
     EXPECT_EQ(Drain(decoder), std::vector<uint16_t>{kbCtrlF9});
-    EXPECT_FALSE(decoder.hasPending());
+    EXPECT_FALSE(decoder.HasPending());
 }
 
 TEST(KeyDecoderTest, Utf8SplitAcrossReadsIsJoined) {
     KeyDecoder decoder;
-    decoder.feed("\xe2\x96");
-    EXPECT_FALSE(decoder.hasInput());
-    decoder.feed("\x91");
+    decoder.Feed("\xe2\x96");
+    EXPECT_FALSE(decoder.HasInput());
+    decoder.Feed("\x91");
     EXPECT_EQ(Drain(decoder), std::vector<uint16_t>{0x00B0});
 }
 
@@ -244,9 +244,9 @@ TEST(KeyDecoderTest, WhatIsLeftAtTheDelayIsTakenAsTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         KeyDecoder decoder;
-        decoder.feed(c.bytes);
-        decoder.flushPending();
-        EXPECT_FALSE(decoder.hasPending());
+        decoder.Feed(c.bytes);
+        decoder.FlushPending();
+        EXPECT_FALSE(decoder.HasPending());
         EXPECT_EQ(Drain(decoder), c.codes);
     }
 }
@@ -298,14 +298,14 @@ TEST(KeyDecoderTest, SurvivesRandomBytes) {
     for (int round = 0; round < 2000; ++round) {
         std::string chunk;
         for (int i = 0; i < 16; ++i) chunk += static_cast<char>(escapeBias(random) == 0 ? 0x1b : byte(random));
-        decoder.feed(chunk);
-        while (decoder.next()) {}
+        decoder.Feed(chunk);
+        while (decoder.Next()) {}
     }
-    decoder.flushPending();
-    EXPECT_FALSE(decoder.hasPending());
+    decoder.FlushPending();
+    EXPECT_FALSE(decoder.HasPending());
     // Still in step afterwards.
-    decoder.feed("\x1b[A");
-    decoder.flushPending();
+    decoder.Feed("\x1b[A");
+    decoder.FlushPending();
     std::vector<uint16_t> codes = Drain(decoder);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), kbUp);

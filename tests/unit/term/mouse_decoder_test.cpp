@@ -14,8 +14,8 @@ std::vector<MouseReport> Mouse(const std::vector<std::string>& reports) {
     KeyDecoder decoder;
     std::vector<MouseReport> events;
     for (const auto& report : reports) {
-        decoder.feed(report);
-        while (auto input = decoder.next()) {
+        decoder.Feed(report);
+        while (auto input = decoder.Next()) {
             EXPECT_EQ(input->kind, Input::Kind::Mouse);
             events.push_back(input->mouse);
         }

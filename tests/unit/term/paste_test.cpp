@@ -25,7 +25,7 @@ KeyDecoderOptions Bracketed() {
 // What came out: "key:XXXX" for keys, "paste:<text>" for pastes.
 std::vector<std::string> Outputs(KeyDecoder& decoder) {
     std::vector<std::string> out;
-    while (auto in = decoder.next()) {
+    while (auto in = decoder.Next()) {
         if (in->kind == Input::Kind::Paste) {
             out.push_back("paste:" + in->paste.text + (in->paste.truncated ? "(cut)" : ""));
         } else if (in->kind == Input::Kind::Key) {
@@ -47,9 +47,9 @@ class PasteTextTest : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(PasteTextTest, BecomesOnePaste) {
     KeyDecoder decoder(Bracketed());
-    decoder.feed(std::string(kStart) + GetParam().bytes + std::string(kEnd));
+    decoder.Feed(std::string(kStart) + GetParam().bytes + std::string(kEnd));
     EXPECT_EQ(Outputs(decoder), std::vector<std::string>{"paste:" + GetParam().text});
-    EXPECT_FALSE(decoder.hasPending());
+    EXPECT_FALSE(decoder.HasPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PasteTextTest,
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasteTextTest,
 
 TEST(PasteDecoderTest, KeysBeforeAndAfterStayKeys) {
     KeyDecoder decoder(Bracketed());
-    decoder.feed("a" + std::string(kStart) + "b\r" + std::string(kEnd) + "\r");
+    decoder.Feed("a" + std::string(kStart) + "b\r" + std::string(kEnd) + "\r");
     EXPECT_EQ(Outputs(decoder), (std::vector<std::string>{"key:1E61", "paste:b\n", "key:1C0D"}));
 }
 
@@ -79,30 +79,30 @@ TEST(PasteDecoderTest, ReadsCutAnywhereGiveTheSamePaste) {
     const std::string whole = std::string(kStart) + "mov ax, 1\r\n\xc3\xbc\x1b" + std::string(kEnd) + "z";
     for (size_t cut = 1; cut < whole.size(); ++cut) {
         KeyDecoder decoder(Bracketed());
-        decoder.feed(whole.substr(0, cut));
+        decoder.Feed(whole.substr(0, cut));
         // Once the paste has begun, a pause never turns its bytes into keys.
-        if (cut >= kStart.size()) decoder.flushPending();
-        decoder.feed(whole.substr(cut));
+        if (cut >= kStart.size()) decoder.FlushPending();
+        decoder.Feed(whole.substr(cut));
         EXPECT_EQ(Outputs(decoder), (std::vector<std::string>{"paste:mov ax, 1\n\x81", "key:2C7A"})) << cut;
     }
 }
 
 TEST(PasteDecoderTest, BytesHeldInsideAPasteDoNotWaitForTheEscapeDelay) {
     KeyDecoder decoder(Bracketed());
-    decoder.feed(std::string(kStart) + "abc\x1b[20");
-    EXPECT_FALSE(decoder.hasPending());
-    EXPECT_FALSE(decoder.hasInput());
-    decoder.feed("1~");
+    decoder.Feed(std::string(kStart) + "abc\x1b[20");
+    EXPECT_FALSE(decoder.HasPending());
+    EXPECT_FALSE(decoder.HasInput());
+    decoder.Feed("1~");
     EXPECT_EQ(Outputs(decoder), std::vector<std::string>{"paste:abc"});
 }
 
 TEST(PasteDecoderTest, AHugePasteIsCutAndMarked) {
     KeyDecoder decoder(Bracketed());
-    decoder.feed(kStart);
+    decoder.Feed(kStart);
     const std::string chunk(64 * 1024, 'x');
-    for (int i = 0; i < 8; ++i) decoder.feed(chunk);
-    decoder.feed(kEnd);
-    auto in = decoder.next();
+    for (int i = 0; i < 8; ++i) decoder.Feed(chunk);
+    decoder.Feed(kEnd);
+    auto in = decoder.Next();
     ASSERT_TRUE(in.has_value());
     EXPECT_EQ(in->kind, Input::Kind::Paste);
     EXPECT_TRUE(in->paste.truncated);
@@ -111,7 +111,7 @@ TEST(PasteDecoderTest, AHugePasteIsCutAndMarked) {
 
 TEST(PasteDecoderTest, WithoutBracketedPasteTheMarkersAreIgnoredAndTheTextTyped) {
     KeyDecoder decoder;
-    decoder.feed(std::string(kStart) + "ab" + std::string(kEnd));
+    decoder.Feed(std::string(kStart) + "ab" + std::string(kEnd));
     EXPECT_EQ(Outputs(decoder), (std::vector<std::string>{"key:1E61", "key:3062"}));
 }
 

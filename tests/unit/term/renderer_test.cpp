@@ -18,10 +18,10 @@ size_t Count(const std::string& haystack, const std::string& needle) {
 // An 80x25 screen of grey blanks, already drawn once.
 class RendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { renderer_.render(grid_, kHidden); }
+    void SetUp() override { renderer_.Render(grid_, kHidden); }
 
     void Fill(int x, int y, int length, char ch, uint8_t attr) {
-        for (int i = 0; i < length; ++i) grid_.at(x + i, y) = {static_cast<uint8_t>(ch), attr};
+        for (int i = 0; i < length; ++i) grid_.At(x + i, y) = {static_cast<uint8_t>(ch), attr};
     }
 
     CellGrid grid_{80, 25};
@@ -30,143 +30,143 @@ protected:
 
 TEST_F(RendererTest, FirstFrameDrawsEveryCell) {
     AnsiRenderer fresh;
-    const std::string out = fresh.render(grid_, kHidden);
+    const std::string out = fresh.Render(grid_, kHidden);
     EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
-    EXPECT_EQ(fresh.counters().fullRedraws, 1u);
-    EXPECT_EQ(fresh.counters().cellsWritten, 80u * 25u);
-    EXPECT_EQ(fresh.counters().cellsSkipped, 0u);
+    EXPECT_EQ(fresh.Counters().fullRedraws, 1u);
+    EXPECT_EQ(fresh.Counters().cellsWritten, 80u * 25u);
+    EXPECT_EQ(fresh.Counters().cellsSkipped, 0u);
     // One colour for the whole screen, rows joined by CR LF rather than moves.
     EXPECT_EQ(Count(out, "m"), 2u);
     EXPECT_EQ(Count(out, "\r\n"), 24u);
 }
 
 TEST_F(RendererTest, UnchangedFrameWritesNothing) {
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "");
-    EXPECT_EQ(renderer_.counters().cellsSkipped, 80u * 25u);
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "");
+    EXPECT_EQ(renderer_.Counters().cellsSkipped, 80u * 25u);
 }
 
 TEST_F(RendererTest, OneCellChangeIsAMoveAndACharacter) {
-    grid_.at(40, 12) = {'X', 0x07};
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[13;41HX");
+    grid_.At(40, 12) = {'X', 0x07};
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[13;41HX");
 }
 
 TEST_F(RendererTest, OneCellChangeWithNewColoursAndVisibleCursorStaysSmall) {
-    renderer_.render(grid_, {{0, 0}, true, false});
-    grid_.at(40, 12) = {0xB1, 0x4F};
-    const std::string out = renderer_.render(grid_, {{0, 0}, true, false});
+    renderer_.Render(grid_, {{0, 0}, true, false});
+    grid_.At(40, 12) = {0xB1, 0x4F};
+    const std::string out = renderer_.Render(grid_, {{0, 0}, true, false});
     EXPECT_EQ(out, "\x1b[13;41H\x1b[97;41m\xe2\x96\x92\x1b[H");
     EXPECT_LT(out.size(), 32u);
-    EXPECT_EQ(renderer_.counters().cellsWritten, 80u * 25u + 1u);
+    EXPECT_EQ(renderer_.Counters().cellsWritten, 80u * 25u + 1u);
 }
 
 TEST_F(RendererTest, AdjacentChangesShareOneMove) {
     Fill(10, 3, 3, 'a', 0x07);
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[4;11Haaa");
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[4;11Haaa");
 }
 
 TEST_F(RendererTest, ShortGapIsRewrittenInsteadOfMoved) {
-    grid_.at(10, 0) = {'A', 0x07};
-    grid_.at(12, 0) = {'C', 0x07};
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[1;11HA C");
+    grid_.At(10, 0) = {'A', 0x07};
+    grid_.At(12, 0) = {'C', 0x07};
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[1;11HA C");
 }
 
 TEST_F(RendererTest, LongGapIsSkippedWithARelativeMove) {
-    grid_.at(10, 0) = {'A', 0x07};
-    grid_.at(30, 0) = {'B', 0x07};
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[1;11HA\x1b[19CB");
+    grid_.At(10, 0) = {'A', 0x07};
+    grid_.At(30, 0) = {'B', 0x07};
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[1;11HA\x1b[19CB");
 }
 
 TEST_F(RendererTest, NextRowIsReachedWithLineFeed) {
-    grid_.at(0, 5) = {'A', 0x07};
-    grid_.at(0, 6) = {'B', 0x07};
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[6HA\r\nB");
+    grid_.At(0, 5) = {'A', 0x07};
+    grid_.At(0, 6) = {'B', 0x07};
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[6HA\r\nB");
 }
 
 TEST_F(RendererTest, ColourIsSetOnlyWhenTheAttributeChanges) {
     // A menu highlight moving right: two runs of 20 cells swap colours.
     Fill(0, 0, 20, 'm', 0x70);
     Fill(20, 0, 20, 'n', 0x20);
-    renderer_.render(grid_, kHidden);
+    renderer_.Render(grid_, kHidden);
     Fill(0, 0, 20, 'm', 0x20);
     Fill(20, 0, 20, 'n', 0x70);
     // The pen is still green from the last frame and the cursor on this row.
-    const std::string out = renderer_.render(grid_, kHidden);
+    const std::string out = renderer_.Render(grid_, kHidden);
     EXPECT_EQ(out, "\r" + std::string(20, 'm') + "\x1b[47m" + std::string(20, 'n'));
 }
 
 TEST_F(RendererTest, Cp437IsWrittenAsUtf8) {
-    grid_.at(0, 0) = {0xC9, 0x07}; // double top-left corner
-    grid_.at(1, 0) = {0x01, 0x07}; // smiling face, not a control byte
-    EXPECT_EQ(renderer_.render(grid_, kHidden), "\x1b[H\xe2\x95\x94\xe2\x98\xba");
+    grid_.At(0, 0) = {0xC9, 0x07}; // double top-left corner
+    grid_.At(1, 0) = {0x01, 0x07}; // smiling face, not a control byte
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "\x1b[H\xe2\x95\x94\xe2\x98\xba");
 }
 
 TEST_F(RendererTest, CursorIsPlacedShapedAndShownOnlyWhenItChanges) {
-    EXPECT_EQ(renderer_.render(grid_, {{5, 3}, true, false}), "\x1b[4;6H\x1b[3 q\x1b[?25h");
-    EXPECT_EQ(renderer_.render(grid_, {{5, 3}, true, false}), "");
+    EXPECT_EQ(renderer_.Render(grid_, {{5, 3}, true, false}), "\x1b[4;6H\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(renderer_.Render(grid_, {{5, 3}, true, false}), "");
     // Two blanks are shorter than a move over them.
-    EXPECT_EQ(renderer_.render(grid_, {{7, 3}, true, false}), "  ");
-    EXPECT_EQ(renderer_.render(grid_, {{20, 3}, true, false}), "\x1b[13C");
-    EXPECT_EQ(renderer_.render(grid_, {{20, 3}, true, true}), "\x1b[1 q");
-    EXPECT_EQ(renderer_.render(grid_, {{20, 3}, false, true}), "\x1b[?25l");
+    EXPECT_EQ(renderer_.Render(grid_, {{7, 3}, true, false}), "  ");
+    EXPECT_EQ(renderer_.Render(grid_, {{20, 3}, true, false}), "\x1b[13C");
+    EXPECT_EQ(renderer_.Render(grid_, {{20, 3}, true, true}), "\x1b[1 q");
+    EXPECT_EQ(renderer_.Render(grid_, {{20, 3}, false, true}), "\x1b[?25l");
     // Outside the screen it cannot be shown.
-    EXPECT_EQ(renderer_.render(grid_, {{80, 3}, true, true}), "");
+    EXPECT_EQ(renderer_.Render(grid_, {{80, 3}, true, true}), "");
 }
 
 TEST_F(RendererTest, TypingAtTheCursorNeedsNoMoveBack) {
-    renderer_.render(grid_, {{10, 2}, true, false});
-    grid_.at(10, 2) = {'q', 0x07};
-    EXPECT_EQ(renderer_.render(grid_, {{11, 2}, true, false}), "q");
+    renderer_.Render(grid_, {{10, 2}, true, false});
+    grid_.At(10, 2) = {'q', 0x07};
+    EXPECT_EQ(renderer_.Render(grid_, {{11, 2}, true, false}), "q");
 }
 
 TEST_F(RendererTest, TextMovedByATypedCharacterIsShiftedByTheTerminal) {
     const std::string line = "mov ax, [bx+si] ; comment";
     for (size_t i = 0; i < line.size(); ++i)
-        grid_.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
-    renderer_.render(grid_, kHidden);
+        grid_.At(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    renderer_.Render(grid_, kHidden);
     // 'x' typed at column 6: everything after it moves one column right.
     const std::string typed = line.substr(0, 4) + "x" + line.substr(4);
     for (size_t i = 0; i < typed.size(); ++i)
-        grid_.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(typed[i]), 0x1E};
-    const std::string out = renderer_.render(grid_, kHidden);
+        grid_.At(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(typed[i]), 0x1E};
+    const std::string out = renderer_.Render(grid_, kHidden);
     EXPECT_EQ(Count(out, "\x1b[@"), 1u) << out;
     EXPECT_LT(out.size(), 20u) << out;
     // And deleted again: the terminal closes the gap.
     for (size_t i = 0; i < line.size(); ++i)
-        grid_.at(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
-    grid_.at(static_cast<int>(line.size()) + 2, 5) = {' ', 0x07};
-    const std::string back = renderer_.render(grid_, kHidden);
+        grid_.At(static_cast<int>(i) + 2, 5) = {static_cast<uint8_t>(line[i]), 0x1E};
+    grid_.At(static_cast<int>(line.size()) + 2, 5) = {' ', 0x07};
+    const std::string back = renderer_.Render(grid_, kHidden);
     EXPECT_EQ(Count(back, "\x1b[P"), 1u) << back;
     EXPECT_LT(back.size(), 30u) << back;
 }
 
 TEST_F(RendererTest, InvalidateAndResizeRedrawEverything) {
-    renderer_.invalidate();
-    renderer_.render(grid_, kHidden);
-    EXPECT_EQ(renderer_.counters().fullRedraws, 2u);
+    renderer_.Invalidate();
+    renderer_.Render(grid_, kHidden);
+    EXPECT_EQ(renderer_.Counters().fullRedraws, 2u);
 
     CellGrid taller(80, 50);
-    renderer_.render(taller, kHidden);
-    EXPECT_EQ(renderer_.counters().fullRedraws, 3u);
-    EXPECT_EQ(renderer_.render(taller, kHidden), "");
+    renderer_.Render(taller, kHidden);
+    EXPECT_EQ(renderer_.Counters().fullRedraws, 3u);
+    EXPECT_EQ(renderer_.Render(taller, kHidden), "");
 }
 
 TEST_F(RendererTest, ChangingColourDepthRedrawsInTheNewColours) {
-    renderer_.setColorDepth(ColorDepth::TrueColor);
-    const std::string out = renderer_.render(grid_, kHidden);
+    renderer_.SetColorDepth(ColorDepth::TrueColor);
+    const std::string out = renderer_.Render(grid_, kHidden);
     EXPECT_NE(out.find("38;2;170;170;170;48;2;0;0;0m"), std::string::npos);
-    EXPECT_EQ(renderer_.counters().fullRedraws, 2u);
+    EXPECT_EQ(renderer_.Counters().fullRedraws, 2u);
 }
 
 TEST_F(RendererTest, CountersAddUp) {
-    grid_.at(1, 1) = {'z', 0x07};
-    const std::string out = renderer_.render(grid_, kHidden);
-    const RenderCounters& c = renderer_.counters();
+    grid_.At(1, 1) = {'z', 0x07};
+    const std::string out = renderer_.Render(grid_, kHidden);
+    const RenderCounters& c = renderer_.Counters();
     EXPECT_EQ(c.flushes, 2u);
     EXPECT_EQ(c.cellsWritten + c.cellsSkipped, 2u * 80u * 25u);
     EXPECT_EQ(c.cellsSkipped, 80u * 25u - 1u);
     AnsiRenderer fresh;
-    const std::string first = fresh.render(grid_, kHidden);
-    EXPECT_EQ(fresh.counters().bytesWritten, first.size());
+    const std::string first = fresh.Render(grid_, kHidden);
+    EXPECT_EQ(fresh.Counters().bytesWritten, first.size());
 }
 
 } // namespace

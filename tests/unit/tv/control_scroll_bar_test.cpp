@@ -69,7 +69,7 @@ TEST_P(ScrollBarKeysTest, KeysStepThroughTheRange) {
     TScrollBar* bar = c.vertical ? f.vertical : f.horizontal;
     bar->SetValue(c.start);
     f.spy->commands.clear();
-    TEvent e = TEvent::key(c.key);
+    TEvent e = TEvent::Key(c.key);
     bar->HandleEvent(e);
     EXPECT_EQ(bar->Value, c.expected);
     EXPECT_EQ(e.what, evNothing);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollBarKeysTest,
 
 TEST(ScrollBarTest, AHorizontalBarIgnoresVerticalKeys) {
     BarFixture f;
-    TEvent e = TEvent::key(kbDown);
+    TEvent e = TEvent::Key(kbDown);
     f.horizontal->HandleEvent(e);
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(f.horizontal->Value, 0);
@@ -114,9 +114,9 @@ TEST(ScrollBarTest, MouseClicksOnArrowsPageAreasAndTheIndicator) {
         EXPECT_EQ(bar->Value, c.expected) << "row " << c.row;
     }
     // Dragging the indicator to the bottom row of the page area.
-    bench.screen.pushMouse({top.x, top.y + 6}, mbLeftButton); // the indicator of 50
-    bench.screen.pushMouse({top.x, top.y + 10}, mbLeftButton);
-    bench.screen.pushMouse({top.x, top.y + 10}, 0);
+    bench.screen.PushMouse({top.x, top.y + 6}, mbLeftButton); // the indicator of 50
+    bench.screen.PushMouse({top.x, top.y + 10}, mbLeftButton);
+    bench.screen.PushMouse({top.x, top.y + 10}, 0);
     bench.Pump();
     EXPECT_EQ(bar->Value, 100);
 }
@@ -166,7 +166,7 @@ TEST(ScrollerTest, AWindowsStandardBarsScrollItByKeysAndWheel) {
     bench.Pump();
     EXPECT_EQ(scroller->Delta, (TPoint{1 + 27, 9 + 1}));
     const TPoint inside = scroller->MakeGlobal({5, 5});
-    bench.screen.pushMouse(inside, 0, 0, mwDown);
+    bench.screen.PushMouse(inside, 0, 0, mwDown);
     bench.Pump();
     EXPECT_EQ(scroller->Delta.y, 10 + TScrollBar::WheelSteps);
 }

@@ -26,14 +26,14 @@ class BenchInput : public TInputDevice {
 public:
     explicit BenchInput(THeadlessScreen& screen) : screen_(screen) {}
 
-    std::optional<TRawInput> poll(int timeoutMs) override {
-        if (auto in = screen_.poll(0)) return in;
+    std::optional<TRawInput> Poll(int timeoutMs) override {
+        if (auto in = screen_.Poll(0)) return in;
         if (timeoutMs == 0) return std::nullopt;
         if (!steps_.empty()) {
             auto step = std::move(steps_.front());
             steps_.pop_front();
             step();
-            return screen_.poll(0);
+            return screen_.Poll(0);
         }
         if (TView* top = TGroup::TheTopView; top != nullptr) {
             ADD_FAILURE() << "a modal view was still waiting for input";
@@ -41,7 +41,7 @@ public:
         }
         return std::nullopt;
     }
-    uint16_t shiftState() const override { return screen_.shiftState(); }
+    uint16_t ShiftState() const override { return screen_.ShiftState(); }
 
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
 
@@ -57,16 +57,16 @@ public:
     }
 
     void Keys(std::initializer_list<uint16_t> keys) {
-        for (uint16_t k : keys) screen.pushKey(k);
+        for (uint16_t k : keys) screen.PushKey(k);
     }
-    void Key(uint16_t key, uint16_t shift = 0) { screen.pushKey(key, shift); }
-    void Text(std::string_view text) { screen.pushText(text); }
+    void Key(uint16_t key, uint16_t shift = 0) { screen.PushKey(key, shift); }
+    void Text(std::string_view text) { screen.PushText(text); }
     void Click(int x, int y, bool doubleClick = false) {
-        screen.pushMouse({x, y}, mbLeftButton);
-        screen.pushMouse({x, y}, 0);
+        screen.PushMouse({x, y}, mbLeftButton);
+        screen.PushMouse({x, y}, 0);
         if (doubleClick) {
-            screen.pushMouse({x, y}, mbLeftButton);
-            screen.pushMouse({x, y}, 0);
+            screen.PushMouse({x, y}, mbLeftButton);
+            screen.PushMouse({x, y}, 0);
         }
     }
     void Then(std::function<void()> step) { input.Then(std::move(step)); }
@@ -86,15 +86,15 @@ public:
 
     std::string Row(int y) {
         app.Paint();
-        return screen.rowText(y);
+        return screen.RowText(y);
     }
     bool ScreenContains(std::string_view text) {
         app.Paint();
-        return screen.screenText().find(text) != std::string::npos;
+        return screen.ScreenText().find(text) != std::string::npos;
     }
     uint8_t Attr(int x, int y) {
         app.Paint();
-        return screen.cell(x, y).attr;
+        return screen.Cell(x, y).attr;
     }
 
     THeadlessScreen screen;

@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
-    screen_.pushMouse({3, 4}, mbLeftButton);
-    screen_.pushMouse({3, 4}, 0);
+    screen_.PushMouse({3, 4}, mbLeftButton);
+    screen_.PushMouse({3, 4}, 0);
     TEvent down = Next();
     EXPECT_EQ(down.what, evMouseDown);
     EXPECT_EQ(down.mouse.where, (TPoint{3, 4}));
@@ -32,36 +32,36 @@ TEST_F(EventQueueTest, PressAndReleaseGiveDownAndUp) {
 }
 
 TEST_F(EventQueueTest, SecondClickSoonAtTheSamePlaceIsADoubleClick) {
-    screen_.pushMouse({3, 4}, mbLeftButton);
-    screen_.pushMouse({3, 4}, 0);
+    screen_.PushMouse({3, 4}, mbLeftButton);
+    screen_.PushMouse({3, 4}, 0);
     Next();
     Next();
     now_ += std::chrono::milliseconds(200);
-    screen_.pushMouse({3, 4}, mbLeftButton);
+    screen_.PushMouse({3, 4}, mbLeftButton);
     TEvent second = Next();
     EXPECT_EQ(second.what, evMouseDown);
     EXPECT_TRUE(second.mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, SlowOrDistantSecondClickIsNot) {
-    screen_.pushMouse({3, 4}, mbLeftButton);
-    screen_.pushMouse({3, 4}, 0);
+    screen_.PushMouse({3, 4}, mbLeftButton);
+    screen_.PushMouse({3, 4}, 0);
     Next();
     Next();
     now_ += std::chrono::milliseconds(2000);
-    screen_.pushMouse({3, 4}, mbLeftButton);
+    screen_.PushMouse({3, 4}, mbLeftButton);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
-    screen_.pushMouse({3, 4}, 0);
+    screen_.PushMouse({3, 4}, 0);
     Next();
     now_ += std::chrono::milliseconds(100);
-    screen_.pushMouse({9, 4}, mbLeftButton);
+    screen_.PushMouse({9, 4}, mbLeftButton);
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
     EXPECT_FALSE(Next().mouse.eventFlags & meDoubleClick);
 }
 
 TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
-    screen_.pushMouse({1, 1}, mbLeftButton);
+    screen_.PushMouse({1, 1}, mbLeftButton);
     EXPECT_EQ(Next().what, evMouseDown);
     EXPECT_EQ(Next().what, evNothing);
     now_ += TEventQueue::RepeatDelay + std::chrono::milliseconds(1);
@@ -71,8 +71,8 @@ TEST_F(EventQueueTest, HeldButtonRepeatsAfterTheDelay) {
 }
 
 TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
-    screen_.pushMouse({1, 1}, mbLeftButton);
-    screen_.pushMouse({5, 2}, mbLeftButton);
+    screen_.PushMouse({1, 1}, mbLeftButton);
+    screen_.PushMouse({5, 2}, mbLeftButton);
     Next();
     TEvent move = Next();
     EXPECT_EQ(move.what, evMouseMove);
@@ -81,7 +81,7 @@ TEST_F(EventQueueTest, DragGivesMovesWithTheButtonHeld) {
 }
 
 TEST_F(EventQueueTest, KeysPassThroughWithTheirShiftState) {
-    screen_.pushKey(0x4B00, kbLeftShift);
+    screen_.PushKey(0x4B00, kbLeftShift);
     TEvent e = Next();
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(e.keyDown.keyCode, 0x4B00);

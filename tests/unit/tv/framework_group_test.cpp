@@ -63,7 +63,7 @@ TEST_F(GroupTest, TheFirstInsertedControlIsCurrentAndTabOrderIsInsertionOrder) {
 
 TEST_F(GroupTest, KeysGoToTheFocusedViewOnly) {
     b_->Select();
-    TEvent e = TEvent::key('x');
+    TEvent e = TEvent::Key('x');
     group_.HandleEvent(e);
     EXPECT_EQ(log_, std::vector<std::string>{"b"});
     EXPECT_TRUE(b_->GetState(sfFocused));
@@ -132,7 +132,7 @@ TEST(DrawingTest, ViewsPaintBackToFrontClippedWithShadows) {
         Filler(const TRect& r, char c) : TView(r), c_(c) {}
         void Draw() override {
             TDrawBuffer b;
-            b.moveChar(0, c_, 0x1F, Size.x);
+            b.MoveChar(0, c_, 0x1F, Size.x);
             WriteLine(0, 0, Size.x, Size.y, b);
         }
 
@@ -145,15 +145,15 @@ TEST(DrawingTest, ViewsPaintBackToFrontClippedWithShadows) {
     front->State |= sfShadow;
     TView::ShadowSize = {2, 1};
     program.Paint();
-    EXPECT_EQ(screen.rowText(0), "....................");
-    EXPECT_EQ(screen.rowText(1), "..####..............");
-    EXPECT_EQ(screen.rowText(3), "....................");
+    EXPECT_EQ(screen.RowText(0), "....................");
+    EXPECT_EQ(screen.RowText(1), "..####..............");
+    EXPECT_EQ(screen.RowText(3), "....................");
     // Shadow: two columns to the right (from row 2) and one row below.
-    EXPECT_EQ(screen.cell(6, 2).attr, TView::ShadowAttr);
-    EXPECT_EQ(screen.cell(7, 3).attr, TView::ShadowAttr);
-    EXPECT_EQ(screen.cell(4, 3).attr, TView::ShadowAttr);
-    EXPECT_EQ(screen.cell(3, 3).attr, 0x1F); // the shadow starts two columns in
-    EXPECT_EQ(screen.cell(6, 1).attr, 0x1F); // and one row down
+    EXPECT_EQ(screen.Cell(6, 2).attr, TView::ShadowAttr);
+    EXPECT_EQ(screen.Cell(7, 3).attr, TView::ShadowAttr);
+    EXPECT_EQ(screen.Cell(4, 3).attr, TView::ShadowAttr);
+    EXPECT_EQ(screen.Cell(3, 3).attr, 0x1F); // the shadow starts two columns in
+    EXPECT_EQ(screen.Cell(6, 1).attr, 0x1F); // and one row down
 }
 
 } // namespace

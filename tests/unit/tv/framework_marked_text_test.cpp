@@ -23,7 +23,7 @@ class MarkedTextTest : public ::testing::TestWithParam<MarkedCase> {};
 TEST_P(MarkedTextTest, ShowsWidthHighlightAndHotKey) {
     const MarkedCase& c = GetParam();
     TDrawBuffer b;
-    const int written = b.moveCStr(0, c.text, 0x0F07);
+    const int written = b.MoveCStr(0, c.text, 0x0F07);
     std::string shown;
     std::string highlighted;
     for (int i = 0; i < written; ++i) {
@@ -48,7 +48,7 @@ TEST(MarkedTextTest, LiteralTextDoublesEveryTilde) {
     EXPECT_EQ(LiteralCStr("a~b~~c"), "a~~b~~~~c");
     EXPECT_EQ(LiteralCStr("plain"), "plain");
     TDrawBuffer b;
-    EXPECT_EQ(b.moveCStr(0, LiteralCStr("~a~"), 0x0F07), 3);
+    EXPECT_EQ(b.MoveCStr(0, LiteralCStr("~a~"), 0x0F07), 3);
     EXPECT_EQ(HotKey(LiteralCStr("~a~")), 0);
 }
 
