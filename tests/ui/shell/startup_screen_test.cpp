@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/help_contexts.hpp"
 #include "shell/main_app.hpp"
 #include "tv/keys.hpp"
@@ -13,6 +11,15 @@ namespace {
 constexpr const char* kMenuBar = "  File  Edit  Search  Assemble  Options  Window  Help";
 constexpr const char* kStatusKeys = " F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run";
 
+// The clock as it is drawn: "  hh:mm:ss" or "   h:mm:ss". Checked by hand:
+// std::regex makes GCC warn inside its own code in the sanitizer build.
+bool IsClockText(const std::string& text) {
+    const auto digit = [](char c, char highest) { return c >= '0' && c <= highest; };
+    return text.size() == 10 && text.compare(0, 2, "  ") == 0 && (text[2] == ' ' || digit(text[2], '2')) &&
+           text[2] != '0' && digit(text[3], '9') && text[4] == ':' && digit(text[5], '5') && digit(text[6], '9') &&
+           text[7] == ':' && digit(text[8], '5') && digit(text[9], '9');
+}
+
 TEST(StartupScreenTest, DesktopMenuBarClockAndStatusLine) {
     UiHarness ui;
     ui.Then([&] {
@@ -20,7 +27,7 @@ TEST(StartupScreenTest, DesktopMenuBarClockAndStatusLine) {
         EXPECT_EQ(top.substr(0, std::string(kMenuBar).size()), kMenuBar);
         // 24-hour clock in the rightmost ten columns: "  hh:mm:ss" or "   h:mm:ss".
         const std::string clock = top.substr(70);
-        EXPECT_TRUE(std::regex_match(clock, std::regex("  [ 12][0-9]:[0-5][0-9]:[0-5][0-9]"))) << clock;
+        EXPECT_TRUE(IsClockText(clock)) << clock;
         const std::string bottom = ui.Row(24);
         EXPECT_EQ(bottom.substr(0, std::string(kStatusKeys).size()), kStatusKeys);
         // The gauge: free bytes right-aligned in the last nine columns.
