@@ -4,17 +4,9 @@
 #include "sys/program_dir.hpp"
 
 namespace kestrel {
-namespace {
-
-const std::string*& Current() {
-    static const std::string* current = nullptr;
-    return current;
-}
-
-} // namespace
 
 std::string ProgramDirectory() {
-    if (const std::string* directory = Current()) return *directory;
+    if (const std::string* directory = LinkSlot<const std::string>::Current()) return *directory;
     return GetProgramDir();
 }
 
@@ -23,11 +15,5 @@ std::string SettingsPath() { return SettingsPathIn(ProgramDirectory()); }
 std::string SettingsPathIn(const std::string& programDirectory) {
     return programDirectory + std::string{kSettingsFileName};
 }
-
-ProgramDirectoryScope::ProgramDirectoryScope(const std::string& directory) : previous_(Current()) {
-    Current() = &directory;
-}
-
-ProgramDirectoryScope::~ProgramDirectoryScope() { Current() = previous_; }
 
 } // namespace kestrel

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/link_slot.hpp"
+
 namespace kestrel {
 
 // Ends in "/".
@@ -19,13 +21,11 @@ std::string SettingsPathIn(const std::string& programDirectory);
 // outlive the scope.
 class ProgramDirectoryScope {
 public:
-    explicit ProgramDirectoryScope(const std::string& directory);
-    ~ProgramDirectoryScope();
-    ProgramDirectoryScope(const ProgramDirectoryScope&) = delete;
-    ProgramDirectoryScope& operator=(const ProgramDirectoryScope&) = delete;
+    explicit ProgramDirectoryScope(const std::string& directory) : scope_(directory) {}
 
 private:
-    const std::string* previous_;
+    // The one slot that holds a plain string.
+    LinkSlot<const std::string>::Scope scope_;
 };
 
 } // namespace kestrel

@@ -27,6 +27,14 @@ void OnStop(int signal) {
     }
 }
 
+void Install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
 void OnCrash(int signal) {
     TerminalSession::RestoreFromSignal();
     ShowCursor();
@@ -42,20 +50,9 @@ void OnSuspend(int) {
 }
 
 void OnContinue(int) {
-    struct sigaction action {};
-    action.sa_handler = OnSuspend;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
+    Install(SIGTSTP, OnSuspend, 0);
     TerminalSession::ApplyFromSignal();
     g_redraw.store(true);
-}
-
-void Install(int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
 }
 
 } // namespace
