@@ -44,6 +44,9 @@ enum : uint16_t {
     cmErrorWindowClosed = 2010,
     cmHelpTopic = 2020,
     cmScreenCapture = 2030,
+    // A source window asks for the opcode help of a word; infoPtr points
+    // to the word (a std::string) for the time of the message.
+    cmOpcodeHelp = 2040,
 };
 
 } // namespace kestrel

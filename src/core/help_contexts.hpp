@@ -71,7 +71,16 @@ enum : uint16_t {
     hcHelpWindow = 2000,
     hcCancelButton = 3000,
     hcOKButton = 3020,
+    hcNextButton = 3040,
+    hcFinishButton = 3050,
     hcFileDialog = 3100,
+    hcChangeDirDialog = 3120,
+
+    // The ASM Assistant's pages.
+    hcAsmAssistantWelcome = 3200,
+    hcAsmAssistantOptions = 3210,
+    hcAsmAssistantSegments = 3220,
+    hcAsmAssistantFinish = 3230,
 
     // The Find, Replace, Go to line number and Tab Settings dialogs.
     hcFindDialog = 3300,
