@@ -1,7 +1,7 @@
 #include "shell/status_definitions.hpp"
 
 #include "core/commands.hpp"
-#include "core/help_contexts.hpp"
+#include "help/help_status_definition.hpp"
 #include "tv/keys.hpp"
 
 namespace kestrel {
@@ -11,11 +11,7 @@ namespace kestrel {
 using namespace tv;
 
 std::unique_ptr<TStatusDef> BuildStatusDefinitions() {
-    return NewStatusDef(hcHelpWindow, hcHelpWindow,
-               NewStatusKey("~F1~ Using help", kbF1, cmUsingHelp,
-               NewStatusKey("~Shift+F1~ Contents", kbShiftF1, cmHelpContents,
-               NewStatusKey("~Esc~ Close", kbEsc, cmClose,
-               StdStatusKeys(nullptr)))),
+    return HelpWindowStatusDef(
            NewStatusDef(0, 999,
                NewStatusKey("~F1~ Help", kbF1, cmHelp,
                NewStatusKey("~F2~ Save", kbF2, cmSave,
