@@ -10,6 +10,9 @@ namespace kestrel {
 inline constexpr std::string_view kSettingsFileName = "KESTREL.INI";
 inline constexpr std::string_view kResourceFileName = "KESTREL.RES";
 inline constexpr std::string_view kHelpFileName = "KESTREL.HLP";
+// The integer and the floating-point instruction sets.
+inline constexpr std::string_view kIntegerOpcodeHelpFileName = "8086HELP.HLP";
+inline constexpr std::string_view kFloatOpcodeHelpFileName = "8087HELP.HLP";
 inline constexpr std::string_view kScreenCaptureFileName = "SCREEN.TXT";
 // Written anew for each assembly, and the assembler's messages from it.
 inline constexpr std::string_view kBatchFileName = "NASM.BAT";

@@ -23,7 +23,9 @@ std::string ExecFileDialog(std::string_view wildCard, std::string title, std::st
 }
 
 void ChangeDirectory() {
-    tv::ExecuteDialog(std::make_unique<TChDirDialog>(tv::cdHelpButton, hlChangeDirectory));
+    auto dialog = std::make_unique<TChDirDialog>(tv::cdHelpButton, hlChangeDirectory);
+    dialog->HelpCtx = hcChangeDirDialog;
+    tv::ExecuteDialog(std::move(dialog));
     tv::TDeskTop* desktop = tv::TProgram::DeskTop;
     if (desktop == nullptr) return;
     desktop->ForEach([desktop](tv::TView* view) {

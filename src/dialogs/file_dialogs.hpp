@@ -22,10 +22,10 @@ using TChDirDialog = tv::TChDirDialogOf<THelpDialog>;
 std::string ExecFileDialog(std::string_view wildCard, std::string title, std::string_view inputName, uint16_t options,
                            uint8_t historyId);
 
-// Runs the change-directory dialog, which changes the process's current
-// directory itself; then, whatever its result, every window on the desktop
-// hears cmUpdateTitle and has its frame redrawn, so titles shown relative to
-// the current directory follow.
+// Runs the change-directory dialog (help context hcChangeDirDialog), which
+// changes the process's current directory itself; then, whatever its result,
+// every window on the desktop hears cmUpdateTitle and has its frame redrawn,
+// so titles shown relative to the current directory follow.
 void ChangeDirectory();
 
 } // namespace kestrel

@@ -2,21 +2,11 @@
 
 #include "core/program_directory.hpp"
 #include "core/program_files.hpp"
-#include "tv/dialogs/message_box.hpp"
+#include "help/help_file_open.hpp"
+#include "help/help_text_window.hpp"
+#include "tv/app/program.hpp"
 
 namespace kestrel {
-namespace {
-
-DialogHelpViewer& Viewer() {
-    static DialogHelpViewer viewer;
-    return viewer;
-}
-
-std::string HelpFilePath() { return ProgramDirectory() + std::string{kHelpFileName}; }
-
-} // namespace
-
-void SetDialogHelpViewer(DialogHelpViewer viewer) { Viewer() = std::move(viewer); }
 
 THelpDialog::THelpDialog(const tv::TRect& bounds, std::string title) : tv::TDialog(bounds, std::move(title)) {}
 
@@ -29,11 +19,17 @@ void THelpDialog::HandleEvent(tv::TEvent& event) {
 }
 
 void THelpDialog::ShowDialogHelp(uint16_t context) {
-    const DialogHelpViewer& viewer = Viewer();
-    if (!viewer || !viewer(HelpFilePath(), context))
-        tv::MessageBox("\x03"
-                       "Could not open help file.",
-                       tv::mfError | tv::mfOKButton);
+    auto helpFile = OpenHelpFile(ProgramDirectory() + std::string{kHelpFileName});
+    if (!helpFile) {
+        ShowHelpFileError();
+        return;
+    }
+    tv::TProgram* app = tv::TProgram::Application;
+    if (app == nullptr) return;
+    // Ends through its modal state, so it leaves the application's own help
+    // window alone; disposing of it releases the file.
+    auto window = app->ValidView(std::make_unique<THelpTextWindow>(std::move(helpFile), context));
+    if (window) app->ExecView(window.get());
 }
 
 } // namespace kestrel

@@ -4,18 +4,11 @@
 // window, and the dialog carries on when that window is closed.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "tv/dialogs/dialog.hpp"
 
 namespace kestrel {
-
-// Shows a topic of a help file modally and returns once the user closed it;
-// false when the file could not be opened. The help window module installs
-// one; until then every request counts as a file that could not be opened.
-using DialogHelpViewer = std::function<bool(const std::string& helpFile, uint16_t context)>;
-void SetDialogHelpViewer(DialogHelpViewer viewer);
 
 class THelpDialog : public tv::TDialog {
 public:

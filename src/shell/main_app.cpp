@@ -16,6 +16,7 @@
 #include "editor/file_text_editor.hpp"
 #include "editor/source_window.hpp"
 #include "editor/text_editor.hpp"
+#include "help/help_file_reader.hpp"
 #include "options/option_histories.hpp"
 #include "run/dos_shell.hpp"
 #include "run/spawn_program.hpp"
@@ -53,6 +54,8 @@ TMainApp* MainApp() { return g_mainApp; }
 TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::string programDir)
     : tv::TApplication(display, input) {
     g_mainApp = this;
+    // Before any help file is read.
+    RegisterHelpRecords();
     LowMemory = &kestrel::LowMemory;
     Editors().EditorDialogHook = EditorDialog;
     ProgramDir = std::move(programDir);

@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "core/help_contexts.hpp"
 #include "dialogs/file_dialogs.hpp"
-#include "dialogs/help_dialog.hpp"
+#include "help/help_text_viewer.hpp"
+#include "help/help_text_window.hpp"
 #include "options/assembler_options_dialog.hpp"
 #include "options/directories_dialog.hpp"
 #include "options/environment_dialog.hpp"
@@ -15,6 +17,7 @@
 #include "tv/dialogs/file_dialog.hpp"
 #include "tv/history/history_list.hpp"
 #include "tv/keys.hpp"
+#include "ui/help/help_files.hpp"
 #include "ui/support/ui_harness.hpp"
 
 namespace kestrel::test {
@@ -27,6 +30,7 @@ struct HelpCase {
     const char* title;
     std::function<void(const std::string& ini)> open;
     Ask ask;
+    uint16_t context; // of the topic the help shows
 };
 
 std::ostream& operator<<(std::ostream& os, const HelpCase& c) { return os << c.name; }
@@ -51,6 +55,26 @@ tv::TPoint HelpButtonOnScreen() {
     return help != nullptr ? help->MakeGlobal({3, 0}) : tv::TPoint{-1, -1};
 }
 
+void AskForHelp(UiHarness& ui, Ask ask) {
+    switch (ask) {
+    case Ask::F1: ui.Press(tv::kbF1); break;
+    case Ask::AltH: ui.Press(tv::kbAltH); break;
+    case Ask::HelpButton: {
+        const tv::TPoint at = HelpButtonOnScreen();
+        ui.Click(at.x, at.y);
+        break;
+    }
+    }
+}
+
+// The help window that runs modally, if one does.
+THelpTextWindow* ModalHelpWindow() { return dynamic_cast<THelpTextWindow*>(tv::TGroup::TheTopView); }
+
+std::string ModalTopicTitle() {
+    THelpTextWindow* window = ModalHelpWindow();
+    return window != nullptr ? window->Viewer->CurrentTopic->LineText(1) : std::string("(no help window)");
+}
+
 class DialogHelpTest : public ::testing::TestWithParam<HelpCase> {
 protected:
     DialogHelpTest() { tv::ClearHistory(); }
@@ -63,15 +87,7 @@ TEST_P(DialogHelpTest, HelpSaysTheFileIsMissingAndTheDialogStays) {
     ui.Then([&] { c.open(ui.App().IniPath()); });
     ui.Then([&] {
         ASSERT_TRUE(ui.ScreenContains(c.title));
-        switch (c.ask) {
-        case Ask::F1: ui.Press(tv::kbF1); break;
-        case Ask::AltH: ui.Press(tv::kbAltH); break;
-        case Ask::HelpButton: {
-            const tv::TPoint at = HelpButtonOnScreen();
-            ui.Click(at.x, at.y);
-            break;
-        }
-        }
+        AskForHelp(ui, c.ask);
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.ScreenContains("Could not open help file.")) << ui.Screen().ScreenText();
@@ -87,60 +103,100 @@ TEST_P(DialogHelpTest, HelpSaysTheFileIsMissingAndTheDialogStays) {
     ui.Run();
 }
 
+TEST_P(DialogHelpTest, HelpShowsTheTopicModallyAndEscReturnsToTheDialog) {
+    const HelpCase& c = GetParam();
+    UiHarness ui;
+    WriteKestrelHelp(ui.ProgramDir());
+    ui.Then([&] { c.open(ui.App().IniPath()); });
+    ui.Then([&] {
+        ASSERT_TRUE(ui.ScreenContains(c.title));
+        AskForHelp(ui, c.ask);
+    });
+    ui.Then([&] {
+        ASSERT_NE(ModalHelpWindow(), nullptr) << ui.Screen().ScreenText();
+        EXPECT_EQ(ModalTopicTitle(), TopicTitle(c.context));
+        EXPECT_TRUE(ui.ScreenContains(TopicTitle(c.context)));
+        EXPECT_EQ(ModalHelpWindow()->HelpCtx, hcHelpWindow);
+        // The application's commands do not run while the window is modal.
+        ui.Press(tv::kbF1);
+        ui.Press(tv::kbShiftF1);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(ModalTopicTitle(), TopicTitle(c.context));
+        EXPECT_FALSE(ui.App().HelpWindowOpen);
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(ModalHelpWindow(), nullptr);
+        EXPECT_FALSE(ui.ScreenContains(TopicTitle(c.context)));
+        EXPECT_TRUE(ui.ScreenContains(c.title));
+        EXPECT_FALSE(ui.App().HelpWindowOpen);
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] { EXPECT_FALSE(ui.ScreenContains(c.title)); });
+    ui.Run();
+}
+
+void OpenChangeDir(const std::string&) { ChangeDirectory(); }
+void OpenAbout(const std::string&) { RunAboutBox(); }
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogHelpTest,
-    ::testing::Values(HelpCase{"AssemblerF1", " Assembler Options ", &AssemblerOptions, Ask::F1},
-                      HelpCase{"AssemblerAltH", " Assembler Options ", &AssemblerOptions, Ask::AltH},
-                      HelpCase{"AssemblerButton", " Assembler Options ", &AssemblerOptions, Ask::HelpButton},
-                      HelpCase{"DirectoriesF1", " Directories ", &DirectoryOptions, Ask::F1},
-                      HelpCase{"DirectoriesAltH", " Directories ", &DirectoryOptions, Ask::AltH},
-                      HelpCase{"DirectoriesButton", " Directories ", &DirectoryOptions, Ask::HelpButton},
-                      HelpCase{"EnvironmentF1", " Environment Options ", &OpenEnvironment, Ask::F1},
-                      HelpCase{"EnvironmentAltH", " Environment Options ", &OpenEnvironment, Ask::AltH},
-                      HelpCase{"EnvironmentButton", " Environment Options ", &OpenEnvironment, Ask::HelpButton},
-                      HelpCase{"ParametersF1", " Program parameters ", &ProgramParameters, Ask::F1},
-                      HelpCase{"ParametersAltH", " Program parameters ", &ProgramParameters, Ask::AltH},
-                      HelpCase{"ParametersButton", " Program parameters ", &ProgramParameters, Ask::HelpButton},
-                      HelpCase{"FileDialogF1", " Open file ", &OpenFileDialog, Ask::F1},
-                      HelpCase{"FileDialogAltH", " Open file ", &OpenFileDialog, Ask::AltH},
-                      HelpCase{"FileDialogButton", " Open file ", &OpenFileDialog, Ask::HelpButton},
-                      HelpCase{"ChangeDirF1", " Change Directory ", [](const std::string&) { ChangeDirectory(); },
-                               Ask::F1},
-                      HelpCase{"ChangeDirButton", " Change Directory ", [](const std::string&) { ChangeDirectory(); },
-                               Ask::HelpButton},
-                      HelpCase{"AboutF1", " About ", [](const std::string&) { RunAboutBox(); }, Ask::F1}),
+    ::testing::Values(
+        HelpCase{"AssemblerF1", " Assembler Options ", &AssemblerOptions, Ask::F1, hcOutputFormat},
+        HelpCase{"AssemblerAltH", " Assembler Options ", &AssemblerOptions, Ask::AltH, hcOutputFormat},
+        HelpCase{"AssemblerButton", " Assembler Options ", &AssemblerOptions, Ask::HelpButton, hcAssemblerDialog},
+        HelpCase{"DirectoriesF1", " Directories ", &DirectoryOptions, Ask::F1, hcIncludeDirectory},
+        HelpCase{"DirectoriesAltH", " Directories ", &DirectoryOptions, Ask::AltH, hcIncludeDirectory},
+        HelpCase{"DirectoriesButton", " Directories ", &DirectoryOptions, Ask::HelpButton, hcDirectoriesDialog},
+        HelpCase{"EnvironmentF1", " Environment Options ", &OpenEnvironment, Ask::F1, hcScreenSize},
+        HelpCase{"EnvironmentAltH", " Environment Options ", &OpenEnvironment, Ask::AltH, hcScreenSize},
+        HelpCase{"EnvironmentButton", " Environment Options ", &OpenEnvironment, Ask::HelpButton, hcEnvironmentDialog},
+        HelpCase{"ParametersF1", " Program parameters ", &ProgramParameters, Ask::F1, hcParametersInput},
+        HelpCase{"ParametersAltH", " Program parameters ", &ProgramParameters, Ask::AltH, hcParametersInput},
+        HelpCase{"ParametersButton", " Program parameters ", &ProgramParameters, Ask::HelpButton, hcParametersDialog},
+        HelpCase{"FileDialogF1", " Open file ", &OpenFileDialog, Ask::F1, hcFileDialog},
+        HelpCase{"FileDialogAltH", " Open file ", &OpenFileDialog, Ask::AltH, hcFileDialog},
+        HelpCase{"FileDialogButton", " Open file ", &OpenFileDialog, Ask::HelpButton, hcFileDialog},
+        HelpCase{"ChangeDirF1", " Change Directory ", &OpenChangeDir, Ask::F1, hcChangeDirDialog},
+        HelpCase{"ChangeDirButton", " Change Directory ", &OpenChangeDir, Ask::HelpButton, hcChangeDirDialog},
+        HelpCase{"AboutF1", " About ", &OpenAbout, Ask::F1, hcOKButton}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 TEST(DialogHelpContextTest, HelpIsForTheFocusedControlsContext) {
     UiHarness ui;
-    uint16_t asked = 0;
-    SetDialogHelpViewer([&](const std::string& file, uint16_t context) {
-        EXPECT_EQ(file, ui.App().ProgramDir + "KESTREL.HLP");
-        asked = context;
-        return true;
-    });
+    WriteKestrelHelp(ui.ProgramDir());
     ui.Then([&] { AssemblerOptions(ui.App().IniPath()); });
     ui.Then([&] {
         ui.Press(tv::kbTab); // the warnings
         ui.Press(tv::kbF1);
     });
     ui.Then([&] {
-        EXPECT_EQ(asked, 3520);
-        EXPECT_FALSE(ui.ScreenContains("Could not open help file."));
+        EXPECT_EQ(ModalTopicTitle(), TopicTitle(hcWarnings));
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
         ui.Press(tv::kbTab); // OK
         ui.Press(tv::kbAltH);
     });
     ui.Then([&] {
-        EXPECT_EQ(asked, 3020);
+        EXPECT_EQ(ModalTopicTitle(), TopicTitle(hcOKButton));
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        // A click focuses the Help button, whose context is the dialog's.
         const tv::TPoint at = HelpButtonOnScreen();
         ui.Click(at.x, at.y);
     });
     ui.Then([&] {
-        EXPECT_EQ(asked, 3500);
+        EXPECT_EQ(ModalTopicTitle(), TopicTitle(hcAssemblerDialog));
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(ModalHelpWindow(), nullptr);
         ui.Press(tv::kbEsc);
     });
     ui.Run();
-    SetDialogHelpViewer(nullptr);
 }
 
 } // namespace
