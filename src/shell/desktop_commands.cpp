@@ -5,6 +5,8 @@
 #include "assemble/run_program.hpp"
 #include "config/ini_store.hpp"
 #include "core/commands.hpp"
+#include "core/help_contexts.hpp"
+#include "core/program_files.hpp"
 #include "core/settings.hpp"
 #include "dialogs/file_dialogs.hpp"
 #include "options/assembler_options_dialog.hpp"
@@ -33,6 +35,7 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
             break;
         case cmHelpClosed:
             HelpWindowOpen = false;
+            HelpWindow = nullptr;
             ClearEvent(event);
             break;
         default: break;
@@ -64,14 +67,14 @@ bool TMainApp::HandleCommand(uint16_t command) {
     case tv::cmSaveAll:
     case tv::cmCloseAll: tv::Message(DeskTop, tv::evBroadcast, command, nullptr); return true;
     case cmShowClipboard: ShowClipboard(); return true;
-    // Commands whose subsystems are not part of this program yet: taken,
-    // so that they do not travel on, and answered by nothing.
-    case cmAsmAssistant:
-    case tv::cmHelp:
-    case cmHelpContents:
-    case cmUsingHelp:
-    case cmIntegerOpcodes:
-    case cmFloatOpcodes: return true;
+    case tv::cmHelp: ShowHelpTopic(HelpPath(kHelpFileName), GetHelpCtx()); return true;
+    case cmHelpContents: ShowHelpTopic(HelpPath(kHelpFileName), hcHelpContents); return true;
+    case cmUsingHelp: ShowHelpTopic(HelpPath(kHelpFileName), hcUsingHelp); return true;
+    case cmIntegerOpcodes: ShowHelpTopic(HelpPath(kIntegerOpcodeHelpFileName), hcIntegerOpcodes); return true;
+    case cmFloatOpcodes: ShowHelpTopic(HelpPath(kFloatOpcodeHelpFileName), hcFloatOpcodes); return true;
+    // A command whose subsystem is not part of this program yet: taken, so
+    // that it does not travel on, and answered by nothing.
+    case cmAsmAssistant: return true;
     default: return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assemble/source_assembly.hpp"
@@ -17,6 +18,7 @@
 namespace kestrel {
 
 class TClockView;
+class THelpTextWindow;
 class TSourceWindow;
 class TMemoryGauge;
 
@@ -52,6 +54,9 @@ public:
     // window; null when the window was refused (the file could not be loaded).
     TSourceWindow* OpenEditor(const std::string& path);
     void ShowClipboard();
+    // Shows a help file's topic for a context in the one modeless help
+    // window, creating it or switching its file as needed.
+    void ShowHelpTopic(const std::string& path, uint16_t context);
 
     TSourceWindow* ClipWindow = nullptr;
     TClockView* ClockView = nullptr;
@@ -60,7 +65,7 @@ public:
     TMemoryGauge* MemoryGauge = nullptr;
     std::string HelpFileName;
     bool HelpWindowOpen = false;
-    tv::TWindow* HelpWindow = nullptr;
+    THelpTextWindow* HelpWindow = nullptr;
     std::string ProgramDir;
     tv::TMenuItem* PrimaryFileItem = nullptr;
     tv::TMenu* ReopenMenu = nullptr;
@@ -79,6 +84,8 @@ private:
     void ScreenCapture();
     // The desktop commands; answer false for a command they do not take.
     bool HandleCommand(uint16_t command);
+    // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP in the program directory.
+    std::string HelpPath(std::string_view fileName) const;
     void OpenFile();
     void ChoosePrimaryFile();
     void ClearPrimaryFile();

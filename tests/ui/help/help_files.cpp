@@ -32,9 +32,13 @@ const std::vector<uint16_t> kPlainContexts = {
     hcStartupOptions,
 };
 
-std::string Lines(int count) {
+// "Line 1" to "Line <count>", the one at refLine a cross reference to the contents.
+std::string Lines(int count, int refLine) {
     std::string text;
-    for (int n = 1; n <= count; ++n) text += "Line " + std::to_string(n) + "\r";
+    for (int n = 1; n <= count; ++n) {
+        const std::string line = "Line " + std::to_string(n);
+        text += (n == refLine ? "{" + line + "|1610}" : line) + "\r";
+    }
     return text;
 }
 
@@ -83,7 +87,7 @@ void WriteKestrelHelp(const std::filesystem::path& programDir) {
     topics.push_back(TopicOf({hcUsingHelp}, {TopicTitle(hcUsingHelp) + "\r",
                                              "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi "
                                              "omicron pi rho sigma tau upsilon phi chi psi omega"}));
-    topics.push_back(TopicOf({hcSourceWindow}, {TopicTitle(hcSourceWindow) + "\r" + Lines(40)}, false));
+    topics.push_back(TopicOf({hcSourceWindow}, {TopicTitle(hcSourceWindow) + "\r" + Lines(40, kFarRefLine)}, false));
     WriteHelpFile(programDir / std::string{kHelpFileName}, topics);
 }
 

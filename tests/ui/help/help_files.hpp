@@ -4,7 +4,8 @@
 //
 // KESTREL.HLP holds "Help on context N." for each context the tests reach;
 // context 1610 (the contents) adds three cross references on its second
-// line, 1630 a paragraph long enough to wrap, 3700 forty short lines.
+// line, 1630 a paragraph long enough to wrap, 3700 forty short lines of
+// which "Line 30" is a cross reference to the contents.
 // 8086HELP.HLP and 8087HELP.HLP hold an index topic listing a few mnemonics
 // and a topic for each.
 
@@ -29,6 +30,7 @@ void WriteOpcodeHelp(const std::filesystem::path& programDir);
 void WriteAllHelp(const std::filesystem::path& programDir);
 
 // Where the opcode topics are in the fixture's opcode files.
+inline constexpr int kFarRefLine = 30;
 inline constexpr uint16_t kMovTopic = 10000;
 inline constexpr uint16_t kFldTopic = 10000;
 

@@ -1,0 +1,40 @@
+// The application's one modeless help window: opened, re-targeted and
+// switched between the help files by context help and the Help menu.
+
+#include "core/commands.hpp"
+#include "core/help_contexts.hpp"
+#include "help/help_file_open.hpp"
+#include "help/help_text_viewer.hpp"
+#include "help/help_text_window.hpp"
+#include "shell/main_app.hpp"
+
+namespace kestrel {
+
+std::string TMainApp::HelpPath(std::string_view fileName) const { return ProgramDir + std::string{fileName}; }
+
+void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
+    if (HelpWindowOpen && HelpWindow != nullptr && path == HelpFileName) {
+        // To the viewer itself, whichever view has the focus.
+        tv::Message(HelpWindow->Viewer, tv::evCommand, cmHelpTopic, tv::InfoWord(context));
+        return;
+    }
+    auto helpFile = OpenHelpFile(path);
+    if (!helpFile) {
+        ShowHelpFileError();
+        return;
+    }
+    if (HelpWindowOpen && HelpWindow != nullptr) {
+        HelpWindow->Viewer->SwitchHelpFile(std::move(helpFile), context);
+        HelpFileName = path;
+        return;
+    }
+    auto window = ValidView(std::make_unique<THelpTextWindow>(std::move(helpFile), context));
+    if (!window) return;
+    auto* inserted = static_cast<THelpTextWindow*>(InsertWindow(std::move(window)));
+    if (inserted == nullptr) return;
+    HelpWindow = inserted;
+    HelpWindowOpen = true;
+    HelpFileName = path;
+}
+
+} // namespace kestrel
