@@ -1,6 +1,7 @@
 #pragma once
 // The editor of every source window: a file editor that colours NASM syntax.
-// The commands that assemble, run and print its file come on top of it.
+// The commands that assemble, run and print its file come on top of it, and
+// Ctrl+F1 looks the word at the caret up in the opcode help.
 
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     virtual void Assemble(std::string_view saveMessage);
     virtual void Run();
     virtual bool Print();
+    // Ctrl+F1: asks the application for the opcode help of the word at the caret.
+    virtual void AskOpcodeHelp();
 };
 
 } // namespace kestrel

@@ -5,6 +5,9 @@
 #include "core/settings.hpp"
 #include "editor/source_assembly_link.hpp"
 #include "editor/source_editor.hpp"
+#include "editor/word_at_caret.hpp"
+#include "tv/app/program.hpp"
+#include "tv/keys.hpp"
 
 namespace kestrel {
 
@@ -27,6 +30,11 @@ SourceEditorAction SourceEditorActionFor(std::uint16_t command) {
 
 void TSourceEditor::HandleEvent(tv::TEvent& event) {
     TFileTextEditor::HandleEvent(event);
+    if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbCtrlF1) {
+        AskOpcodeHelp();
+        ClearEvent(event);
+        return;
+    }
     if (event.what != tv::evCommand) return;
     switch (SourceEditorActionFor(event.message.command)) {
     case SourceEditorAction::Print: Print(); break;
@@ -43,6 +51,13 @@ void TSourceEditor::Assemble(std::string_view saveMessage) {
 
 void TSourceEditor::Run() {
     if (SourceAssemblyLink* assembly = SourceAssemblySlot::Current()) assembly->Run(*this);
+}
+
+void TSourceEditor::AskOpcodeHelp() {
+    const uint16_t lineStart = LineStartOf(CaretOfs);
+    std::string word = WordAt(TextRange(lineStart, LineEndOf(CaretOfs)), CaretOfs - lineStart);
+    // The application reads the word while it handles the message.
+    tv::Message(tv::TProgram::Application, tv::evCommand, cmOpcodeHelp, &word);
 }
 
 // Printing is not part of this program yet: the command is taken and does nothing.

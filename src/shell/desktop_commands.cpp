@@ -26,7 +26,7 @@ namespace kestrel {
 void TMainApp::HandleEvent(tv::TEvent& event) {
     tv::TApplication::HandleEvent(event);
     if (event.what == tv::evCommand) {
-        if (HandleCommand(event.message.command)) ClearEvent(event);
+        if (HandleCommand(event.message)) ClearEvent(event);
     } else if (event.what == tv::evBroadcast) {
         switch (event.message.command) {
         case cmErrorWindowClosed:
@@ -43,7 +43,8 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
     }
 }
 
-bool TMainApp::HandleCommand(uint16_t command) {
+bool TMainApp::HandleCommand(const tv::MessageEvent& message) {
+    const uint16_t command = message.command;
     const std::string ini = IniPath();
     switch (command) {
     case tv::cmOpen: OpenFile(); return true;
@@ -72,6 +73,9 @@ bool TMainApp::HandleCommand(uint16_t command) {
     case cmUsingHelp: ShowHelpTopic(HelpPath(kHelpFileName), hcUsingHelp); return true;
     case cmIntegerOpcodes: ShowHelpTopic(HelpPath(kIntegerOpcodeHelpFileName), hcIntegerOpcodes); return true;
     case cmFloatOpcodes: ShowHelpTopic(HelpPath(kFloatOpcodeHelpFileName), hcFloatOpcodes); return true;
+    case cmOpcodeHelp:
+        if (const auto* word = static_cast<const std::string*>(message.infoPtr)) ShowOpcodeHelp(*word);
+        return true;
     // A command whose subsystem is not part of this program yet: taken, so
     // that it does not travel on, and answered by nothing.
     case cmAsmAssistant: return true;

@@ -6,6 +6,7 @@
 #include "help/help_file_open.hpp"
 #include "help/help_text_viewer.hpp"
 #include "help/help_text_window.hpp"
+#include "help/opcode_lookup.hpp"
 #include "shell/main_app.hpp"
 
 namespace kestrel {
@@ -35,6 +36,11 @@ void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
     HelpWindow = inserted;
     HelpWindowOpen = true;
     HelpFileName = path;
+}
+
+void TMainApp::ShowOpcodeHelp(std::string_view word) {
+    const HelpTopicPlace place = FindOpcodeHelp(ProgramDir, word);
+    ShowHelpTopic(place.path, place.context);
 }
 
 } // namespace kestrel

@@ -57,6 +57,8 @@ public:
     // Shows a help file's topic for a context in the one modeless help
     // window, creating it or switching its file as needed.
     void ShowHelpTopic(const std::string& path, uint16_t context);
+    // Shows the topic of an instruction from the opcode help files.
+    void ShowOpcodeHelp(std::string_view word);
 
     TSourceWindow* ClipWindow = nullptr;
     TClockView* ClockView = nullptr;
@@ -83,7 +85,7 @@ private:
     void PlaceGauge();
     void ScreenCapture();
     // The desktop commands; answer false for a command they do not take.
-    bool HandleCommand(uint16_t command);
+    bool HandleCommand(const tv::MessageEvent& message);
     // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP in the program directory.
     std::string HelpPath(std::string_view fileName) const;
     void OpenFile();

@@ -7,8 +7,10 @@
 
 #include "core/commands.hpp"
 #include "core/help_contexts.hpp"
+#include "editor/source_window.hpp"
 #include "shell/error_information.hpp"
 #include "tv/keys.hpp"
+#include "ui/editor/editor_ui_support.hpp"
 #include "ui/help/help_files.hpp"
 #include "ui/help/help_ui.hpp"
 
@@ -215,6 +217,46 @@ TEST(ContextHelpTest, EscClosesTheWindowAndTheNextRequestMakesANewOne) {
     });
     ui.Run();
 }
+
+struct OpcodeCase {
+    const char* name;
+    const char* line;
+    int caretColumn;
+    const char* file;
+    const char* title;
+};
+
+class OpcodeHelpTest : public ::testing::TestWithParam<OpcodeCase> {};
+
+TEST_P(OpcodeHelpTest, CtrlF1ShowsTheTopicOfTheWordAtTheCaret) {
+    const OpcodeCase& c = GetParam();
+    UiHarness ui;
+    WriteAllHelp(ui.ProgramDir());
+    ui.Then([&] {
+        TSourceWindow* window = ui.App().OpenEditor("");
+        ASSERT_NE(window, nullptr);
+        ui.Type(c.line);
+        ui.Press(tv::kbHome);
+        for (int i = 0; i < c.caretColumn; ++i) ui.Press(tv::kbRight);
+        ui.Press(tv::kbCtrlF1);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(ui.App().HelpFileName, InProgramDir(ui, c.file));
+        EXPECT_EQ(ShownTitle(HelpViewer(ui)), c.title);
+    });
+    QuitWithoutSaving(ui, 1);
+    ui.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opcodes, OpcodeHelpTest,
+    ::testing::Values(OpcodeCase{"Mov", "        mov ax, bx", 9, "8086HELP.HLP", "MOV: Move data"},
+                      OpcodeCase{"MovCaretAfter", "mov", 3, "8086HELP.HLP", "MOV: Move data"},
+                      OpcodeCase{"Fld", "  FLD st1", 3, "8087HELP.HLP", "FLD: Load real"},
+                      OpcodeCase{"NotAnInstruction", "again: jmp again", 2, "8086HELP.HLP", "Help on context 1640."},
+                      OpcodeCase{"NotAnInstructionWithF", "foo db 1", 0, "8087HELP.HLP", "Help on context 1650."},
+                      OpcodeCase{"NoWord", "   ;", 1, "8086HELP.HLP", "Help on context 1640."}),
+    [](const ::testing::TestParamInfo<OpcodeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kestrel::test

@@ -34,6 +34,10 @@ TEST(KeyTableTest, AScanByteOfZeroMatchesAnyScanCode) {
     EXPECT_EQ(ScanKeyTable(KeyTable(0), tv::kbF1), 0);
 }
 
+TEST(KeyTableTest, NoTableTakesCtrlF1WhichAsksForOpcodeHelp) {
+    for (uint16_t t = 0; t < kKeyTableCount; ++t) EXPECT_EQ(ScanKeyTable(KeyTable(t), tv::kbCtrlF1), 0) << t;
+}
+
 TEST(KeyTableTest, PrefixedKeysFoldToCapitals) {
     EXPECT_EQ(FoldPrefixedKey(0x2106), 0x2146); // Ctrl+F
     EXPECT_EQ(FoldPrefixedKey(0x2166), 0x2146); // f
