@@ -218,6 +218,38 @@ TEST(ContextHelpTest, EscClosesTheWindowAndTheNextRequestMakesANewOne) {
     ui.Run();
 }
 
+TEST(ContextHelpTest, ADialogsModalHelpLeavesTheOpenHelpWindowAlone) {
+    UiHarness ui;
+    WriteAllHelp(ui.ProgramDir());
+    THelpTextWindow* first = nullptr;
+    ui.Then([&] { ui.Press(tv::kbF1); });
+    ui.Then([&] {
+        first = ui.App().HelpWindow;
+        ASSERT_NE(first, nullptr);
+        ui.App().PutEvent(tv::TEvent::Command(cmAssemblerOptions));
+    });
+    ui.Then([&] {
+        ASSERT_TRUE(ui.ScreenContains(" Assembler Options "));
+        ui.Press(tv::kbF1);
+    });
+    ui.Then([&] {
+        ASSERT_TRUE(ui.ScreenContains(TopicTitle(hcOutputFormat)));
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        EXPECT_FALSE(ui.ScreenContains(TopicTitle(hcOutputFormat)));
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        EXPECT_FALSE(ui.ScreenContains(" Assembler Options "));
+        EXPECT_TRUE(ui.App().HelpWindowOpen);
+        EXPECT_EQ(ui.App().HelpWindow, first);
+        EXPECT_EQ(HelpWindowsOnDesktop(), 1);
+        EXPECT_EQ(ShownTitle(HelpViewer(ui)), TopicTitle(0));
+    });
+    ui.Run();
+}
+
 struct OpcodeCase {
     const char* name;
     const char* line;
