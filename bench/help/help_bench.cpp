@@ -1,9 +1,10 @@
 // The help reader on a topic of 300 lines at 80 columns, read from a help
 // file on disk: opening the file and the topic, drawing every line top to
 // bottom, and scrolling a window of 21 rows down through it one line at a
-// time. Drawing goes on from the remembered position, so rows cost a line
-// layout each; the run that forgets the position between rows shows what
-// that saves.
+// time. The topic keeps the places of the lines it has laid out, so rows cost
+// a line layout each and a scrolled frame costs its rows, wherever it starts;
+// the run that forgets the places between rows shows what that saves. Each
+// scrolling run starts from a fresh layout (the width set again).
 //
 //   bench_help --benchmark_filter=Help
 
@@ -112,8 +113,8 @@ void BM_HelpDrawRowsForgettingPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_HelpDrawRowsForgettingPosition)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Complexity(benchmark::oNSquared);
 
-// One frame of a window scrolled to top line t: rows t..t+20. The first row
-// starts again from the top, the other 20 go on from it.
+// One frame of a window scrolled to top line t: rows t..t+20, once the lines
+// above it have been laid out (as they have when a window scrolls there).
 void BM_HelpScrollFrame(benchmark::State& state) {
     const HelpFileOnDisk file;
     std::unique_ptr<THelpTopicText> topic = OpenTopic(file);
@@ -124,7 +125,7 @@ void BM_HelpScrollFrame(benchmark::State& state) {
     }
     state.SetComplexityN(top);
 }
-BENCHMARK(BM_HelpScrollFrame)->Arg(1)->Arg(70)->Arg(140)->Arg(210)->Arg(280)->Complexity(benchmark::oN);
+BENCHMARK(BM_HelpScrollFrame)->Arg(1)->Arg(70)->Arg(140)->Arg(210)->Arg(280)->Complexity(benchmark::o1);
 
 // Scrolling from the top to the end one line at a time: one frame per line.
 void BM_HelpScrollThrough(benchmark::State& state) {
@@ -133,6 +134,7 @@ void BM_HelpScrollThrough(benchmark::State& state) {
     if (!HasTheWholeTopic(state, *topic)) return;
     const int frames = kTopicLines - kWindowRows + 1;
     for (auto _ : state) {
+        topic->SetLayoutWidth(kWidth);
         for (int top = 1; top <= frames; ++top) {
             for (int n = top; n < top + kWindowRows; ++n) benchmark::DoNotOptimize(topic->LineText(n));
         }
