@@ -78,10 +78,10 @@ TEST_F(HelpCompilerLayout, CrossReferencesCountTheirOffsetsFromOneOverAllParagra
         int length;
     };
     const std::vector<Expected> expected{
-        {kTwoTopic, 1 + 7 + 16, 5},       // after "Title\r\r" and "First line with "
-        {100, 1 + 7 + 33 + 7, 3},         // after the first paragraphs and "- item "
-        {kTwoTopic, 1 + 73 + 10, 1},      // after the list and "a       b " (the tab expanded)
-        {kFlagsTopic, 1 + 73 + 23, 5},    // "Flags", leading to the topic labelled @flags
+        {kTwoTopic, 1 + 7 + 16, 5},    // after "Title\r\r" and "First line with "
+        {100, 1 + 7 + 33 + 7, 3},      // after the first paragraphs and "- item "
+        {kTwoTopic, 1 + 73 + 10, 1},   // after the list and "a       b " (the tab expanded)
+        {kFlagsTopic, 1 + 73 + 23, 5}, // "Flags", leading to the topic labelled @flags
     };
     const auto& refs = result_.topics[0].crossRefs;
     ASSERT_EQ(refs.size(), expected.size());
@@ -138,12 +138,12 @@ TEST(HelpCompilerBytes, AOneTopicFileHoldsHeaderTopicAndIndex) {
     const HelpCompileResult result = CompileSource("::topic hcFirst\nHi {me|hcFirst}\n");
     ASSERT_TRUE(result.Ok());
     const std::vector<uint8_t> expected{
-        'F', 'B', 'H', 'F', 36, 0, 0, 0, 32, 0, 0, 0, // signature, length - 8, index position
-        0x21, 0x4E, 1, 0,                             // topic record 20001, one paragraph
-        6, 0, 1, 'H', 'i', ' ', 'm', 'e', '\r',       // six bytes, wrapped
-        1, 0, 100, 0, 4, 0, 2,                        // one cross reference: hcFirst at 4, two bytes
-        0x22, 0x4E, 1, 0, 1, 0,                       // index record 20002, one context of one
-        100, 0, 12, 0, 0, 0,                          // hcFirst at the topic's position
+        'F',  'B',  'H', 'F', 36,  0,   0,   0,   32,   0, 0, 0, // signature, length - 8, index position
+        0x21, 0x4E, 1,   0,                                      // topic record 20001, one paragraph
+        6,    0,    1,   'H', 'i', ' ', 'm', 'e', '\r',          // six bytes, wrapped
+        1,    0,    100, 0,   4,   0,   2,                       // one cross reference: hcFirst at 4, two bytes
+        0x22, 0x4E, 1,   0,   1,   0,                            // index record 20002, one context of one
+        100,  0,    12,  0,   0,   0,                            // hcFirst at the topic's position
     };
     EXPECT_EQ(result.bytes, expected);
 }

@@ -54,9 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HelpContextHeaderFault,
     ::testing::Values(
         HeaderFault{"no_enum", "int x;\n", "h.hpp:0: no help contexts: expected an enum of \"hcName = number,\""},
-        HeaderFault{"empty_enum", "enum {\n};\n", "h.hpp:1: no help contexts: expected an enum of \"hcName = number,\""},
-        HeaderFault{"no_number", "enum {\n  hcA = 1,\n  hcB,\n};\n", "h.hpp:3: expected a help context as \"hcName = number,\""},
-        HeaderFault{"too_big", "enum {\n  hcA = 65536,\n};\n", "h.hpp:2: expected a help context as \"hcName = number,\""},
+        HeaderFault{"empty_enum", "enum {\n};\n",
+                    "h.hpp:1: no help contexts: expected an enum of \"hcName = number,\""},
+        HeaderFault{"no_number", "enum {\n  hcA = 1,\n  hcB,\n};\n",
+                    "h.hpp:3: expected a help context as \"hcName = number,\""},
+        HeaderFault{"too_big", "enum {\n  hcA = 65536,\n};\n",
+                    "h.hpp:2: expected a help context as \"hcName = number,\""},
         HeaderFault{"twice", "enum {\n  hcA = 1,\n  hcA = 2,\n};\n", "h.hpp:3: help context hcA is defined twice"}));
 
 } // namespace

@@ -24,8 +24,8 @@ protected:
     }
 
     int Run(const std::string& arguments) {
-        const std::string command = Quoted(KESTREL_HC) + " --contexts " + Quoted(header_) + " " + arguments +
-                                    " 2>" + Quoted(folder_.Path("stderr"));
+        const std::string command = Quoted(KESTREL_HC) + " --contexts " + Quoted(header_) + " " + arguments + " 2>" +
+                                    Quoted(folder_.Path("stderr"));
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -67,8 +67,8 @@ TEST_F(KestrelHc, KeepsAnOlderFileWhenTheSourcesHaveFaults) {
 
 TEST_F(KestrelHc, RefusesIncompleteCommandsAndMissingFiles) {
     const std::string a = folder_.Write("a.txt", "::topic hcFirst\ntext\n");
-    EXPECT_EQ(Run("-o " + Quoted(output_)), 1);                 // no source
-    EXPECT_EQ(Run(Quoted(a)), 1);                               // no output
+    EXPECT_EQ(Run("-o " + Quoted(output_)), 1); // no source
+    EXPECT_EQ(Run(Quoted(a)), 1);               // no output
     EXPECT_EQ(Run("--bogus -o " + Quoted(output_) + " " + Quoted(a)), 1);
     EXPECT_EQ(Run("-o " + Quoted(output_) + " " + Quoted(folder_.Path("missing.txt"))), 1);
     EXPECT_NE(Errors().find("cannot read"), std::string::npos);
