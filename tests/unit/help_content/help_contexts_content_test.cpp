@@ -36,8 +36,8 @@ TEST(HelpContent, KestrelHlpHasATopicForEveryItemOfTheMenuBar) {
     const NamedContexts items = MenuContexts(*menu);
     ASSERT_FALSE(items.empty());
     const auto missing = ContextsWithoutTopic(*help, items);
-    EXPECT_TRUE(missing.empty()) << "KESTREL.HLP has no topic for " << missing.size() << " menu items: "
-                                 << Joined(missing);
+    EXPECT_TRUE(missing.empty()) << "KESTREL.HLP has no topic for " << missing.size()
+                                 << " menu items: " << Joined(missing);
 }
 
 TEST(HelpContextCheck, NamesEachContextWithoutATopic) {
@@ -52,13 +52,13 @@ TEST(HelpContextCheck, NamesEachContextWithoutATopic) {
 }
 
 TEST(HelpContextCheck, WalksEveryItemAndSubmenuOfAMenu) {
-    const auto menu = tv::NewMenu(tv::NewSubMenu(
-        "~F~ile", 10,
-        tv::NewMenu(tv::NewItem("~O~pen", "", 0, 100, 11,
-                                tv::NewLine(tv::NewSubMenu("~M~ore", 12,
-                                                           tv::NewMenu(tv::NewItem("~D~eep", "", 0, 101, 13, nullptr)),
-                                                           nullptr)))),
-        tv::NewSubMenu("~H~elp", 20, tv::NewMenu(nullptr), nullptr)));
+    const auto menu = tv::NewMenu(
+        tv::NewSubMenu("~F~ile", 10,
+                       tv::NewMenu(tv::NewItem(
+                           "~O~pen", "", 0, 100, 11,
+                           tv::NewLine(tv::NewSubMenu(
+                               "~M~ore", 12, tv::NewMenu(tv::NewItem("~D~eep", "", 0, 101, 13, nullptr)), nullptr)))),
+                       tv::NewSubMenu("~H~elp", 20, tv::NewMenu(nullptr), nullptr)));
     EXPECT_EQ(MenuContexts(*menu), (NamedContexts{{"~F~ile", 10},
                                                   {"~F~ile > ~O~pen", 11},
                                                   {"~F~ile > ~M~ore", 12},

@@ -15,28 +15,27 @@ namespace {
 
 // The instructions the DOS machine runs today: the 8086's and the 80186's.
 const std::vector<std::string> kIntegerMnemonics{
-    "aaa",    "aad",    "aam",    "aas",    "adc",    "add",   "and",   "bound", "call",  "cbw",   "clc",   "cld",
-    "cli",    "cmc",    "cmp",    "cmpsb",  "cmpsw",  "cwd",   "daa",   "das",   "dec",   "div",   "enter", "hlt",
-    "idiv",   "imul",   "in",     "inc",    "insb",   "insw",  "int",   "int3",  "into",  "iret",  "ja",    "jae",
-    "jb",     "jbe",    "jc",     "jcxz",   "je",     "jg",    "jge",   "jl",    "jle",   "jmp",   "jna",   "jnae",
-    "jnb",    "jnbe",   "jnc",    "jne",    "jng",    "jnge",  "jnl",   "jnle",  "jno",   "jnp",   "jns",   "jnz",
-    "jo",     "jp",     "jpe",    "jpo",    "js",     "jz",    "lahf",  "lds",   "lea",   "leave", "les",   "lock",
-    "lodsb",  "lodsw",  "loop",   "loope",  "loopne", "loopnz", "loopz", "mov",  "movsb", "movsw", "mul",   "neg",
-    "nop",    "not",    "or",     "out",    "outsb",  "outsw", "pop",   "popa",  "popf",  "push",  "pusha", "pushf",
-    "rcl",    "rcr",    "rep",    "repe",   "repne",  "repnz", "repz",  "ret",   "retf",  "rol",   "ror",   "sahf",
-    "sal",    "sar",    "sbb",    "scasb",  "scasw",  "shl",   "shr",   "stc",   "std",   "sti",   "stosb", "stosw",
-    "sub",    "test",   "wait",   "xchg",   "xlatb",  "xor"};
+    "aaa",   "aad",   "aam",   "aas",   "adc",   "add",  "and",  "bound", "call",  "cbw",   "clc",   "cld",    "cli",
+    "cmc",   "cmp",   "cmpsb", "cmpsw", "cwd",   "daa",  "das",  "dec",   "div",   "enter", "hlt",   "idiv",   "imul",
+    "in",    "inc",   "insb",  "insw",  "int",   "int3", "into", "iret",  "ja",    "jae",   "jb",    "jbe",    "jc",
+    "jcxz",  "je",    "jg",    "jge",   "jl",    "jle",  "jmp",  "jna",   "jnae",  "jnb",   "jnbe",  "jnc",    "jne",
+    "jng",   "jnge",  "jnl",   "jnle",  "jno",   "jnp",  "jns",  "jnz",   "jo",    "jp",    "jpe",   "jpo",    "js",
+    "jz",    "lahf",  "lds",   "lea",   "leave", "les",  "lock", "lodsb", "lodsw", "loop",  "loope", "loopne", "loopnz",
+    "loopz", "mov",   "movsb", "movsw", "mul",   "neg",  "nop",  "not",   "or",    "out",   "outsb", "outsw",  "pop",
+    "popa",  "popf",  "push",  "pusha", "pushf", "rcl",  "rcr",  "rep",   "repe",  "repne", "repnz", "repz",   "ret",
+    "retf",  "rol",   "ror",   "sahf",  "sal",   "sar",  "sbb",  "scasb", "scasw", "shl",   "shr",   "stc",    "std",
+    "sti",   "stosb", "stosw", "sub",   "test",  "wait", "xchg", "xlatb", "xor"};
 
 // Every instruction of the 8087, the 80287 and the 80387.
 const std::vector<std::string> kFloatMnemonics{
-    "f2xm1",  "fabs",    "fadd",   "faddp",   "fbld",    "fbstp",  "fchs",   "fclex",  "fcom",   "fcomp",  "fcompp",
-    "fcos",   "fdecstp", "fdisi",  "fdiv",    "fdivp",   "fdivr",  "fdivrp", "feni",   "ffree",  "fiadd",  "ficom",
-    "ficomp", "fidiv",   "fidivr", "fild",    "fimul",   "fincstp", "finit", "fist",   "fistp",  "fisub",  "fisubr",
-    "fld",    "fld1",    "fldcw",  "fldenv",  "fldl2e",  "fldl2t", "fldlg2", "fldln2", "fldpi",  "fldz",   "fmul",
-    "fmulp",  "fnclex",  "fndisi", "fneni",   "fninit",  "fnop",   "fnsave", "fnstcw", "fnstenv", "fnstsw", "fpatan",
-    "fprem",  "fprem1",  "fptan",  "frndint", "frstor",  "fsave",  "fscale", "fsetpm", "fsin",   "fsincos", "fsqrt",
-    "fst",    "fstcw",   "fstenv", "fstp",    "fstsw",   "fsub",   "fsubp",  "fsubr",  "fsubrp", "ftst",   "fucom",
-    "fucomp", "fucompp", "fwait",  "fxam",    "fxch",    "fxtract", "fyl2x", "fyl2xp1"};
+    "f2xm1",  "fabs",    "fadd",   "faddp",   "fbld",   "fbstp",   "fchs",   "fclex",  "fcom",    "fcomp",   "fcompp",
+    "fcos",   "fdecstp", "fdisi",  "fdiv",    "fdivp",  "fdivr",   "fdivrp", "feni",   "ffree",   "fiadd",   "ficom",
+    "ficomp", "fidiv",   "fidivr", "fild",    "fimul",  "fincstp", "finit",  "fist",   "fistp",   "fisub",   "fisubr",
+    "fld",    "fld1",    "fldcw",  "fldenv",  "fldl2e", "fldl2t",  "fldlg2", "fldln2", "fldpi",   "fldz",    "fmul",
+    "fmulp",  "fnclex",  "fndisi", "fneni",   "fninit", "fnop",    "fnsave", "fnstcw", "fnstenv", "fnstsw",  "fpatan",
+    "fprem",  "fprem1",  "fptan",  "frndint", "frstor", "fsave",   "fscale", "fsetpm", "fsin",    "fsincos", "fsqrt",
+    "fst",    "fstcw",   "fstenv", "fstp",    "fstsw",  "fsub",    "fsubp",  "fsubr",  "fsubrp",  "ftst",    "fucom",
+    "fucomp", "fucompp", "fwait",  "fxam",    "fxch",   "fxtract", "fyl2x",  "fyl2xp1"};
 
 // Words of the lists above that the syntax-colouring table does not hold:
 // the lock prefix and the coprocessor's no-wait forms and fwait. The
