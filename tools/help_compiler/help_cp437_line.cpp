@@ -16,34 +16,45 @@ std::string CodePointName(char32_t cp) {
     return name;
 }
 
-std::string Column(std::size_t column) { return " in column " + std::to_string(column); }
+// Why a character has no byte in a help file, or nothing when it has one.
+std::optional<std::string> Refusal(char32_t cp, std::optional<uint8_t> byte) {
+    if (!byte) return (cp < 0x20 || cp == 0x7F ? "control character " : "character ") + CodePointName(cp);
+    if (*byte == kLineEndByte) return "character " + CodePointName(cp);
+    return std::nullopt;
+}
 
 } // namespace
 
-std::variant<std::string, HelpLineError> HelpLineToCp437(std::string_view utf8) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
+HelpCp437Line HelpLineToCp437(std::string_view utf8) {
+    HelpCp437Line line;
+    line.bytes.reserve(utf8.size());
+    auto fail = [&](std::string message) {
+        if (!line.error) line.error = HelpLineError{std::move(message)};
+        line.bytes += '?';
+    };
     std::size_t column = 1;
     for (std::string_view rest = utf8; !rest.empty(); ++column) {
         const term::Utf8Step step = term::DecodeUtf8(rest);
-        if (step.status != term::Utf8Step::Status::Complete)
-            return HelpLineError{"bytes that are not UTF-8" + Column(column)};
+        const std::string where = " in column " + std::to_string(column);
+        if (step.status != term::Utf8Step::Status::Complete) {
+            fail("bytes that are not UTF-8" + where);
+            rest.remove_prefix(1);
+            continue;
+        }
         rest.remove_prefix(step.length);
         if (step.codePoint == '\t') {
-            bytes += '\t';
+            line.bytes += '\t';
             continue;
         }
         const auto byte = term::UnicodeToCp437(step.codePoint);
-        if (!byte) {
-            const char* what = step.codePoint < 0x20 || step.codePoint == 0x7F ? "control character " : "character ";
-            return HelpLineError{what + CodePointName(step.codePoint) + Column(column) + " is not in code page 437"};
+        if (const auto refused = Refusal(step.codePoint, byte)) {
+            fail(*refused + where +
+                 (byte ? " cannot be shown: its byte ends a line of help" : " is not in code page 437"));
+            continue;
         }
-        if (*byte == kLineEndByte)
-            return HelpLineError{"character " + CodePointName(step.codePoint) + Column(column) +
-                                 " cannot be shown: its byte ends a line of help"};
-        bytes += static_cast<char>(*byte);
+        line.bytes += static_cast<char>(*byte);
     }
-    return bytes;
+    return line;
 }
 
 } // namespace kestrel

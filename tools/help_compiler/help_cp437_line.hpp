@@ -2,9 +2,9 @@
 // A line of a UTF-8 help source as the PC character set the help file holds:
 // one byte, and so one column, per character.
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace kestrel {
 
@@ -13,9 +13,12 @@ struct HelpLineError {
     std::string message;
 };
 
-// The line's code page 437 bytes, tabs kept for the layout to expand; an
-// error names the first character that has no byte, or bytes that are not
-// UTF-8. The glyph of byte 13 is refused too: that byte ends a help line.
-std::variant<std::string, HelpLineError> HelpLineToCp437(std::string_view utf8);
+struct HelpCp437Line {
+    std::string bytes;                  // tabs kept for the layout; '?' for a character that has no byte
+    std::optional<HelpLineError> error; // the first such character, or bytes that are not UTF-8
+};
+
+// The glyph of byte 13 is refused too: that byte ends a line of help.
+HelpCp437Line HelpLineToCp437(std::string_view utf8);
 
 } // namespace kestrel

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <utility>
-#include <variant>
 
 #include "help_cp437_line.hpp"
 #include "help_text_lines.hpp"
@@ -39,12 +38,8 @@ public:
             return;
         }
         if (raw.starts_with('#')) return;
-        auto converted = HelpLineToCp437(raw);
-        if (auto* error = std::get_if<HelpLineError>(&converted)) {
-            Report(number, error->message);
-            return;
-        }
-        const std::string& line = std::get<std::string>(converted);
+        const HelpCp437Line converted = Converted(number, raw);
+        const std::string& line = converted.bytes;
         const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.empty()) {
             CloseParagraph();
@@ -63,8 +58,10 @@ public:
     }
 
     void End() {
-        if (fence_) Report(fence_->line, "the ``` block opened here is not closed");
-        fence_.reset();
+        if (fence_) {
+            Report(fence_->line, "the ``` block opened here is not closed");
+            CloseFence(); // keeps the topic from being reported as empty too
+        }
         CloseParagraph();
         CloseTopic();
     }
@@ -79,6 +76,14 @@ private:
     static std::string_view TrimRight(std::string_view text) {
         const auto last = text.find_last_not_of(" \t");
         return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    }
+
+    // The line in code page 437; a character it lacks is reported and the
+    // rest of the line still read, so one fault is not reported twice.
+    HelpCp437Line Converted(int number, std::string_view raw) {
+        HelpCp437Line line = HelpLineToCp437(raw);
+        if (line.error) Report(number, line.error->message);
+        return line;
     }
 
     void Report(int line, std::string message) { diagnostics_.push_back({file_, line, std::move(message)}); }
@@ -123,18 +128,17 @@ private:
 
     void FenceLine(int number, std::string_view raw) {
         if (TrimBlanks(raw) == kFence) {
-            HelpBlock block{fence_->kind, fence_->line, {}};
-            block.parts.push_back(std::move(fence_->lines));
-            topic_->blocks.push_back(std::move(block));
-            fence_.reset();
+            CloseFence();
             return;
         }
-        auto converted = HelpLineToCp437(raw);
-        if (auto* error = std::get_if<HelpLineError>(&converted)) {
-            Report(number, error->message);
-            return;
-        }
-        fence_->lines.push_back({number, std::move(std::get<std::string>(converted))});
+        fence_->lines.push_back({number, Converted(number, raw).bytes});
+    }
+
+    void CloseFence() {
+        HelpBlock block{fence_->kind, fence_->line, {}};
+        block.parts.push_back(std::move(fence_->lines));
+        topic_->blocks.push_back(std::move(block));
+        fence_.reset();
     }
 
     void ParagraphLine(int number, std::string_view line, std::string_view trimmed) {
