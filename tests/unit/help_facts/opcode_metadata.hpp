@@ -10,8 +10,8 @@
 namespace kestrel::help_facts {
 
 struct OpcodeFacts {
-    std::string status;              // "normal", "alias", "prefix", "undefined", ...
-    std::set<char> undefinedFlags;   // flag letters in capitals: O D I T S Z A P C
+    std::string status;            // "normal", "alias", "prefix", "undefined", ...
+    std::set<char> undefinedFlags; // flag letters in capitals: O D I T S Z A P C
 };
 
 // Opcodes keyed "8C", or "F6.4" for one reg field of a group opcode. Reads
