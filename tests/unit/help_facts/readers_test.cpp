@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "unit/help_facts/flag_agreement.hpp"
@@ -61,6 +62,8 @@ struct AgreementCase {
     const char* flagsLine; // of the @SHL topic, empty for none
     const char* complaint; // expected in the report, empty for none
 };
+
+void PrintTo(const AgreementCase& c, std::ostream* out) { *out << c.name; }
 
 class FlagAgreement : public testing::TestWithParam<AgreementCase> {};
 
