@@ -4,7 +4,9 @@
 // row by row, so the position after the last line asked for is remembered and
 // the next line continues from there.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,24 +35,43 @@ class THelpTopicText {
 public:
     THelpTopicText(std::vector<HelpParagraph> paragraphs, std::vector<HelpCrossRef> crossRefs);
     virtual ~THelpTopicText() = default;
+    THelpTopicText(const THelpTopicText&) = default;
+    THelpTopicText& operator=(const THelpTopicText&) = default;
+    THelpTopicText(THelpTopicText&&) = default;
+    THelpTopicText& operator=(THelpTopicText&&) = default;
 
     // The topic shown for a context that has none: an empty line, then
     // " Help topic does not exist.".
     static THelpTopicText DoesNotExist();
 
+    // A width below 1 counts as 1.
     void SetLayoutWidth(int width);
     int LineCount();
     // Line n (from 1) at the current width, at most kHelpMaxLineLength
     // characters; empty beyond the last line.
     std::string LineText(int n);
     int CrossRefCount() const;
-    // i from 1 to CrossRefCount().
+    // i from 1 to CrossRefCount(). The place lies inside its line's text: a
+    // reference that runs on past the end of its line is cut there.
     HelpCrossRefPlace CrossRefAt(int i);
 
     const std::vector<HelpParagraph>& Paragraphs() const { return paragraphs_; }
 
 private:
+    // One line: where it begins in which paragraph, and the bytes it takes.
+    struct LinePlace {
+        std::size_t paragraph = 0;
+        std::size_t offset = 0;
+        std::size_t span = 0;
+    };
+    // The line that begins at paragraph and offset (past empty paragraphs),
+    // moving both to where the line after it begins; nothing past the last.
+    std::optional<LinePlace> TakeLine(std::size_t& paragraph, std::size_t& offset) const;
+    void Rewind();
+
     std::vector<HelpParagraph> paragraphs_;
+    // Where each paragraph begins in the topic's text, all paragraphs in a row.
+    std::vector<std::size_t> paragraphStarts_;
     std::vector<HelpCrossRef> crossRefs_;
     int width_ = 80;
     // The remembered position: the last line asked for and where the line
