@@ -33,6 +33,8 @@ struct HelpCrossRefPlace {
 
 class THelpTopicText {
 public:
+    // A cross reference whose offset lies outside the text (below 1 or past
+    // its last character) is dropped: it has no place in any line.
     THelpTopicText(std::vector<HelpParagraph> paragraphs, std::vector<HelpCrossRef> crossRefs);
     virtual ~THelpTopicText() = default;
     THelpTopicText(const THelpTopicText&) = default;

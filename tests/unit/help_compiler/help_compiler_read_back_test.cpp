@@ -41,9 +41,9 @@ TEST(HelpCompilerReadBack, ShowsTheTopicAsWritten) {
     RegisterHelpRecords();
     THelpFileReader reader(MemoryHelpStream(result.bytes));
     const auto topic = reader.TopicForContext(100);
-    EXPECT_EQ(Lines(*topic, 24), (std::vector<std::string>{"A heading", "", "Some text that wraps ", "over the width.", "",
-                                                          "- one", "- two", "", "key     what", "",
-                                                          "Processor  8086 and later"}));
+    EXPECT_EQ(Lines(*topic, 24),
+              (std::vector<std::string>{"A heading", "", "Some text that wraps ", "over the width.", "", "- one",
+                                        "- two", "", "key     what", "", "Processor  8086 and later"}));
     ASSERT_EQ(topic->CrossRefCount(), 2);
     const uint16_t table = result.labels.at("@table");
     const HelpCrossRefPlace over = topic->CrossRefAt(1);

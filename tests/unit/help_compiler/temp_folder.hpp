@@ -22,6 +22,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     bool Made() const { return !path_.empty(); }
+    const std::string& Root() const { return path_; }
     std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
     // The file's path once written.
