@@ -51,7 +51,8 @@ void FuzzHelpSource(std::span<const uint8_t> data) {
 }
 
 fuzz::Registration g_registration{
-    "help_source", FuzzHelpSource,
+    "help_source",
+    FuzzHelpSource,
     {"::topic hcFirst @a\n= Title\n\nText {to a|@a} and {{ brace.\n\n- one\n  more\n- two\n\n```\nfixed\t{x|0}\n```\n"
      "::flags O* C0\n::cpu 8086\n\n```nasm\nmov ax, 1\n```\n::topic 0\nzero {back|hcFirst}\n",
      "# comment\n::topic hcIndex @flags\n\xC2\xB0 \xE2\x94\x80 {AAA|@flags}\n::flags -\n"}};

@@ -186,6 +186,9 @@ private:
 void ParseHelpSource(const std::string& file, std::string_view text, std::vector<HelpSourceTopic>& topics,
                      HelpDiagnostics& diagnostics) {
     HelpSourceParser parser(file, topics, diagnostics);
+    // Some editors open a UTF-8 file with a byte-order mark; it is no text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const auto lines = SplitHelpLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) parser.Line(static_cast<int>(i) + 1, lines[i]);
     parser.End();

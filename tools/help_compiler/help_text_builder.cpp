@@ -28,7 +28,7 @@ void HelpTextBuilder::Append(std::string_view text) {
     }
 }
 
-void HelpTextBuilder::AppendCrossRef(std::string_view text, uint16_t context) {
+std::size_t HelpTextBuilder::AppendCrossRef(std::string_view text, uint16_t context) {
     // Offsets past 16 bits are caught by the topic's size limit; the
     // narrowing here only matters for a topic that is refused anyway.
     const std::size_t offset = TopicSize() + 1;
@@ -37,6 +37,7 @@ void HelpTextBuilder::AppendCrossRef(std::string_view text, uint16_t context) {
     const std::size_t length = Paragraph().text.size() - before;
     record_.crossRefs.push_back(
         {context, static_cast<int16_t>(offset), static_cast<uint8_t>(std::min<std::size_t>(length, 255))});
+    return length;
 }
 
 std::size_t HelpTextBuilder::LineWidth() const {

@@ -17,7 +17,9 @@ public:
     // Tabs go to the next multiple of 8 columns in a paragraph that does not
     // wrap, and become one space in one that does.
     void Append(std::string_view text);
-    void AppendCrossRef(std::string_view text, uint16_t context);
+    // The bytes the reference's text takes; the format holds a length of at
+    // most 255, so a longer one is the caller's to report.
+    std::size_t AppendCrossRef(std::string_view text, uint16_t context);
     void EndLine() { Append(std::string_view(&kHelpLineEnd, 1)); }
 
     // Columns since the current paragraph's last line end.

@@ -128,10 +128,10 @@ private:
                 builder_.Append(piece.text);
                 continue;
             }
-            if (piece.text.size() > kHelpMaxCrossRefBytes)
-                Report(line.line, "a cross reference's text is " + std::to_string(piece.text.size()) +
-                                      " bytes long; at most " + std::to_string(kHelpMaxCrossRefBytes) + " fit");
-            builder_.AppendCrossRef(piece.text, std::get<uint16_t>(context));
+            const std::size_t length = builder_.AppendCrossRef(piece.text, std::get<uint16_t>(context));
+            if (length > kHelpMaxCrossRefBytes)
+                Report(line.line, "a cross reference's text is " + std::to_string(length) + " bytes long; at most " +
+                                      std::to_string(kHelpMaxCrossRefBytes) + " fit");
         }
     }
 

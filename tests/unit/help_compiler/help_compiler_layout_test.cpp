@@ -134,6 +134,19 @@ TEST(HelpCompilerText, CommentsAreLeftOutButKeptInsideFixedBlocks) {
     EXPECT_EQ(result.topics[0].paragraphs[1].text, "# shown\r");
 }
 
+TEST(HelpCompilerText, ALeadingByteOrderMarkIsNoText) {
+    const HelpCompileResult result = CompileSource("\xEF\xBB\xBF::topic hcFirst\ntext\n");
+    ASSERT_TRUE(result.Ok()) << DiagnosticTexts(result).front();
+    EXPECT_EQ(result.topics[0].paragraphs[0].text, "text\r");
+}
+
+TEST(HelpCompilerText, ADashLineInsideATextParagraphIsText) {
+    const HelpCompileResult result = CompileSource("::topic hcFirst\nminus\n- one\n");
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.topics[0].paragraphs.size(), 1u);
+    EXPECT_EQ(result.topics[0].paragraphs[0].text, "minus - one\r");
+}
+
 TEST(HelpCompilerBytes, AOneTopicFileHoldsHeaderTopicAndIndex) {
     const HelpCompileResult result = CompileSource("::topic hcFirst\nHi {me|hcFirst}\n");
     ASSERT_TRUE(result.Ok());

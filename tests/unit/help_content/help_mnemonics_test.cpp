@@ -13,7 +13,7 @@
 namespace kestrel::testing {
 namespace {
 
-// The instructions the DOS machine runs today: the 8086's and the 80186's.
+// What the DOS machine runs today: the 8086's and the 80186's instructions (no 80386 set<cc>).
 const std::vector<std::string> kIntegerMnemonics{
     "aaa",   "aad",   "aam",   "aas",   "adc",   "add",  "and",  "bound", "call",  "cbw",   "clc",   "cld",    "cli",
     "cmc",   "cmp",   "cmpsb", "cmpsw", "cwd",   "daa",  "das",  "dec",   "div",   "enter", "hlt",   "idiv",   "imul",
