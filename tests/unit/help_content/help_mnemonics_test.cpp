@@ -38,19 +38,12 @@ const std::vector<std::string> kFloatMnemonics{
     "fucomp", "fucompp", "fwait",  "fxam",    "fxch",   "fxtract", "fyl2x",  "fyl2xp1"};
 
 // Words of the lists above that the syntax-colouring table does not hold:
-// the lock prefix and the coprocessor's no-wait forms and fwait. The
-// checks below cover what the table holds, as the editor colours it.
+// the lock prefix and the coprocessor's no-wait forms and fwait. The index
+// must hold them all the same: Ctrl+F1 looks any word up there.
 const std::set<std::string> kNotInColouringTable{"lock",   "fwait",  "fnclex", "fndisi",  "fneni",
                                                  "fninit", "fnsave", "fnstcw", "fnstenv", "fnstsw"};
 
 bool InColouringTable(const std::string& word) { return IsInstruction(word) || IsConditionalForm(word); }
-
-std::vector<std::string> InTable(const std::vector<std::string>& words) {
-    std::vector<std::string> held;
-    for (const std::string& word : words)
-        if (InColouringTable(word)) held.push_back(word);
-    return held;
-}
 
 std::string ProgramFile(const std::string& name) { return std::string(KESTREL_PROGRAM_DIR) + "/" + name; }
 
@@ -58,10 +51,9 @@ void ExpectIndexed(const std::string& file, uint16_t index, const char* indexNam
                    const std::vector<std::string>& mnemonics) {
     const auto help = OpenHelp(ProgramFile(file));
     ASSERT_NE(help, nullptr) << "cannot open " << ProgramFile(file);
-    const auto wanted = InTable(mnemonics);
-    const auto missing = MissingMnemonics(*help, index, wanted);
+    const auto missing = MissingMnemonics(*help, index, mnemonics);
     EXPECT_TRUE(missing.empty()) << file << "'s index topic (" << indexName << ") lacks " << missing.size() << " of "
-                                 << wanted.size() << " instructions (a cross reference whose text is the mnemonic, "
+                                 << mnemonics.size() << " instructions (a cross reference whose text is the mnemonic, "
                                  << "leading to a topic): " << Joined(missing);
 }
 
