@@ -45,7 +45,12 @@ std::size_t WrappedEnd(std::string_view text, std::size_t offset, std::size_t wi
 std::size_t HelpLineSpan(std::string_view text, std::size_t offset, bool wrap, int width) {
     const auto columns = static_cast<std::size_t>(std::max(width, 1));
     const std::size_t examined = ExaminedRun(text, offset);
-    if (!wrap || examined < columns) return examined;
+    // A line whose text fits before its CR is taken whole. Counting the CR
+    // as a column would wrap a line one short of the width after the blank
+    // that follows the CR, taking the next CR (a blank line) into the line.
+    const bool endsAtCr = examined > 0 && text[offset + examined - 1] == kCr;
+    const bool fits = endsAtCr ? examined - 1 <= columns : examined < columns;
+    if (!wrap || fits) return examined;
     return WrappedEnd(text, offset, columns) - offset;
 }
 

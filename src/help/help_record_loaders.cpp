@@ -47,7 +47,10 @@ std::optional<HelpRecord> LoadTopic(HelpRecordReader& reader) {
         ref.length = reader.ReadU8();
     }
     if (!reader.Ok()) return std::nullopt;
-    return HelpRecord{std::make_unique<THelpTopicText>(std::move(paragraphs), std::move(crossRefs))};
+    // Made in place: a temporary record moved into the result makes g++ 12
+    // warn, under the sanitizers, of a vector it thinks uninitialised.
+    return std::optional<HelpRecord>(std::in_place, std::in_place_type<std::unique_ptr<THelpTopicText>>,
+                                     std::make_unique<THelpTopicText>(std::move(paragraphs), std::move(crossRefs)));
 }
 
 std::optional<HelpRecord> LoadIndex(HelpRecordReader& reader) {

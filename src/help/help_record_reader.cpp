@@ -11,7 +11,7 @@ uint64_t HelpRecordReader::Remaining() const {
 }
 
 bool HelpRecordReader::Fits(std::size_t count, std::size_t itemSize) {
-    if (ok_ && count <= Remaining() / itemSize) return true;
+    if (ok_ && (itemSize == 0 || count <= Remaining() / itemSize)) return true;
     ok_ = false;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "help/help_topic_text.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -34,7 +35,8 @@ void THelpTopicText::SetLayoutWidth(int width) {
 }
 
 void THelpTopicText::Rewind() {
-    lastLine_ = 0;
+    lines_.clear();
+    laidOut_ = false;
     nextParagraph_ = 0;
     nextOffset_ = 0;
 }
@@ -51,25 +53,25 @@ std::optional<THelpTopicText::LinePlace> THelpTopicText::TakeLine(std::size_t& p
     return place;
 }
 
+const THelpTopicText::LinePlace* THelpTopicText::PlaceOfLine(int n) {
+    while (!laidOut_ && static_cast<int>(lines_.size()) < n) {
+        if (auto place = TakeLine(nextParagraph_, nextOffset_))
+            lines_.push_back(*place);
+        else
+            laidOut_ = true;
+    }
+    if (n < 1 || n > static_cast<int>(lines_.size())) return nullptr;
+    return &lines_[static_cast<std::size_t>(n - 1)];
+}
+
 int THelpTopicText::LineCount() {
-    std::size_t paragraph = 0;
-    std::size_t offset = 0;
-    int count = 0;
-    while (TakeLine(paragraph, offset)) ++count;
-    return count;
+    PlaceOfLine(std::numeric_limits<int>::max());
+    return static_cast<int>(lines_.size());
 }
 
 std::string THelpTopicText::LineText(int n) {
-    if (n < 1) return {};
-    // Rows are drawn top to bottom, so a later line goes on from the last one
-    // asked for; only the same or an earlier line starts again from the top.
-    if (n <= lastLine_) Rewind();
-    std::optional<LinePlace> place;
-    while (lastLine_ < n) {
-        place = TakeLine(nextParagraph_, nextOffset_);
-        if (!place) return {};
-        ++lastLine_;
-    }
+    const LinePlace* place = PlaceOfLine(n);
+    if (place == nullptr) return {};
     const std::string_view text = paragraphs_[place->paragraph].text;
     return std::string(HelpLineShown(text, place->offset, place->span));
 }
@@ -81,11 +83,9 @@ HelpCrossRefPlace THelpTopicText::CrossRefAt(int i) {
     const HelpCrossRef& ref = crossRefs_[static_cast<std::size_t>(i - 1)];
     const auto target = static_cast<std::size_t>(ref.offset);
 
-    std::size_t paragraph = 0;
-    std::size_t offset = 0;
     int line = 0;
-    std::optional<LinePlace> found;
-    while (auto place = TakeLine(paragraph, offset)) {
+    const LinePlace* found = nullptr;
+    while (const LinePlace* place = PlaceOfLine(line + 1)) {
         found = place;
         ++line;
         if (paragraphStarts_[place->paragraph] + place->offset + place->span >= target) break;

@@ -1,8 +1,8 @@
 #pragma once
 // One topic of a help file: its paragraphs and cross references, laid out
-// into lines at a width. Lines are asked for in order when a window is drawn
-// row by row, so the position after the last line asked for is remembered and
-// the next line continues from there.
+// into lines at a width. The places of the lines laid out so far are kept
+// until the width changes, so drawing a window row by row, and scrolling it a
+// line at a time, lays each line out once rather than again from the top.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,8 @@ struct HelpCrossRefPlace {
 
 class THelpTopicText {
 public:
+    // A cross reference whose offset lies outside the text (below 1 or past
+    // its last character) is dropped: it has no place in any line.
     THelpTopicText(std::vector<HelpParagraph> paragraphs, std::vector<HelpCrossRef> crossRefs);
     virtual ~THelpTopicText() = default;
     THelpTopicText(const THelpTopicText&) = default;
@@ -67,6 +69,9 @@ private:
     // The line that begins at paragraph and offset (past empty paragraphs),
     // moving both to where the line after it begins; nothing past the last.
     std::optional<LinePlace> TakeLine(std::size_t& paragraph, std::size_t& offset) const;
+    // Lays lines out until line n (from 1) is known or the text ends; its
+    // place, or none past the last line.
+    const LinePlace* PlaceOfLine(int n);
     void Rewind();
 
     std::vector<HelpParagraph> paragraphs_;
@@ -74,9 +79,9 @@ private:
     std::vector<std::size_t> paragraphStarts_;
     std::vector<HelpCrossRef> crossRefs_;
     int width_ = 80;
-    // The remembered position: the last line asked for and where the line
-    // after it begins.
-    int lastLine_ = 0;
+    // The lines laid out so far at width_, and where the next one begins.
+    std::vector<LinePlace> lines_;
+    bool laidOut_ = false; // every line is in lines_
     std::size_t nextParagraph_ = 0;
     std::size_t nextOffset_ = 0;
 };
