@@ -81,6 +81,7 @@ constexpr HelpContext kContexts[] = {
     {3040, "hcNextButton"},
     {3050, "hcFinishButton"},
     {3100, "hcFileDialog"},
+    {3120, "hcChangeDirDialog"},
     {3200, "hcAsmAssistantWelcome"},
     {3210, "hcAsmAssistantOptions"},
     {3220, "hcAsmAssistantSegments"},
