@@ -17,6 +17,7 @@ void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
     if (HelpWindowOpen && HelpWindow != nullptr && path == HelpFileName) {
         // To the viewer itself, whichever view has the focus.
         tv::Message(HelpWindow->Viewer, tv::evCommand, cmHelpTopic, tv::InfoWord(context));
+        BringHelpWindowForward();
         return;
     }
     auto helpFile = OpenHelpFile(path);
@@ -27,6 +28,7 @@ void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
     if (HelpWindowOpen && HelpWindow != nullptr) {
         HelpWindow->Viewer->SwitchHelpFile(std::move(helpFile), context);
         HelpFileName = path;
+        BringHelpWindowForward();
         return;
     }
     auto window = ValidView(std::make_unique<THelpTextWindow>(std::move(helpFile), context));
@@ -36,6 +38,12 @@ void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
     HelpWindow = inserted;
     HelpWindowOpen = true;
     HelpFileName = path;
+}
+
+// A help window left behind a source window would change its topic out of
+// sight, and the key would seem to do nothing; the topic asked for is shown.
+void TMainApp::BringHelpWindowForward() {
+    if (HelpWindow != nullptr && (HelpWindow->State & tv::sfSelected) == 0) HelpWindow->Select();
 }
 
 void TMainApp::ShowOpcodeHelp(std::string_view word) {

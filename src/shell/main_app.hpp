@@ -88,6 +88,7 @@ private:
     bool HandleCommand(const tv::MessageEvent& message);
     // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP in the program directory.
     std::string HelpPath(std::string_view fileName) const;
+    void BringHelpWindowForward();
     void OpenFile();
     void ChoosePrimaryFile();
     void ClearPrimaryFile();

@@ -88,6 +88,9 @@ TEST(ContextHelpTest, F1FromASourceWindowRetargetsTheOpenHelpWindow) {
         EXPECT_EQ(ui.App().HelpWindow, first);
         EXPECT_EQ(HelpWindowsOnDesktop(), 1);
         EXPECT_EQ(ShownTitle(HelpViewer(ui)), TopicTitle(hcSourceWindow));
+        // Brought in front of the source window, so the new topic is seen.
+        EXPECT_NE(first->State & tv::sfSelected, 0);
+        EXPECT_TRUE(ui.ScreenContains(TopicTitle(hcSourceWindow)));
     });
     ui.Run();
 }
