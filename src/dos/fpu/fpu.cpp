@@ -150,7 +150,7 @@ void Fpu::LoadStoreGroup(const EscapeInstruction& instruction, uint16_t& ax) {
     case 0xD92: StoreToMemory(Format::Real32, where, false); break;
     case 0xD93: StoreToMemory(Format::Real32, where, true); break;
     case 0xD94: LoadEnvironment(where); break;
-    case 0xD95: control_ = ReadWord(where, 0); break;
+    case 0xD95: control_ = ControlFromWord(ReadWord(where, 0)); break;
     case 0xD96:
         StoreEnvironment(where);
         control_ |= kExceptions;

@@ -143,6 +143,8 @@ private:
     void Raise(uint16_t exceptions);
     void UpdateErrorSummary();
     bool Masked(uint16_t exception) const { return (control_ & exception) != 0; }
+    // The control word as the 387 keeps it: bit 6 always set, bits 13-15 clear.
+    static uint16_t ControlFromWord(uint16_t word) { return static_cast<uint16_t>((word & 0x1F3F) | 0x0040); }
 
     // Environment and state images in their 16-bit real-mode layout.
     void StoreEnvironment(MemoryOperand where);

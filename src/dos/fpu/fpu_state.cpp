@@ -72,7 +72,7 @@ void Fpu::StoreEnvironment(MemoryOperand where) {
 }
 
 void Fpu::LoadEnvironment(MemoryOperand where) {
-    control_ = ReadWord(where, 0);
+    control_ = ControlFromWord(ReadWord(where, 0));
     const uint16_t status = ReadWord(where, 2);
     top_ = (status >> 11) & 7;
     status_ = status & static_cast<uint16_t>(~0x3800);

@@ -33,29 +33,28 @@ TEST_P(FpuCompareTest, SetsTheConditionCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, FpuCompareTest,
-    testing::Values(
-        CompareCase{"less", "fld dword [one]\nfcom qword [two]", C0, 0},
-        CompareCase{"greater", "fld qword [two]\nfcom dword [one]", 0, 0},
-        CompareCase{"equal", "fld1\nfcom dword [one]", C3, 0},
-        CompareCase{"integer", "fild word [three]\nficom word [three]", C3, 0},
-        CompareCase{"registers", "fld1\nfld qword [two]\nfcom st1", 0, 0},
-        CompareCase{"nan is unordered and invalid", "fld1\nfcom dword [qnan]", C3 | C2 | C0, IE},
-        CompareCase{"fucom takes a quiet nan", "fld dword [qnan]\nfld1\nfucom st1", C3 | C2 | C0, 0},
-        CompareCase{"fucom refuses a signalling nan", "fld1\nfld dword [snan]\nfucomp st1", C3 | C2 | C0, IE},
-        CompareCase{"fcompp pops both", "fld1\nfld1\nfcompp", C3, 0},
-        CompareCase{"fucompp", "fld qword [two]\nfld1\nfucompp", C0, 0},
-        CompareCase{"empty", "fcom st1", C3 | C2 | C0, IE | SF},
-        CompareCase{"denormal operand", "fld1\nfcom dword [denormal]", 0, DE},
-        CompareCase{"ftst negative", "fld dword [ninf]\nftst", C0, 0},
-        CompareCase{"ftst zero", "fld dword [mzero]\nftst", C3, 0},
-        CompareCase{"fxam normal", "fld1\nfxam", C2, 0},
-        CompareCase{"fxam zero", "fldz\nfxam", C3, 0},
-        CompareCase{"fxam infinity", "fld dword [ninf]\nfxam", C2 | C0, 0},
-        CompareCase{"fxam nan", "fld dword [qnan]\nfxam", C0, 0},
-        CompareCase{"fxam denormal", "fld tword [tiny]\nfxam", C3 | C2, 0},
-        CompareCase{"fxam empty", "fxam", C3 | C0, 0},
-        CompareCase{"fprem of 10 by 3: quotient 3", "fild word [three]\nfld tword [ten]\nfprem", C3, 0},
-        CompareCase{"fprem stops part way on huge operands", "fld1\nfld tword [huge]\nfprem", C2, 0}),
+    testing::Values(CompareCase{"less", "fld dword [one]\nfcom qword [two]", C0, 0},
+                    CompareCase{"greater", "fld qword [two]\nfcom dword [one]", 0, 0},
+                    CompareCase{"equal", "fld1\nfcom dword [one]", C3, 0},
+                    CompareCase{"integer", "fild word [three]\nficom word [three]", C3, 0},
+                    CompareCase{"registers", "fld1\nfld qword [two]\nfcom st1", 0, 0},
+                    CompareCase{"nan is unordered and invalid", "fld1\nfcom dword [qnan]", C3 | C2 | C0, IE},
+                    CompareCase{"fucom takes a quiet nan", "fld dword [qnan]\nfld1\nfucom st1", C3 | C2 | C0, 0},
+                    CompareCase{"fucom refuses a signalling nan", "fld1\nfld dword [snan]\nfucomp st1", C3 | C2 | C0,
+                                IE},
+                    CompareCase{"fcompp pops both", "fld1\nfld1\nfcompp", C3, 0},
+                    CompareCase{"fucompp", "fld qword [two]\nfld1\nfucompp", C0, 0},
+                    CompareCase{"empty", "fcom st1", C3 | C2 | C0, IE | SF},
+                    CompareCase{"denormal operand", "fld1\nfcom dword [denormal]", 0, DE},
+                    CompareCase{"ftst negative", "fld dword [ninf]\nftst", C0, 0},
+                    CompareCase{"ftst zero", "fld dword [mzero]\nftst", C3, 0},
+                    CompareCase{"fxam normal", "fld1\nfxam", C2, 0}, CompareCase{"fxam zero", "fldz\nfxam", C3, 0},
+                    CompareCase{"fxam infinity", "fld dword [ninf]\nfxam", C2 | C0, 0},
+                    CompareCase{"fxam nan", "fld dword [qnan]\nfxam", C0, 0},
+                    CompareCase{"fxam denormal", "fld tword [tiny]\nfxam", C3 | C2, 0},
+                    CompareCase{"fxam empty", "fxam", C3 | C0, 0},
+                    CompareCase{"fprem of 10 by 3: quotient 3", "fild word [three]\nfld tword [ten]\nfprem", C3, 0},
+                    CompareCase{"fprem stops part way on huge operands", "fld1\nfld tword [huge]\nfprem", C2, 0}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.name; *c != '\0'; ++c) {
@@ -79,9 +78,9 @@ TEST_F(FpuTest, PartialRemainderLeavesTheQuotientsLowBitsInC0C3C1) {
 
 TEST_F(FpuTest, IeeeRemainderRoundsTheQuotientToNearest) {
     // 11 / 4 = 2.75: FPREM1 takes quotient 3 and leaves -1.
-    ASSERT_EQ(Run("fninit\nfild word [four]\nfild word [eleven]\nfprem1\nfistp word [800h]",
-                  "four: dw 4\neleven: dw 11"),
-              StopReason::Halted);
+    ASSERT_EQ(
+        Run("fninit\nfild word [four]\nfild word [eleven]\nfprem1\nfistp word [800h]", "four: dw 4\neleven: dw 11"),
+        StopReason::Halted);
     EXPECT_EQ(Word(0x800), 0xFFFF);
 }
 
