@@ -20,10 +20,11 @@ void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
 
 class FpuResultTest : public FpuTest, public testing::WithParamInterface<ResultCase> {};
 
-constexpr const char* kData = "three: dw 3\neight: dw 8\nten: dw 10\ncw_near: dw 0x037F\ncw_single: dw 0x007F\ncw_double: dw 0x027F\n"
-                              "cw_down: dw 0x077F\ncw_up: dw 0x0B7F\ncw_chop: dw 0x0F7F\nhuge: dt 1.0e4000\n"
-                              "small: dt 1.0e-4000\nminnormal: dq 0x8000000000000000\n dw 0x0001\n"
-                              "sdenormal: dd 0x00000001\nbig: dq 0x8000000000000000\n dw 0x403E\n";
+constexpr const char* kData =
+    "three: dw 3\neight: dw 8\nten: dw 10\ncw_near: dw 0x037F\ncw_single: dw 0x007F\ncw_double: dw 0x027F\n"
+    "cw_down: dw 0x077F\ncw_up: dw 0x0B7F\ncw_chop: dw 0x0F7F\nhuge: dt 1.0e4000\n"
+    "small: dt 1.0e-4000\nminnormal: dq 0x8000000000000000\n dw 0x0001\n"
+    "sdenormal: dd 0x00000001\nbig: dq 0x8000000000000000\n dw 0x403E\n";
 
 TEST_P(FpuResultTest, MatchesTheReference) {
     ASSERT_EQ(Run(std::string("fninit\n") + GetParam().code, kData), StopReason::Halted);
@@ -50,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"ReversedSubtract", "fild word [three]\nfisubr word [ten]", Ext(0x4001, 0xE000000000000000), 0},
         ResultCase{"ReversedDivideIntoRegister", "fild word [three]\nfild word [ten]\nfdivr st1, st0\nfstp st0",
                    Ext(0x4000, 0xD555555555555555), PE},
-        ResultCase{"SubtractPopped", "fild word [ten]\nfild word [three]\nfsubp st1, st0", Ext(0x4001, 0xE000000000000000),
-                   0},
+        ResultCase{"SubtractPopped", "fild word [ten]\nfild word [three]\nfsubp st1, st0",
+                   Ext(0x4001, 0xE000000000000000), 0},
         ResultCase{"DivideByZeroGivesInfinity", "fld1\nfldz\nfdivp st1, st0", kPlusInfinity, ZE},
         ResultCase{"ZeroByZeroIsInvalid", "fldz\nfldz\nfdivp st1, st0", kIndefinite, IE},
-        ResultCase{"InfinityMinusInfinityIsInvalid", "fld1\nfldz\nfdivp st1, st0\nfld st0\nfsubp st1, st0",
-                   kIndefinite, IE | ZE},
+        ResultCase{"InfinityMinusInfinityIsInvalid", "fld1\nfldz\nfdivp st1, st0\nfld st0\nfsubp st1, st0", kIndefinite,
+                   IE | ZE},
         ResultCase{"SquareRootOfMinusOne", "fld1\nfchs\nfsqrt", kIndefinite, IE},
         ResultCase{"OverflowGivesInfinity", "fld tword [huge]\nfmul st0, st0", kPlusInfinity, OE | PE},
         ResultCase{"OverflowChoppedGivesTheLargest", "fldcw [cw_chop]\nfld tword [huge]\nfmul st0, st0",
@@ -68,13 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"ExtractSignificand", "fild word [ten]\nfxtract", Ext(0x3FFF, 0xA000000000000000), 0},
         ResultCase{"RoundToIntegerUp", "fldcw [cw_up]\nfld1\nfidiv word [three]\nfrndint", kOne, PE},
         ResultCase{"RoundToIntegerNearest", "fld1\nfidiv word [three]\nfrndint", kPlusZero, PE},
-        ResultCase{"YTimesLog2OfX", "fild word [three]\nfild word [eight]\nfyl2x",
-                   Ext(0x4002, 0x9000000000000000), PE}, // the x87 calls its logarithms inexact even when they are not
+        ResultCase{"YTimesLog2OfX", "fild word [three]\nfild word [eight]\nfyl2x", Ext(0x4002, 0x9000000000000000),
+                   PE}, // the x87 calls its logarithms inexact even when they are not
         ResultCase{"ChangeSignOfAnEmpty", "fchs", kIndefinite, IE | SF},
-        ResultCase{"AbsoluteValue", "fld1\nfchs\nfabs", kOne, 0},
-        ResultCase{"SineOfZero", "fldz\nfsin", kPlusZero, 0},
-        ResultCase{"CosineOfZero", "fldz\nfcos", kOne, 0},
-        ResultCase{"TangentPushesOne", "fldz\nfptan", kOne, 0},
+        ResultCase{"AbsoluteValue", "fld1\nfchs\nfabs", kOne, 0}, ResultCase{"SineOfZero", "fldz\nfsin", kPlusZero, 0},
+        ResultCase{"CosineOfZero", "fldz\nfcos", kOne, 0}, ResultCase{"TangentPushesOne", "fldz\nfptan", kOne, 0},
         ResultCase{"SineCosinePushesTheCosine", "fldz\nfsincos", kOne, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -89,9 +88,9 @@ void PrintTo(const ConstantCase& c, std::ostream* out) { *out << c.instruction <
 class FpuConstantTest : public FpuTest, public testing::WithParamInterface<ConstantCase> {};
 
 TEST_P(FpuConstantTest, IsRoundedByTheRoundingControl) {
-    ASSERT_EQ(Run(std::string("fninit\nfldcw [cw]\n") + GetParam().instruction,
-                  std::string("cw: dw ") + GetParam().control),
-              StopReason::Halted);
+    ASSERT_EQ(
+        Run(std::string("fninit\nfldcw [cw]\n") + GetParam().instruction, std::string("cw: dw ") + GetParam().control),
+        StopReason::Halted);
     EXPECT_EQ(fpu_.St(0), GetParam().expected);
 }
 
