@@ -9,15 +9,24 @@ namespace kestrel::dos::host_x87 {
 namespace {
 
 // Runs `body` (asm that leaves the host's register stack as it found it)
-// under the emulated control word with every exception masked. The two outer
-// statements touch only the control and status words, which the compiler
-// never uses in code without long double.
+// under the emulated control word with every exception masked. The statements
+// around it touch only the control and status words, which the compiler never
+// uses in code without long double; flags left behind are cleared before the
+// next operation, so no one sees them.
 template <typename Body> void OnHost(uint16_t control, Body body) {
     uint16_t saved = 0;
     const uint16_t masked = control | kExceptionFlags;
-    asm volatile("fnstcw %0\n\tfldcw %1\n\tfnclex" : "=m"(saved) : "m"(masked) : "memory");
+    asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
+    // Loading the control word is slow; most programs keep the host's own.
+    const bool switchControl = saved != masked;
+    if (switchControl) {
+        asm volatile("fldcw %0" : : "m"(masked) : "memory");
+    }
+    asm volatile("fnclex" : : : "memory");
     body();
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory");
+    if (switchControl) {
+        asm volatile("fldcw %0" : : "m"(saved) : "memory");
+    }
 }
 
 } // namespace

@@ -51,10 +51,22 @@ ExtendedReal RandomOperand(std::mt19937_64& random) {
     uint64_t significand = random() | 0x8000000000000000;
     uint16_t exponent = 0;
     switch ((bits >> 1) % 16) {
-    case 0: exponent = 0; significand = 0; break;
-    case 1: exponent = 0; significand >>= 1 + (bits >> 8) % 63; break;
-    case 2: exponent = 0x7FFF; significand = 0x8000000000000000; break;
-    case 3: exponent = 0x7FFF; significand |= 0x4000000000000000; break;
+    case 0:
+        exponent = 0;
+        significand = 0;
+        break;
+    case 1:
+        exponent = 0;
+        significand >>= 1 + (bits >> 8) % 63;
+        break;
+    case 2:
+        exponent = 0x7FFF;
+        significand = 0x8000000000000000;
+        break;
+    case 3:
+        exponent = 0x7FFF;
+        significand |= 0x4000000000000000;
+        break;
     case 4: exponent = static_cast<uint16_t>(1 + (bits >> 8) % 64); break;
     case 5: exponent = static_cast<uint16_t>(0x7FFE - (bits >> 8) % 64); break;
     case 6: significand &= 0xFFFFFF0000000000; [[fallthrough]];
@@ -158,10 +170,10 @@ TEST_F(FpuDifferentialTest, ArithmeticAgreesWithTheHost) {
                 const long double expected =
                     OnHostUnder<long double>(control, flags, [&] { return form.compute(x, y); });
                 ASSERT_EQ(fpu_.St(form.resultIn), ToExtended(expected))
-                    << form.name << " control " << std::hex << control << " a " << testing::PrintToString(a)
-                    << " b " << testing::PrintToString(b);
-                ASSERT_EQ(Flags() & ~DE, flags) << form.name << " a " << testing::PrintToString(a) << " b "
-                                                << testing::PrintToString(b);
+                    << form.name << " control " << std::hex << control << " a " << testing::PrintToString(a) << " b "
+                    << testing::PrintToString(b);
+                ASSERT_EQ(Flags() & ~DE, flags)
+                    << form.name << " a " << testing::PrintToString(a) << " b " << testing::PrintToString(b);
             }
         }
     }

@@ -33,9 +33,9 @@ TEST_F(FpuTest, EscapeInstructionsWaitToo) {
 }
 
 TEST_F(FpuTest, NoWaitFormsRunWithAnExceptionPending) {
-    ASSERT_EQ(Run("fninit\nfldcw [cw]\nfld1\nfldz\nfdivp st1, st0\nfnstsw ax\nfnclex\nfwait\nfld1",
-                  kZeroDivideUnmasked),
-              StopReason::Halted);
+    ASSERT_EQ(
+        Run("fninit\nfldcw [cw]\nfld1\nfldz\nfdivp st1, st0\nfnstsw ax\nfnclex\nfwait\nfld1", kZeroDivideUnmasked),
+        StopReason::Halted);
     EXPECT_EQ(cpu_.Regs().word[AX] & (ZE | fpu_status::ES | B), ZE | fpu_status::ES | B);
     EXPECT_EQ(Status() & (kExceptions | fpu_status::ES), 0);
 }
