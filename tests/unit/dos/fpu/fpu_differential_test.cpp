@@ -238,5 +238,43 @@ TEST_F(FpuDifferentialTest, ConversionsAgreeWithTheHost) {
     }
 }
 
+uint16_t HostTagWord() {
+    std::array<uint16_t, 14> environment{};
+    asm volatile("fnstenv %0\n\tfldenv %0" : "+m"(environment));
+    return environment[4]; // the 32-bit layout: control, status, then tags, each in four bytes
+}
+
+TEST_F(FpuDifferentialTest, EveryEncodingLeavesTheHostAsItWas) {
+    // Each encoding on an empty, a half full and a full stack, with every
+    // exception unmasked and random bytes as its memory operand: the host
+    // must neither trap nor keep anything on its own register stack.
+    fpu_control_t hostControl = 0;
+    _FPU_GETCW(hostControl);
+    for (const unsigned depth : {0u, 4u, 8u}) {
+        for (unsigned opcode = 0xD8; opcode <= 0xDF; ++opcode) {
+            for (unsigned modrm = 0; modrm < 256; ++modrm) {
+                fpu_.Initialize();
+                for (unsigned i = 0; i < depth; ++i) {
+                    Load(RandomOperand(random_));
+                }
+                memory_.Write16(0x1000, kOperandAt, 0x0040);
+                Execute(0xD9, 0x28); // FLDCW: everything unmasked
+                for (unsigned i = 0; i < 94; ++i) {
+                    memory_.Write8(kBase + kResultAt + i, static_cast<uint8_t>(random_()));
+                }
+                EscapeInstruction instruction;
+                instruction.opcode = static_cast<uint8_t>(opcode);
+                instruction.modrm = static_cast<uint8_t>(modrm);
+                instruction.operand = {kBase, kResultAt};
+                fpu_.Execute(instruction, ax_);
+                ASSERT_EQ(HostTagWord(), 0xFFFF) << std::hex << opcode << " " << modrm << " depth " << depth;
+                fpu_control_t control = 0;
+                _FPU_GETCW(control);
+                ASSERT_EQ(control, hostControl) << std::hex << opcode << " " << modrm;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrel::dos::test
