@@ -61,6 +61,36 @@ TEST_F(FpuTest, StoringAnEmptyRegisterWritesTheIndefiniteOfEachFormat) {
     EXPECT_EQ(Exceptions(), IE | SF);
 }
 
+struct AliasCase {
+    const char* name;
+    const char* bytes; // the undocumented encoding, after fld1, fldz, fldpi
+    unsigned top;
+    ExtendedReal st0;
+};
+
+void PrintTo(const AliasCase& c, std::ostream* out) { *out << c.name; }
+
+class FpuAliasTest : public FpuTest, public testing::WithParamInterface<AliasCase> {};
+
+// Encodings the manuals leave out but that programs and assemblers have used:
+// they act as the documented instruction named.
+TEST_P(FpuAliasTest, ActsAsTheDocumentedInstruction) {
+    ASSERT_EQ(Run(std::string("fninit\nfld1\nfldz\nfldpi\ndb ") + GetParam().bytes), StopReason::Halted);
+    EXPECT_EQ(fpu_.Top(), GetParam().top);
+    EXPECT_EQ(fpu_.St(0), GetParam().st0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, FpuAliasTest,
+                         testing::Values(AliasCase{"FxchAtDD", "0xDD, 0xC9", 5, kPlusZero},
+                                         AliasCase{"FxchAtDF", "0xDF, 0xCA", 5, kOne},
+                                         AliasCase{"FstpAtD9", "0xD9, 0xD9", 6, Ext(0x4000, 0xC90FDAA22168C235)},
+                                         AliasCase{"FstpAtDF", "0xDF, 0xD1", 6, Ext(0x4000, 0xC90FDAA22168C235)},
+                                         AliasCase{"FfreepFreesAndPops", "0xDF, 0xC1", 6, kPlusZero},
+                                         AliasCase{"FcomAtDC", "0xDC, 0xD1", 5, Ext(0x4000, 0xC90FDAA22168C235)},
+                                         AliasCase{"FcompAtDE", "0xDE, 0xD1", 6, kPlusZero},
+                                         AliasCase{"Fnop", "0xD9, 0xD0", 5, Ext(0x4000, 0xC90FDAA22168C235)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FpuTest, InitializeEmptiesTheStackAndMasksEverything) {
     ASSERT_EQ(Run("fld1\nfldcw [cw]\nfninit", "cw: dw 0x0C40"), StopReason::Halted);
     EXPECT_EQ(fpu_.ControlWord(), 0x037F);
