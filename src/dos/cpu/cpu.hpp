@@ -19,11 +19,13 @@ class Fpu;
 
 // Why Run returned.
 enum class StopReason : uint8_t {
-    BudgetSpent,      // ran the number of instructions it was given
-    HostCall,         // executed the host trap; HostCallNumber() says which
-    Halted,           // HLT: waiting for an interrupt
-    StopRequested,    // RequestStop() was called
-    CoprocessorError, // an unmasked coprocessor exception is pending; IP is at the instruction that found it
+    BudgetSpent,   // ran the number of instructions it was given
+    HostCall,      // executed the host trap; HostCallNumber() says which
+    Halted,        // HLT: waiting for an interrupt
+    StopRequested, // RequestStop() was called
+    // An unmasked coprocessor exception is pending; IP is at the instruction
+    // that found it.
+    CoprocessorError,
 };
 
 struct RunResult {
