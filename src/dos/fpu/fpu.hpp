@@ -8,7 +8,7 @@
 // Execute; the coprocessor reads and writes its memory operand through the
 // machine's memory, wrapping inside the segment. WAIT, and every ESC
 // instruction but the no-wait control forms (FNINIT, FNCLEX, FNSTSW, FNSTCW,
-// FNSTENV, FNSAVE, FNENI, FNDISI), first asks whether an unmasked exception
+// FNSTENV, FNSAVE, FNENI, FNDISI, FSETPM), first asks whether an unmasked exception
 // is pending; if so the instruction does not run and the machine ends the
 // program (a DOS program here has no IRQ 13 handler to take it).
 //
