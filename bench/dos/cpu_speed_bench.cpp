@@ -9,6 +9,7 @@
 #include <span>
 
 #include "dos/cpu/cpu.hpp"
+#include "dos/fpu/fpu.hpp"
 #include "dos/memory.hpp"
 
 namespace kestrel::dos {
@@ -46,9 +47,23 @@ constexpr std::array<uint8_t, 33> kCallLoop = {0xBE, 0x00, 0x02, 0xE8, 0x09, 0x0
                                                0xE2, 0xF6, 0xEB, 0xF4, 0x8B, 0x04, 0x6B, 0xC0, 0x03, 0xC1, 0xE0,
                                                0x02, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0xC3};
 
-void RunLoop(benchmark::State& state, std::span<const uint8_t> code) {
+// Coprocessor arithmetic on the stack, a square root and a store to memory:
+//       fninit / fld1 / fldz
+// outer: mov cx, 0
+// inner: fadd st0, st1 / fld st0 / fmul st0, st0 / fsqrt / fdiv st0, st2
+//        fistp word [200h] / loop inner
+//        jmp outer
+constexpr std::array<uint8_t, 27> kCoprocessorLoop = {0xDB, 0xE3, 0xD9, 0xE8, 0xD9, 0xEE, 0xB9, 0x00, 0x00,
+                                                      0xD8, 0xC1, 0xD9, 0xC0, 0xDC, 0xC8, 0xD9, 0xFA, 0xD8,
+                                                      0xF2, 0xDF, 0x1E, 0x00, 0x02, 0xE2, 0xF0, 0xEB, 0xEB};
+
+void RunLoop(benchmark::State& state, std::span<const uint8_t> code, bool withCoprocessor = false) {
     Memory memory;
     Cpu cpu(memory);
+    Fpu fpu(memory);
+    if (withCoprocessor) {
+        cpu.AttachCoprocessor(&fpu);
+    }
     memory.CopyIn(kCodeSegment, kOrigin, code);
     Registers& regs = cpu.Regs();
     // Data in a segment of its own, so that no loop writes over its code.
@@ -66,10 +81,12 @@ void RunLoop(benchmark::State& state, std::span<const uint8_t> code) {
 void BM_ArithmeticLoop(benchmark::State& state) { RunLoop(state, kArithmeticLoop); }
 void BM_SieveLoop(benchmark::State& state) { RunLoop(state, kSieveLoop); }
 void BM_CallLoop(benchmark::State& state) { RunLoop(state, kCallLoop); }
+void BM_CoprocessorLoop(benchmark::State& state) { RunLoop(state, kCoprocessorLoop, true); }
 
 BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SieveLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoprocessorLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

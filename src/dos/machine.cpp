@@ -24,6 +24,8 @@ constexpr unsigned kMaxPendingTicks = 8;
 constexpr auto kStopHintDelay = std::chrono::seconds(1);
 constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.";
 constexpr uint8_t kCtrlC = 0x03;
+// The equipment word's bit for a math coprocessor.
+constexpr uint16_t kCoprocessorInstalled = 0x0002;
 
 std::string Hex(unsigned value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -47,10 +49,12 @@ int HostExitStatus(const ProgramExit& exit) {
 
 Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
-      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), cpu_(memory_, &ports_),
+      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_),
       display_(screen_, memory_, console), keyboard_(bda_, console, input_),
       video_(screen_, display_, console, memory_), time_(bda_), system_(bda_), files_(driveRoot),
-      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {}
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {
+    cpu_.AttachCoprocessor(&fpu_);
+}
 
 DosError Machine::LoadFile(const std::filesystem::path& program, std::string_view parameters) {
     // Plain reads with error codes: a directory or an unreadable file is a
@@ -98,6 +102,8 @@ DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fil
     memory_.Clear();
     BiosRom::Install(memory_);
     bda_.Initialize();
+    bda_.SetWord(bda::kEquipment, bda_.Word(bda::kEquipment) | kCoprocessorInstalled);
+    fpu_.Initialize();
     screen_.SetMode(0x03, true);
     time_.Initialize();
     ProgramSetup setup;
@@ -217,6 +223,10 @@ ProgramExit Machine::Run() {
                 Wait(now);
             }
             break;
+        case StopReason::CoprocessorError:
+            // No DOS program here has an IRQ 13 handler to take the exception.
+            dos_.Terminate(ExitKind::Fault, 0xFF, fpu_.PendingExceptionText());
+            return Finish(dos_.Exit().value_or(ProgramExit{}));
         case StopReason::HostCall: {
             const HostCallStatus status = HandleHostCall(cpu_.HostCallNumber(), Clock::now());
             if (status == HostCallStatus::Exit || dos_.Exit()) {

@@ -22,6 +22,7 @@
 #include "dos/cpu/cpu.hpp"
 #include "dos/display.hpp"
 #include "dos/files/dos_file_system.hpp"
+#include "dos/fpu/fpu.hpp"
 #include "dos/hardware/interrupt_controller.hpp"
 #include "dos/hardware/io_ports.hpp"
 #include "dos/hardware/programmable_timer.hpp"
@@ -58,6 +59,7 @@ public:
     void RequestStop(int signal);
 
     Cpu& Processor() { return cpu_; }
+    Fpu& Coprocessor() { return fpu_; }
 
 private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
@@ -79,6 +81,7 @@ private:
     InterruptController pic_;
     ProgrammableTimer timer_;
     IoPorts ports_;
+    Fpu fpu_;
     Cpu cpu_;
     Display display_;
     KeyboardBios keyboard_;

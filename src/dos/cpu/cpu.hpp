@@ -15,12 +15,17 @@
 
 namespace kestrel::dos {
 
+class Fpu;
+
 // Why Run returned.
 enum class StopReason : uint8_t {
     BudgetSpent,   // ran the number of instructions it was given
     HostCall,      // executed the host trap; HostCallNumber() says which
     Halted,        // HLT: waiting for an interrupt
     StopRequested, // RequestStop() was called
+    // An unmasked coprocessor exception is pending; IP is at the instruction
+    // that found it.
+    CoprocessorError,
 };
 
 struct RunResult {
@@ -48,6 +53,9 @@ public:
     explicit Cpu(Memory& memory, IoBus* io = nullptr);
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;
+
+    // The coprocessor that ESC opcodes go to; none (null) makes them no-ops.
+    void AttachCoprocessor(Fpu* fpu) { fpu_ = fpu; }
 
     Registers& Regs() { return regs_; }
     const Registers& Regs() const { return regs_; }
@@ -300,6 +308,9 @@ private:
     void Enter();
     void Bound(uint16_t instructionStart);
     void RaiseFault(uint8_t vector, uint16_t instructionStart);
+    // ESC and WAIT with a coprocessor attached; false stops the run.
+    bool Escape(uint8_t opcode, uint16_t instructionStart);
+    bool CoprocessorWait();
 
     uint8_t PortIn8(uint16_t port) { return io_ != nullptr ? io_->In8(port) : 0xFF; }
     uint16_t PortIn16(uint16_t port) { return io_ != nullptr ? io_->In16(port) : 0xFFFF; }
@@ -316,6 +327,7 @@ private:
 
     MemoryCell* mem_;
     IoBus* io_;
+    Fpu* fpu_ = nullptr;
 
     Registers regs_;
     uint16_t flags_ = flag::kFixedOnes;

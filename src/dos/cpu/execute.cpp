@@ -350,7 +350,13 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             cursor.ip = offset;
             break;
         }
-        case 0x9B: break; // WAIT: there is no coprocessor to wait for
+        case 0x9B: // WAIT
+            if (fpu_ != nullptr && !CoprocessorWait()) {
+                cursor.ip = start;
+                save();
+                return done;
+            }
+            break;
         case 0x9C: Push(Flags()); break;
         case 0x9D:
             SetFlags(Pop());
@@ -527,7 +533,12 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         case 0xDD:
         case 0xDE:
         case 0xDF:
-            DecodeModRm(cursor); // escape to a coprocessor that is not fitted
+            DecodeModRm(cursor); // without a coprocessor, nothing more
+            if (fpu_ != nullptr && !Escape(op, start)) {
+                cursor.ip = start;
+                save();
+                return done;
+            }
             break;
 
         case 0xE0: { // LOOPNE
