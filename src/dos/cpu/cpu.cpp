@@ -6,7 +6,34 @@
 
 namespace kestrel::dos {
 
-Cpu::Cpu(Memory& memory, IoBus* io) : mem_(memory.Cells()), io_(io) {}
+namespace {
+
+// EFLAGS bits above the word that a 486 lets real-mode code set.
+constexpr uint32_t kAlignmentCheck = 1u << 18;
+constexpr uint32_t kIdentification = 1u << 21;
+
+} // namespace
+
+Cpu::Cpu(Memory& memory, IoBus* io, CpuModel model)
+    : mem_(memory.Cells()), io_(io), model_(model), flagsWritable_(flag::kWritable), flagsFixed_(flag::kFixedOnes),
+      shiftCountMask_(model == CpuModel::I8086 ? 0xFF : 0x1F) {
+    if (model_ >= CpuModel::I80386) {
+        // Real mode on a 386: IOPL and NT can be set, bit 15 reads as zero.
+        flagsWritable_ = flag::kWritable | flag::kIoplNt;
+        flagsFixed_ = flag::kAlwaysOne;
+    }
+    if (model_ == CpuModel::I80486) {
+        extendedFlagsWritable_ = kAlignmentCheck | kIdentification;
+    }
+    flags_ = flagsFixed_;
+}
+
+uint8_t Cpu::I8086Alias(uint8_t op) {
+    if (op >= 0x60 && op <= 0x6F) {
+        return static_cast<uint8_t>(op + 0x10);
+    }
+    return static_cast<uint8_t>(op + 2); // C0, C1, C8, C9
+}
 
 uint16_t Cpu::Flags() const {
     if (lazyMode_ == kFlagsExact) {
@@ -36,8 +63,13 @@ uint16_t Cpu::Flags() const {
 }
 
 void Cpu::SetFlags(uint16_t value) {
-    flags_ = flag::Normalized(value);
+    flags_ = NormalizedFlags(value);
     lazyMode_ = kFlagsExact;
+}
+
+void Cpu::SetExtendedFlags(uint32_t value) {
+    SetFlags(static_cast<uint16_t>(value));
+    extendedFlags_ = value & extendedFlagsWritable_;
 }
 
 bool Cpu::Condition(unsigned code) const {
