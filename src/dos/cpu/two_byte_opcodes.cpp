@@ -228,8 +228,8 @@ template <typename W> void Cpu::BitScan(bool reverse) {
         return;
     }
     SetArithmeticFlags(flag::ZF, 0);
-    const unsigned index = reverse ? 31u - static_cast<unsigned>(__builtin_clz(source))
-                                   : static_cast<unsigned>(__builtin_ctz(source));
+    const unsigned index =
+        reverse ? 31u - static_cast<unsigned>(__builtin_clz(source)) : static_cast<unsigned>(__builtin_ctz(source));
     SetReg<W>(RegField(), static_cast<W>(index));
 }
 

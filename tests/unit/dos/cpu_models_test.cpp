@@ -73,7 +73,10 @@ TEST(CpuModels, ProbesAnswerAsEachModel) {
         // mov eax, 12345678h: the operand-size prefix from the 386 on
         {"66h", {0x66, 0xB8, 0x78, 0x56, 0x34, 0x12}, 1, {std::nullopt, std::nullopt, 0x5678, 0x5678}},
         // cpuid with EAX = 1 (set below): family 4 on the 486 only
-        {"CPUID", {0x66, 0xB8, 0x01, 0x00, 0x00, 0x00, 0x0F, 0xA2}, 2, {std::nullopt, std::nullopt, std::nullopt, 0x0410}},
+        {"CPUID",
+         {0x66, 0xB8, 0x01, 0x00, 0x00, 0x00, 0x0F, 0xA2},
+         2,
+         {std::nullopt, std::nullopt, std::nullopt, 0x0410}},
     };
     for (const ProbeCase& probe : cases) {
         for (std::size_t m = 0; m < std::size(kModels); ++m) {
@@ -95,8 +98,8 @@ TEST(CpuModels, ProbesAnswerAsEachModel) {
 
 TEST(CpuModels, AlignmentCheckAndIdBitsAreSettableOnlyOnA486) {
     // pushfd; pop eax; or eax, 240000h (AC and ID); push eax; popfd; pushfd; pop eax
-    const std::vector<uint8_t> code = {0x66, 0x9C, 0x66, 0x58, 0x66, 0x0D, 0x00, 0x00, 0x24, 0x00,
-                                       0x66, 0x50, 0x66, 0x9D, 0x66, 0x9C, 0x66, 0x58};
+    const std::vector<uint8_t> code = {0x66, 0x9C, 0x66, 0x58, 0x66, 0x0D, 0x00, 0x00, 0x24,
+                                       0x00, 0x66, 0x50, 0x66, 0x9D, 0x66, 0x9C, 0x66, 0x58};
     for (const auto& [model, high] : {std::pair{CpuModel::I80386, 0x0000}, std::pair{CpuModel::I80486, 0x0024}}) {
         ModelMachine machine(model, code);
         EXPECT_FALSE(machine.Run(7));
