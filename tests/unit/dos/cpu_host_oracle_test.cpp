@@ -46,8 +46,8 @@ struct Operation {
     const char* name;
     std::vector<uint8_t> bytes; // without an operand-size prefix
     Form form;
-    bool bytes8;                // has an 8-bit form: `bytes` with the low opcode bit clear
-    bool shiftLeft = false;     // for the CF rule of SHL
+    bool bytes8;            // has an 8-bit form: `bytes` with the low opcode bit clear
+    bool shiftLeft = false; // for the CF rule of SHL
 };
 
 // AL/AX/EAX is the destination (r/m 0), BL/BX/EBX the source (reg 3), CL the count.
@@ -209,8 +209,8 @@ private:
 
 // Random operands, with the edges (zero, one, the sign bit, all ones) often.
 uint32_t Operand(std::mt19937& random) {
-    static constexpr uint32_t kEdges[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000,
-                                          0xFFFFFFFF};
+    static constexpr uint32_t kEdges[] = {0,      1,      0x7F,       0x80,       0xFF,      0x7FFF,
+                                          0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
     if (random() % 4 == 0) {
         return kEdges[random() % std::size(kEdges)];
     }
