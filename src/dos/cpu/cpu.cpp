@@ -28,6 +28,10 @@ Cpu::Cpu(Memory& memory, IoBus* io, CpuModel model)
     flags_ = flagsFixed_;
 }
 
+bool Cpu::IsPrefixByte(uint8_t byte) {
+    return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
+}
+
 uint8_t Cpu::I8086Alias(uint8_t op) {
     if (op >= 0x60 && op <= 0x6F) {
         return static_cast<uint8_t>(op + 0x10);

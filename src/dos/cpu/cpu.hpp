@@ -389,6 +389,8 @@ private:
     // The 8086 runs opcodes 60h-6Fh, C0h, C1h, C8h and C9h as the opcodes
     // 10h above them (or 2 above, for the last four): the decoder ignored a bit.
     static uint8_t I8086Alias(uint8_t op);
+    // Segment overrides, LOCK, REP and the 386's prefixes.
+    static bool IsPrefixByte(uint8_t byte);
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
     void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);

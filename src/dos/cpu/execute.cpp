@@ -664,9 +664,24 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             Group5(cursor, start);
             break;
 
+        case 0x66:
+            // The common case, 66h alone before the opcode: straight to the
+            // 32-bit table with this cursor (16-bit addresses cannot fault).
+            if (model_ >= CpuModel::I80386 && !IsPrefixByte(Read8(cursor.base, cursor.ip))) {
+                const uint8_t next = Fetch8(cursor);
+                if (!ExecuteSized<uint32_t, false>(cursor, next, start)) {
+                    RaiseFault(kInvalidOpcodeVector, start);
+                    reload();
+                }
+                if (exit_ != StopReason::BudgetSpent || (flags_ & flag::TF) != 0) {
+                    save();
+                    return done;
+                }
+                break;
+            }
+            [[fallthrough]];
         case 0x64:
         case 0x65:
-        case 0x66:
         case 0x67:
             if (model_ >= CpuModel::I80386) {
                 save();
