@@ -212,6 +212,8 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         return true;
     }
 
+    // The opcode table keeps its groups of case labels on shared lines.
+    // clang-format off
     switch (op) {
     case 0x06:
     case 0x0E:
@@ -226,28 +228,18 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0x37:
     case 0x3F: DecimalAdjust(op); break;
 
-    case 0x40:
-    case 0x41:
-    case 0x42:
-    case 0x43: // clang-format off
+    case 0x40: case 0x41: case 0x42: case 0x43:
     case 0x44: case 0x45: case 0x46: case 0x47:
     case 0x48: case 0x49: case 0x4A: case 0x4B:
-    case 0x4C: case 0x4D: case 0x4E: case 0x4F: // clang-format on
+    case 0x4C: case 0x4D: case 0x4E: case 0x4F:
         SetReg<W>(op & 7, IncDec<W>(GetReg<W>(op & 7), op >= 0x48));
         break;
-    case 0x50:
-    case 0x51:
-    case 0x52:
-    case 0x53: // clang-format off
-    case 0x54: case 0x55: case 0x56: case 0x57:                           // clang-format on
+    case 0x50: case 0x51: case 0x52: case 0x53:
+    case 0x54: case 0x55: case 0x56: case 0x57:
         PushSized<W>(GetReg<W>(op & 7)); // a 386 pushes SP as it was before
         break;
-    case 0x58:
-    case 0x59:
-    case 0x5A:
-    case 0x5B: // clang-format off
-    case 0x5C: case 0x5D: case 0x5E: case 0x5F: // clang-format on
-    {
+    case 0x58: case 0x59: case 0x5A: case 0x5B:
+    case 0x5C: case 0x5D: case 0x5E: case 0x5F: {
         const W value = PopSized<W>();
         SetReg<W>(op & 7, value);
         break;
@@ -297,13 +289,10 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0x6D:
     case 0x6F: StringSized<W, A32>(op); break;
 
-    case 0x70:
-    case 0x71:
-    case 0x72:
-    case 0x73: // clang-format off
+    case 0x70: case 0x71: case 0x72: case 0x73:
     case 0x74: case 0x75: case 0x76: case 0x77:
     case 0x78: case 0x79: case 0x7A: case 0x7B:
-    case 0x7C: case 0x7D: case 0x7E: case 0x7F: // clang-format on
+    case 0x7C: case 0x7D: case 0x7E: case 0x7F:
         JumpShort(cursor, Condition(op));
         break;
 
@@ -403,11 +392,8 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     }
 
     case 0x90: break;
-    case 0x91:
-    case 0x92:
-    case 0x93: // clang-format off
-    case 0x94: case 0x95: case 0x96: case 0x97: // clang-format on
-    {
+    case 0x91: case 0x92: case 0x93:
+    case 0x94: case 0x95: case 0x96: case 0x97: {
         const W value = GetReg<W>(op & 7);
         SetReg<W>(op & 7, GetReg<W>(AX));
         SetReg<W>(AX, value);
@@ -456,31 +442,19 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0xA1: SetReg<W>(AX, readMemory(DataSegmentBase(), directOffset())); break;
     case 0xA2: Write8(DataSegmentBase(), directOffset(), regs_.Byte(AL)); break;
     case 0xA3: writeMemory(DataSegmentBase(), directOffset(), GetReg<W>(AX)); break;
-    case 0xA4:
-    case 0xA6:
-    case 0xAA:
-    case 0xAC:
+    case 0xA4: case 0xA6: case 0xAA: case 0xAC:
     case 0xAE: StringSized<uint8_t, A32>(op); break;
-    case 0xA5:
-    case 0xA7:
-    case 0xAB:
-    case 0xAD:
+    case 0xA5: case 0xA7: case 0xAB: case 0xAD:
     case 0xAF: StringSized<W, A32>(op); break;
     case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8(cursor))); break;
     case 0xA9: Logic<W>(static_cast<W>(GetReg<W>(AX) & FetchImmediate<W>(cursor))); break;
 
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xB3: // clang-format off
-    case 0xB4: case 0xB5: case 0xB6: case 0xB7: // clang-format on
+    case 0xB0: case 0xB1: case 0xB2: case 0xB3:
+    case 0xB4: case 0xB5: case 0xB6: case 0xB7:
         regs_.SetByte(op & 7, Fetch8(cursor));
         break;
-    case 0xB8:
-    case 0xB9:
-    case 0xBA:
-    case 0xBB: // clang-format off
-    case 0xBC: case 0xBD: case 0xBE: case 0xBF: // clang-format on
+    case 0xB8: case 0xB9: case 0xBA: case 0xBB:
+    case 0xBC: case 0xBD: case 0xBE: case 0xBF:
         SetReg<W>(op & 7, FetchImmediate<W>(cursor));
         break;
 
@@ -585,11 +559,8 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         regs_.SetByte(AL, Read8(DataSegmentBase(), static_cast<uint16_t>(offset)));
         break;
     }
-    case 0xD8:
-    case 0xD9:
-    case 0xDA:
-    case 0xDB: // clang-format off
-    case 0xDC: case 0xDD: case 0xDE: case 0xDF: // clang-format on
+    case 0xD8: case 0xD9: case 0xDA: case 0xDB:
+    case 0xDC: case 0xDD: case 0xDE: case 0xDF:
         DecodeModRmSized<A32>(cursor);
         Escape(op);
         break;
@@ -691,6 +662,7 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         break;
     default: return false; // 63h (ARPL) and F1h are not defined in real mode
     }
+    // clang-format on
     return true;
 }
 
