@@ -358,6 +358,36 @@ TEST_F(Dos386ProgramTest, AnOffsetBeyondTheSegmentEndsTheProgramWithAFault) {
     EXPECT_NE(stack.message.find("stack fault"), std::string::npos) << stack.message;
 }
 
+TEST_F(Dos386ProgramTest, AProgramMayHandleTheFaultAndFindsItsInstruction) {
+    RunBody(std::string(kPrelude) + R"(
+    mov ax, 250Dh
+    mov dx, handler
+    int 21h
+    mov esi, 20000h
+    cld
+faulting:
+    a32 lodsb
+after:
+    mov dl, '!'
+    mov ah, 02h
+    int 21h
+    jmp exit
+handler:                   ; the fault returns to the instruction itself
+    push bp
+    mov bp, sp
+    cmp word [bp+2], faulting
+    jne .done
+    mov word [bp+2], after
+    mov dl, 'G'
+    mov ah, 02h
+    int 21h
+.done:
+    pop bp
+    iret
+)");
+    EXPECT_EQ(console_.standardOutput, "G!");
+}
+
 // The classic probe: FLAGS bits 12-15 tell the 8086 and 186 from later
 // processors, IOPL tells a 286 from a 386, the AC bit a 386 from a 486, and
 // CPUID gives the family. The 8086 and 186 differ in masking shift counts.
