@@ -28,6 +28,25 @@ Cpu::Cpu(Memory& memory, IoBus* io, CpuModel model)
     flags_ = flagsFixed_;
 }
 
+void Cpu::Execute8086Alias(uint8_t op) {
+    const uint8_t alias = I8086Alias(op);
+    if (alias >= 0x70 && alias <= 0x7F) {
+        const auto displacement = static_cast<int8_t>(Fetch8());
+        if (Condition(alias)) {
+            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+        }
+        return;
+    }
+    // C2h, C3h: RET; CAh, CBh: RETF; the even ones release an immediate count.
+    const uint16_t release = (alias & 1) == 0 ? Fetch16() : 0;
+    const uint16_t offset = Pop();
+    if (alias >= 0xCA) {
+        regs_.segment[CS] = Pop();
+    }
+    regs_.ip = offset;
+    regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
+}
+
 bool Cpu::IsPrefixByte(uint8_t byte) {
     return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
 }

@@ -366,6 +366,9 @@ private:
     // address-size, FS or GS prefix, or a two-byte opcode. `op` is the byte
     // already fetched.
     void ExecuteExtended(uint16_t instructionStart, uint8_t op);
+    // The common case: 66h alone before the opcode at regs_.ip (16-bit
+    // addresses cannot fault, so no prefix loop and no fault handling).
+    void ExecuteOperandSize32(uint16_t instructionStart);
     // Faults when the memory operand just decoded with a 32-bit address lies
     // beyond the segment's 64 KiB.
     void CheckOffsetLimit() const;
@@ -389,6 +392,9 @@ private:
     // The 8086 runs opcodes 60h-6Fh, C0h, C1h, C8h and C9h as the opcodes
     // 10h above them (or 2 above, for the last four): the decoder ignored a bit.
     static uint8_t I8086Alias(uint8_t op);
+    // Runs one of those opcodes as the 8086 does (a short jump or a return),
+    // out of the hot path.
+    void Execute8086Alias(uint8_t op);
     // Segment overrides, LOCK, REP and the 386's prefixes.
     static bool IsPrefixByte(uint8_t byte);
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
@@ -421,15 +427,6 @@ private:
 
     MemoryCell* mem_;
     IoBus* io_;
-    CpuModel model_;
-    // What the model lets POPF change, and the bits it fixes to one.
-    uint16_t flagsWritable_;
-    uint16_t flagsFixed_;
-    // CL counts are masked to five bits from the 80186 on.
-    uint8_t shiftCountMask_;
-    // EFLAGS above bit 15, and which of them the model can set.
-    uint32_t extendedFlags_ = 0;
-    uint32_t extendedFlagsWritable_ = 0;
 
     Registers regs_;
     uint16_t flags_ = flag::kFixedOnes;
@@ -448,6 +445,18 @@ private:
     uint32_t eaOffset32_ = 0;
     uint8_t eaFaultVector_ = 0;
     bool addressSize32_ = false;
+
+    // The model, kept after the state the hot path touches on every
+    // instruction so that it all shares the first cache line.
+    CpuModel model_;
+    // What the model lets POPF change, and the bits it fixes to one.
+    uint16_t flagsWritable_;
+    uint16_t flagsFixed_;
+    // CL counts are masked to five bits from the 80186 on.
+    uint8_t shiftCountMask_;
+    // EFLAGS above bit 15, and which of them the model can set.
+    uint32_t extendedFlags_ = 0;
+    uint32_t extendedFlagsWritable_ = 0;
 
     StopReason exit_ = StopReason::BudgetSpent;
     uint8_t hostCall_ = 0;

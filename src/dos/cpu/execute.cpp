@@ -77,10 +77,8 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         const uint16_t start = cursor.ip;
         segOverride_ = kNoOverride;
         repeat_ = Repeat::None;
-        uint8_t op = 0;
     nextByte:
-        op = Fetch8(cursor);
-    dispatch:
+        const uint8_t op = Fetch8(cursor);
         // The opcode table keeps its groups of case labels on shared lines.
         // clang-format off
         switch (op) {
@@ -668,13 +666,10 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             // The common case, 66h alone before the opcode: straight to the
             // 32-bit table with this cursor (16-bit addresses cannot fault).
             if (model_ >= CpuModel::I80386 && !IsPrefixByte(Read8(cursor.base, cursor.ip))) {
-                const uint8_t next = Fetch8(cursor);
-                if (!ExecuteSized<uint32_t, false>(cursor, next, start)) {
-                    RaiseFault(kInvalidOpcodeVector, start);
-                    reload();
-                }
+                save();
+                ExecuteOperandSize32(start);
+                reload();
                 if (exit_ != StopReason::BudgetSpent || (flags_ & flag::TF) != 0) {
-                    save();
                     return done;
                 }
                 break;
@@ -699,8 +694,10 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             reload();
             break;
         as8086:
-            op = I8086Alias(op);
-            goto dispatch;
+            save();
+            Execute8086Alias(op);
+            reload();
+            break;
         }
     }
     save();

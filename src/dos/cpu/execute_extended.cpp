@@ -104,6 +104,16 @@ void Cpu::ExecuteExtended(uint16_t instructionStart, uint8_t op) {
     regs_.ip = cursor.ip;
 }
 
+void Cpu::ExecuteOperandSize32(uint16_t instructionStart) {
+    Cursor cursor = LoadCursor();
+    const uint8_t op = Fetch8(cursor);
+    if (!ExecuteSized<uint32_t, false>(cursor, op, instructionStart)) {
+        RaiseFault(kInvalidOpcodeVector, instructionStart);
+        return;
+    }
+    regs_.ip = cursor.ip;
+}
+
 template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t op, uint16_t instructionStart) {
     constexpr bool k32 = sizeof(W) == 4;
     // A memory operand, decoded and checked against the segment's limit.

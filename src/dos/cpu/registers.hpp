@@ -17,10 +17,10 @@ enum SegReg : uint8_t { ES, CS, SS, DS, FS, GS };
 
 struct Registers {
     std::array<uint16_t, 8> word{};
-    // The upper halves of EAX..EDI.
-    std::array<uint16_t, 8> high{};
     std::array<uint16_t, 6> segment{};
     uint16_t ip = 0;
+    // The upper halves of EAX..EDI, after what the 16-bit code uses.
+    std::array<uint16_t, 8> high{};
 
     uint16_t& operator[](Reg16 r) { return word[r]; }
     uint16_t operator[](Reg16 r) const { return word[r]; }
