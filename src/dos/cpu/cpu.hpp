@@ -386,9 +386,6 @@ private:
     template <typename W> void BitScan(bool reverse);
     template <typename W> void MultiplyRegister(W a, W b, unsigned destination);
     void Cpuid();
-    // ESC (D8h-DFh) with its ModR/M operand decoded: the coprocessor's entry.
-    // None is fitted, so it does nothing.
-    void Escape(uint8_t /*op*/) {}
     // The 8086 runs opcodes 60h-6Fh, C0h, C1h, C8h and C9h as the opcodes
     // 10h above them (or 2 above, for the last four): the decoder ignored a bit.
     static uint8_t I8086Alias(uint8_t op);

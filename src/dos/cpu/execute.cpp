@@ -568,8 +568,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         case 0xDD:
         case 0xDE:
         case 0xDF:
-            DecodeModRm(cursor);
-            Escape(op);
+            DecodeModRm(cursor); // escape to a coprocessor that is not fitted
             break;
 
         case 0xE0: { // LOOPNE

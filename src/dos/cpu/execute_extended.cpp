@@ -571,8 +571,8 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     }
     case 0xD8: case 0xD9: case 0xDA: case 0xDB:
     case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+        // As the hot path's ESC case, with this instruction's address size.
         DecodeModRmSized<A32>(cursor);
-        Escape(op);
         break;
 
     case 0xE0:
