@@ -14,6 +14,8 @@ namespace {
 
 template <typename W> using SignedOf = std::make_signed_t<W>;
 
+constexpr uint16_t kMaxInstructionLength = 15;
+
 } // namespace
 
 void Cpu::DecodeModRm32(Cursor& cursor) {
@@ -79,6 +81,12 @@ void Cpu::ExecuteExtended(uint16_t instructionStart, uint8_t op) {
             repeat_ = op == 0xF2 ? Repeat::WhileNotEqual : Repeat::WhileEqual;
         } else if (op != 0xF0) {
             break;
+        }
+        // A 386 refuses an instruction longer than 15 bytes; so no run of
+        // prefixes can keep the processor inside one instruction.
+        if (static_cast<uint16_t>(cursor.ip - instructionStart) >= kMaxInstructionLength) {
+            RaiseFault(kGeneralProtectionVector, instructionStart);
+            return;
         }
     }
     addressSize32_ = address32;

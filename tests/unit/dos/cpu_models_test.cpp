@@ -108,6 +108,12 @@ TEST(CpuModels, AlignmentCheckAndIdBitsAreSettableOnlyOnA486) {
     }
 }
 
+TEST(CpuModels, ALongerInstructionThanFifteenBytesIsAGeneralProtectionFault) {
+    ModelMachine machine(CpuModel::I80386, std::vector<uint8_t>(16, 0x66));
+    EXPECT_TRUE(machine.Run(1));
+    EXPECT_EQ(machine.Regs().segment[CS], kFaultHandler);
+}
+
 TEST(CpuModels, TheHostTrapWorksOnEveryModelInTheBiosSegmentOnly) {
     const std::vector<uint8_t> trap = {Cpu::kHostTrapOpcode, Cpu::kHostTrapSecondByte, 0x42};
     for (CpuModel model : kModels) {
