@@ -422,10 +422,9 @@ private:
         }
     }
 
+    // What every 16-bit instruction touches comes first, so that it shares
+    // one cache line: memory, the flags, the operand, the registers.
     MemoryCell* mem_;
-    IoBus* io_;
-
-    Registers regs_;
     uint16_t flags_ = flag::kFixedOnes;
     uint32_t lazyResult_ = 0;
     uint32_t lazyAux_ = 0;
@@ -437,14 +436,16 @@ private:
     Repeat repeat_ = Repeat::None;
     uint16_t eaOffset_ = 0;
     uint32_t eaBase_ = 0;
+
+    Registers regs_;
+
     // With a 32-bit address: the whole offset (for LEA and the limit check)
     // and the fault an offset beyond FFFFh raises.
     uint32_t eaOffset32_ = 0;
     uint8_t eaFaultVector_ = 0;
     bool addressSize32_ = false;
 
-    // The model, kept after the state the hot path touches on every
-    // instruction so that it all shares the first cache line.
+    IoBus* io_;
     CpuModel model_;
     // What the model lets POPF change, and the bits it fixes to one.
     uint16_t flagsWritable_;
