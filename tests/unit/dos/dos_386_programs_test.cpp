@@ -318,8 +318,25 @@ section .text
 .next:
     mov eax, 1
     call show
+    call dword .near       ; pushes a doubleword return address
+    call show
+    pushfd
+    o32 push cs
+    push dword .resumed
+    iretd                  ; pops EIP, CS and EFLAGS as doublewords
+.resumed:
+    mov eax, esp
+    and eax, 0FFFFh
+    call show
+    jmp .end
+.near:
+    mov eax, [esp]
+    and eax, 0FFFF0000h    ; the upper word of the pushed offset is zero
+    add eax, 2
+    o32 ret
+.end:
 )",
-         "11111111 55555555 0000FFFE 00000002 00000001 "},
+         "11111111 55555555 0000FFFE 00000002 00000001 00000002 0000FFFE "},
         {"FS and GS", R"(
 section .data
 value: dw 1234h
