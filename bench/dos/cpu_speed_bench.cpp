@@ -57,9 +57,22 @@ constexpr std::array<uint8_t, 27> kCoprocessorLoop = {0xDB, 0xE3, 0xD9, 0xE8, 0x
                                                       0xD8, 0xC1, 0xD9, 0xC0, 0xDC, 0xC8, 0xD9, 0xFA, 0xD8,
                                                       0xF2, 0xDF, 0x1E, 0x00, 0x02, 0xE2, 0xF0, 0xEB, 0xEB};
 
-void RunLoop(benchmark::State& state, std::span<const uint8_t> code, bool withCoprocessor = false) {
+// 32-bit arithmetic through the 386's prefixes:
+//       mov cx, 0
+// outer: mov esi, 200h / xor ebx, ebx / mov edx, 1000
+// inner: mov eax, [si] / add ebx, eax / xor eax, edx / mov [si], eax
+//        imul eax, ebx, 3 / shl eax, 2 / add si, 4 / and si, 0FFCh
+//        dec edx / jnz inner
+//        loop outer
+constexpr std::array<uint8_t, 53> kArithmetic32Loop = {
+    0xB9, 0x00, 0x00, 0x66, 0xBE, 0x00, 0x02, 0x00, 0x00, 0x66, 0x31, 0xDB, 0x66, 0xBA, 0xE8, 0x03, 0x00, 0x00,
+    0x66, 0x8B, 0x04, 0x66, 0x01, 0xC3, 0x66, 0x31, 0xD0, 0x66, 0x89, 0x04, 0x66, 0x6B, 0xC3, 0x03, 0x66, 0xC1,
+    0xE0, 0x02, 0x83, 0xC6, 0x04, 0x81, 0xE6, 0xFC, 0x0F, 0x66, 0x4A, 0x75, 0xE1, 0xE2, 0xD0, 0xCD, 0x20};
+
+void RunLoop(benchmark::State& state, std::span<const uint8_t> code, CpuModel model = CpuModel::I80486,
+             bool withCoprocessor = false) {
     Memory memory;
-    Cpu cpu(memory);
+    Cpu cpu(memory, nullptr, model);
     Fpu fpu(memory);
     if (withCoprocessor) {
         cpu.AttachCoprocessor(&fpu);
@@ -81,12 +94,19 @@ void RunLoop(benchmark::State& state, std::span<const uint8_t> code, bool withCo
 void BM_ArithmeticLoop(benchmark::State& state) { RunLoop(state, kArithmeticLoop); }
 void BM_SieveLoop(benchmark::State& state) { RunLoop(state, kSieveLoop); }
 void BM_CallLoop(benchmark::State& state) { RunLoop(state, kCallLoop); }
-void BM_CoprocessorLoop(benchmark::State& state) { RunLoop(state, kCoprocessorLoop, true); }
+void BM_CoprocessorLoop(benchmark::State& state) { RunLoop(state, kCoprocessorLoop, CpuModel::I80486, true); }
+// The same 16-bit code on the 8086 model, whose few differences sit off the hot path.
+void BM_ArithmeticLoop8086(benchmark::State& state) { RunLoop(state, kArithmeticLoop, CpuModel::I8086); }
+void BM_SieveLoop8086(benchmark::State& state) { RunLoop(state, kSieveLoop, CpuModel::I8086); }
+void BM_Arithmetic32Loop(benchmark::State& state) { RunLoop(state, kArithmetic32Loop); }
 
 BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SieveLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoprocessorLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArithmeticLoop8086)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SieveLoop8086)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arithmetic32Loop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

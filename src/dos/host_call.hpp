@@ -10,6 +10,8 @@ namespace kestrel::dos::host_call {
 inline constexpr uint8_t kDivideError = 0x00;
 inline constexpr uint8_t kBoundRange = 0x05;
 inline constexpr uint8_t kInvalidOpcode = 0x06;
+inline constexpr uint8_t kStackFault = 0x0C;
+inline constexpr uint8_t kGeneralProtection = 0x0D;
 inline constexpr uint8_t kTimerTick = 0x08;
 inline constexpr uint8_t kKeyboardHardware = 0x09;
 inline constexpr uint8_t kVideo = 0x10;

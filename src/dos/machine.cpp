@@ -47,9 +47,9 @@ int HostExitStatus(const ProgramExit& exit) {
     return 255;
 }
 
-Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot)
+Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot, CpuModel model)
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
-      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_),
+      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
       display_(screen_, memory_, console), keyboard_(bda_, console, input_),
       video_(screen_, display_, console, memory_), time_(bda_), system_(bda_), files_(driveRoot),
       dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {
@@ -235,7 +235,7 @@ ProgramExit Machine::Run() {
             if (status == HostCallStatus::Blocked || status == HostCallStatus::Yield) {
                 // Run the trap again once something may have changed.
                 Registers& regs = cpu_.Regs();
-                regs.ip = static_cast<uint16_t>(regs.ip - 2);
+                regs.ip = static_cast<uint16_t>(regs.ip - Cpu::kHostTrapLength);
                 // Keys already typed are still on their way to the buffer
                 // (a scan code and an IRQ each): deliver them before waiting.
                 if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
@@ -256,6 +256,10 @@ HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame) {
         message = "divide overflow at " + Hex(cpu_.DivideErrorSegment(), 4) + ":" + Hex(cpu_.DivideErrorOffset(), 4);
     } else if (vector == host_call::kBoundRange) {
         message = "BOUND range exceeded";
+    } else if (vector == host_call::kStackFault || vector == host_call::kGeneralProtection) {
+        // A 386 in real mode faults where an offset passes FFFFh.
+        message = std::string(vector == host_call::kStackFault ? "stack fault" : "general protection fault") +
+                  " (an offset beyond FFFFh)";
     } else {
         // The 80186 returns to the opcode it could not execute.
         const uint16_t cs = frame.ReturnCs();
@@ -265,7 +269,7 @@ HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame) {
             const uint8_t byte = memory_.Read8(cs, ip++);
             opcode += (opcode.empty() ? "" : " ") + Hex(byte, 2);
             const bool prefix = byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0xF0 ||
-                                byte == 0xF2 || byte == 0xF3;
+                                byte == 0xF2 || byte == 0xF3 || (byte >= 0x64 && byte <= 0x67);
             if (!prefix && byte != 0x0F) {
                 break;
             }
@@ -285,6 +289,8 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
     case host_call::kDivideError:
     case host_call::kBoundRange:
     case host_call::kInvalidOpcode:
+    case host_call::kStackFault:
+    case host_call::kGeneralProtection:
         // An INT instruction calls these vectors like any other; only a fault
         // the processor raised ends the program.
         if (!cpu_.FaultFrameOnStack(number)) {

@@ -43,8 +43,8 @@ public:
     // Instructions between looks at the keyboard, the timer and the screen.
     static constexpr uint64_t kSliceInstructions = 65536;
 
-    // Drive C: is rooted at `driveRoot`.
-    Machine(HostConsole& console, const std::filesystem::path& driveRoot);
+    // Drive C: is rooted at `driveRoot`; the processor is `model`.
+    Machine(HostConsole& console, const std::filesystem::path& driveRoot, CpuModel model = CpuModel::I80486);
 
     // Loads a program from drive C: (a host file inside the root) with its
     // parameters as typed after the program's name.

@@ -1,10 +1,11 @@
-// kestrel-dos PROGRAM.COM [parameters...]
+// kestrel-dos [--cpu 8086|186|386|486] PROGRAM.COM [parameters...]
 //
 // Runs a .COM program in the built-in DOS machine on this terminal. Drive C:
 // is the directory that holds the program; the parameters become the command
 // tail exactly as given (a blank, then the parameters joined by blanks). The
 // exit status is the program's return code (see HostExitStatus for the
 // others). Ctrl+\ is Ctrl+Break; pressed a second time it ends the program.
+// The processor is a 486 unless --cpu names another.
 
 #include <array>
 #include <atomic>
@@ -63,16 +64,28 @@ std::string LoadErrorText(DosError error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string_view(argv[1]) == "--help") {
-        std::fprintf(stderr, "usage: kestrel-dos PROGRAM.COM [parameters...]\n"
-                             "Runs a DOS .COM program with drive C: at the program's directory.\n"
-                             "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n");
-        return argc < 2 ? 2 : 0;
+    int first = 1;
+    kestrel::dos::CpuModel model = kestrel::dos::CpuModel::I80486;
+    if (argc > 2 && std::string_view(argv[1]) == "--cpu") {
+        const auto chosen = kestrel::dos::ParseCpuModel(argv[2]);
+        if (!chosen) {
+            std::fprintf(stderr, "kestrel-dos: unknown processor \"%s\" (choose 8086, 186, 386 or 486)\n", argv[2]);
+            return 2;
+        }
+        model = *chosen;
+        first = 3;
     }
-    const std::filesystem::path program = argv[1];
+    if (argc <= first || std::string_view(argv[first]) == "--help") {
+        std::fprintf(stderr, "usage: kestrel-dos [--cpu 8086|186|386|486] PROGRAM.COM [parameters...]\n"
+                             "Runs a DOS .COM program with drive C: at the program's directory.\n"
+                             "The processor is a 486 unless --cpu names another.\n"
+                             "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n");
+        return argc <= first ? 2 : 0;
+    }
+    const std::filesystem::path program = argv[first];
     std::string parameters;
-    for (int i = 2; i < argc; ++i) {
-        parameters += (i > 2 ? " " : "");
+    for (int i = first + 1; i < argc; ++i) {
+        parameters += (i > first + 1 ? " " : "");
         parameters += argv[i];
     }
     std::error_code error;
@@ -80,7 +93,7 @@ int main(int argc, char** argv) {
 
     const Cp437CodePage codePage;
     kestrel::dos::TerminalConsole console(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
-    Machine machine(console, root);
+    Machine machine(console, root, model);
     const DosError loaded = machine.LoadFile(program, parameters);
     if (loaded != DosError::None) {
         std::fprintf(stderr, "kestrel-dos: %s: %s\n", program.c_str(), LoadErrorText(loaded).c_str());

@@ -12,6 +12,7 @@ namespace kestrel::dos {
 namespace {
 
 constexpr uint8_t kTrap = Cpu::kHostTrapOpcode;
+constexpr uint8_t kTrap2 = Cpu::kHostTrapSecondByte;
 constexpr uint8_t kIret = 0xCF;
 constexpr uint8_t kSti = 0xFB;
 constexpr uint16_t kStubArea = 0x1000;
@@ -50,46 +51,49 @@ void BiosRom::Install(Memory& memory) {
     auto set = [&](uint8_t vector, uint16_t offset) { SetVector(memory, vector, kSegment, offset); };
 
     // Faults the processor raises: the host ends the program with a message.
-    set(0x00, rom.Emit({kTrap, host_call::kDivideError, kIret}));
-    set(0x05, rom.Emit({kTrap, host_call::kBoundRange, kIret}));
-    set(0x06, rom.Emit({kTrap, host_call::kInvalidOpcode, kIret}));
+    set(0x00, rom.Emit({kTrap, kTrap2, host_call::kDivideError, kIret}));
+    set(0x05, rom.Emit({kTrap, kTrap2, host_call::kBoundRange, kIret}));
+    set(0x06, rom.Emit({kTrap, kTrap2, host_call::kInvalidOpcode, kIret}));
+    set(0x0C, rom.Emit({kTrap, kTrap2, host_call::kStackFault, kIret}));
+    set(0x0D, rom.Emit({kTrap, kTrap2, host_call::kGeneralProtection, kIret}));
 
     // IRQ 0: count the tick, let programs hook 1Ch, acknowledge the controller.
-    set(0x08, rom.Emit({kTrap, host_call::kTimerTick, 0xCD, 0x1C, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, kIret}));
+    set(0x08, rom.Emit({kTrap, kTrap2, host_call::kTimerTick, 0xCD, 0x1C, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, kIret}));
     // IRQ 1: take the key from port 60h into the type-ahead buffer.
-    set(0x09, rom.Emit({kTrap, host_call::kKeyboardHardware, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, kIret}));
+    set(0x09, rom.Emit({kTrap, kTrap2, host_call::kKeyboardHardware, 0x50, 0xB0, 0x20, 0xE6, 0x20, 0x58, kIret}));
 
     // BIOS services. Those that may wait enable interrupts first, so that the
     // timer and the keyboard run while they do.
-    set(0x10, rom.Emit({kTrap, host_call::kVideo, kIret}));
-    set(0x11, rom.Emit({kTrap, host_call::kEquipment, kIret}));
-    set(0x12, rom.Emit({kTrap, host_call::kMemorySize, kIret}));
-    set(0x13, rom.Emit({kTrap, host_call::kDisk, kIret}));
-    set(0x14, rom.Emit({kTrap, host_call::kSerial, kIret}));
-    set(0x15, rom.Emit({kSti, kTrap, host_call::kSystem, kIret}));
-    set(0x16, rom.Emit({kSti, kTrap, host_call::kKeyboard, kIret}));
-    set(0x17, rom.Emit({kTrap, host_call::kPrinter, kIret}));
-    const uint16_t reboot = rom.Emit({kTrap, host_call::kReboot});
+    set(0x10, rom.Emit({kTrap, kTrap2, host_call::kVideo, kIret}));
+    set(0x11, rom.Emit({kTrap, kTrap2, host_call::kEquipment, kIret}));
+    set(0x12, rom.Emit({kTrap, kTrap2, host_call::kMemorySize, kIret}));
+    set(0x13, rom.Emit({kTrap, kTrap2, host_call::kDisk, kIret}));
+    set(0x14, rom.Emit({kTrap, kTrap2, host_call::kSerial, kIret}));
+    set(0x15, rom.Emit({kSti, kTrap, kTrap2, host_call::kSystem, kIret}));
+    set(0x16, rom.Emit({kSti, kTrap, kTrap2, host_call::kKeyboard, kIret}));
+    set(0x17, rom.Emit({kTrap, kTrap2, host_call::kPrinter, kIret}));
+    const uint16_t reboot = rom.Emit({kTrap, kTrap2, host_call::kReboot});
     set(0x18, reboot);
     set(0x19, reboot);
-    set(0x1A, rom.Emit({kTrap, host_call::kTimeOfDay, kIret}));
-    set(0x1B, rom.Emit({kTrap, host_call::kCtrlBreak, kIret}));
+    set(0x1A, rom.Emit({kTrap, kTrap2, host_call::kTimeOfDay, kIret}));
+    set(0x1B, rom.Emit({kTrap, kTrap2, host_call::kCtrlBreak, kIret}));
 
     // DOS.
-    set(0x20, rom.Emit({kTrap, host_call::kTerminate}));
-    set(0x21, rom.Emit({kSti, kTrap, host_call::kDos, kIret}));
-    set(0x22, rom.Emit({kTrap, host_call::kTerminateAddress}));
-    set(0x23, rom.Emit({kTrap, host_call::kCtrlC, kIret}));
+    set(0x20, rom.Emit({kTrap, kTrap2, host_call::kTerminate}));
+    set(0x21, rom.Emit({kSti, kTrap, kTrap2, host_call::kDos, kIret}));
+    set(0x22, rom.Emit({kTrap, kTrap2, host_call::kTerminateAddress}));
+    set(0x23, rom.Emit({kTrap, kTrap2, host_call::kCtrlC, kIret}));
     set(0x24, rom.Emit({0xB0, 0x03, kIret}));                               // critical error: fail the call
     const uint16_t absoluteDisk = rom.Emit({0xB8, 0x02, 0x80, 0xF9, 0xCB}); // AX=8002h, CF, RETF
     set(0x25, absoluteDisk);
     set(0x26, absoluteDisk);
-    set(0x27, rom.Emit({kTrap, host_call::kTerminateResident}));
-    set(0x29, rom.Emit({kSti, kTrap, host_call::kFastConsoleOutput, kIret}));
+    set(0x27, rom.Emit({kTrap, kTrap2, host_call::kTerminateResident}));
+    set(0x29, rom.Emit({kSti, kTrap, kTrap2, host_call::kFastConsoleOutput, kIret}));
 
     // CALL 5 in the PSP, CP/M style.
     memory.Write8(kSegment, kCpmEntry, kTrap);
-    memory.Write8(kSegment, kCpmEntry + 1, host_call::kCpmCall);
+    memory.Write8(kSegment, kCpmEntry + 1, kTrap2);
+    memory.Write8(kSegment, kCpmEntry + 2, host_call::kCpmCall);
 
     // The reset vector at FFFF:0000 ends the program, as a reboot would.
     const uint16_t resetOffset = 0xFFF0;

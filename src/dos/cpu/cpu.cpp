@@ -6,7 +6,57 @@
 
 namespace kestrel::dos {
 
-Cpu::Cpu(Memory& memory, IoBus* io) : mem_(memory.Cells()), io_(io) {}
+namespace {
+
+// EFLAGS bits above the word that a 486 lets real-mode code set.
+constexpr uint32_t kAlignmentCheck = 1u << 18;
+constexpr uint32_t kIdentification = 1u << 21;
+
+} // namespace
+
+Cpu::Cpu(Memory& memory, IoBus* io, CpuModel model)
+    : mem_(memory.Cells()), io_(io), model_(model), flagsWritable_(flag::kWritable), flagsFixed_(flag::kFixedOnes),
+      shiftCountMask_(model == CpuModel::I8086 ? 0xFF : 0x1F) {
+    if (model_ >= CpuModel::I80386) {
+        // Real mode on a 386: IOPL and NT can be set, bit 15 reads as zero.
+        flagsWritable_ = flag::kWritable | flag::kIoplNt;
+        flagsFixed_ = flag::kAlwaysOne;
+    }
+    if (model_ == CpuModel::I80486) {
+        extendedFlagsWritable_ = kAlignmentCheck | kIdentification;
+    }
+    flags_ = flagsFixed_;
+}
+
+void Cpu::Execute8086Alias(uint8_t op) {
+    const uint8_t alias = I8086Alias(op);
+    if (alias >= 0x70 && alias <= 0x7F) {
+        const auto displacement = static_cast<int8_t>(Fetch8());
+        if (Condition(alias)) {
+            regs_.ip = static_cast<uint16_t>(regs_.ip + displacement);
+        }
+        return;
+    }
+    // C2h, C3h: RET; CAh, CBh: RETF; the even ones release an immediate count.
+    const uint16_t release = (alias & 1) == 0 ? Fetch16() : 0;
+    const uint16_t offset = Pop();
+    if (alias >= 0xCA) {
+        regs_.segment[CS] = Pop();
+    }
+    regs_.ip = offset;
+    regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
+}
+
+bool Cpu::IsPrefixByte(uint8_t byte) {
+    return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
+}
+
+uint8_t Cpu::I8086Alias(uint8_t op) {
+    if (op >= 0x60 && op <= 0x6F) {
+        return static_cast<uint8_t>(op + 0x10);
+    }
+    return static_cast<uint8_t>(op + 2); // C0, C1, C8, C9
+}
 
 uint16_t Cpu::Flags() const {
     if (lazyMode_ == kFlagsExact) {
@@ -36,8 +86,13 @@ uint16_t Cpu::Flags() const {
 }
 
 void Cpu::SetFlags(uint16_t value) {
-    flags_ = flag::Normalized(value);
+    flags_ = NormalizedFlags(value);
     lazyMode_ = kFlagsExact;
+}
+
+void Cpu::SetExtendedFlags(uint32_t value) {
+    SetFlags(static_cast<uint16_t>(value));
+    extendedFlags_ = value & extendedFlagsWritable_;
 }
 
 bool Cpu::Condition(unsigned code) const {

@@ -1,13 +1,17 @@
 #pragma once
-// The processor: an interpreter of the 8086 instruction set with the 80186
-// additions, in real mode. It knows nothing of DOS: the machine around it
+// The processor: an interpreter of the 8086, the 80186 or the 80386/80486 in
+// real mode, as the model chosen at construction. Unprefixed 16-bit code runs
+// on one hot path for every model; the 386's prefixes and two-byte opcodes go
+// to a general executor of their own. It knows nothing of DOS: the machine around it
 // reaches the host through a trap opcode that only works in the BIOS segment,
 // so interrupt vectors can point at host services and still be hooked and
 // chained by programs.
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
+#include "dos/cpu/cpu_model.hpp"
 #include "dos/cpu/flags.hpp"
 #include "dos/cpu/io_bus.hpp"
 #include "dos/cpu/registers.hpp"
@@ -35,10 +39,14 @@ struct RunResult {
 
 class Cpu {
 public:
-    // Code in this segment may call the host with kHostTrapOpcode followed by
-    // a call number; anywhere else the opcode is invalid, as on an 80186.
+    // Code in this segment may call the host with kHostTrapOpcode and
+    // kHostTrapSecondByte followed by a call number. 0F FF stays undefined
+    // through the 486, so anywhere else it is an invalid opcode (on an 8086,
+    // POP CS and then whatever FFh decodes to).
     static constexpr uint16_t kHostSegment = 0xF000;
     static constexpr uint8_t kHostTrapOpcode = 0x0F;
+    static constexpr uint8_t kHostTrapSecondByte = 0xFF;
+    static constexpr uint16_t kHostTrapLength = 3;
     // A stop request is noticed within this many instructions.
     static constexpr uint64_t kStopCheckInterval = 4096;
 
@@ -48,9 +56,13 @@ public:
     static constexpr uint8_t kOverflowVector = 4;
     static constexpr uint8_t kBoundVector = 5;
     static constexpr uint8_t kInvalidOpcodeVector = 6;
+    // A 386 in real mode faults on an offset beyond FFFFh: through SS (or
+    // ESP, EBP as a base) a stack fault, otherwise a general protection fault.
+    static constexpr uint8_t kStackFaultVector = 12;
+    static constexpr uint8_t kGeneralProtectionVector = 13;
 
     // `io` may be null: then every port reads as all ones.
-    explicit Cpu(Memory& memory, IoBus* io = nullptr);
+    explicit Cpu(Memory& memory, IoBus* io = nullptr, CpuModel model = CpuModel::I80486);
     Cpu(const Cpu&) = delete;
     Cpu& operator=(const Cpu&) = delete;
 
@@ -60,8 +72,14 @@ public:
     Registers& Regs() { return regs_; }
     const Registers& Regs() const { return regs_; }
 
+    CpuModel Model() const { return model_; }
+
     uint16_t Flags() const;
     void SetFlags(uint16_t value);
+    // The 32-bit EFLAGS of the 386 and 486 (in real mode only AC and ID
+    // above bit 15, and only on a 486).
+    uint32_t ExtendedFlags() const { return Flags() | extendedFlags_; }
+    void SetExtendedFlags(uint32_t value);
 
     // Runs at most maxInstructions instructions (a REP-prefixed string
     // instruction counts as one).
@@ -123,6 +141,20 @@ private:
         const uint8_t low = Fetch8(cursor);
         return static_cast<uint16_t>(low | (Fetch8(cursor) << 8));
     }
+    [[gnu::always_inline]] uint32_t Fetch32(Cursor& cursor) {
+        const uint16_t low = Fetch16(cursor);
+        return low | (uint32_t{Fetch16(cursor)} << 16);
+    }
+    // An immediate operand of the size of T.
+    template <typename T> [[gnu::always_inline]] T FetchImmediate(Cursor& cursor) {
+        if constexpr (sizeof(T) == 1) {
+            return Fetch8(cursor);
+        } else if constexpr (sizeof(T) == 2) {
+            return Fetch16(cursor);
+        } else {
+            return Fetch32(cursor);
+        }
+    }
     // The same through regs_, for code outside the block loop.
     uint8_t Fetch8() {
         Cursor cursor = LoadCursor();
@@ -164,6 +196,14 @@ private:
         Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
     }
 
+    uint32_t Read32(uint32_t base, uint16_t offset) const {
+        return Read16(base, offset) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2))} << 16);
+    }
+    void Write32(uint32_t base, uint16_t offset, uint32_t value) {
+        Write16(base, offset, static_cast<uint16_t>(value));
+        Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16));
+    }
+
     [[gnu::always_inline]] void Push(uint16_t value) {
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
         Write16(SegmentBase(SS), regs_.word[SP], value);
@@ -173,6 +213,18 @@ private:
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 2);
         return value;
     }
+    void Push32(uint32_t value) {
+        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 4);
+        Write32(SegmentBase(SS), regs_.word[SP], value);
+    }
+    uint32_t Pop32() {
+        const uint32_t value = Read32(SegmentBase(SS), regs_.word[SP]);
+        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 4);
+        return value;
+    }
+    // A push or pop of the operand size of the current instruction.
+    template <typename W> void PushSized(W value);
+    template <typename W> W PopSized();
 
     // The ModR/M operand of the current instruction.
     [[gnu::always_inline]] void DecodeModRm(Cursor& cursor) {
@@ -187,6 +239,15 @@ private:
         regs_.ip = cursor.ip;
     }
     [[gnu::always_inline]] void ComputeEffectiveAddress(Cursor& cursor);
+    // The 386's 32-bit forms (with SIB); an offset beyond FFFFh faults.
+    void DecodeModRm32(Cursor& cursor);
+    template <bool A32> void DecodeModRmSized(Cursor& cursor) {
+        if constexpr (A32) {
+            DecodeModRm32(cursor);
+        } else {
+            DecodeModRm(cursor);
+        }
+    }
     bool OperandIsRegister() const { return modrm_ >= 0xC0; }
     unsigned RegField() const { return (modrm_ >> 3) & 7; }
     unsigned RmField() const { return modrm_ & 7; }
@@ -244,14 +305,28 @@ private:
         }
     }
     // Replaces the arithmetic flags named in `which` with those in `values`.
+    uint16_t NormalizedFlags(uint16_t value) const {
+        return static_cast<uint16_t>((value & flagsWritable_) | flagsFixed_);
+    }
     void SetArithmeticFlags(uint16_t which, uint16_t values) {
         Materialize();
         flags_ = static_cast<uint16_t>((flags_ & ~which) | (values & which));
     }
     template <typename T> static uint16_t SignZeroParity(T result);
 
-    template <typename T> [[gnu::always_inline]] void SetLazy(uint32_t result, uint32_t carries) {
-        if constexpr (sizeof(T) == 1) {
+    // Arithmetic wide enough to hold the carry out of a T.
+    template <typename T> using Wide = std::conditional_t<sizeof(T) == 4, uint64_t, uint32_t>;
+    template <typename T> [[gnu::always_inline]] void SetLazy(Wide<T> result, Wide<T> carries) {
+        if constexpr (sizeof(T) == 4) {
+            // A doubleword is folded into the word form: the low byte for PF,
+            // bit 8 for the rest of a nonzero result, bit 15 the sign, bit 16
+            // the carry, and OF and AF where the word form reads them.
+            const auto low = static_cast<uint32_t>(result);
+            lazyResult_ = (low & 0xFF) | ((low & 0x7FFFFF00) != 0 ? 0x100u : 0u) | ((low >> 31) << 15) |
+                          (static_cast<uint32_t>(result >> 32) & 1) << 16;
+            lazyAux_ = static_cast<uint32_t>((carries & 0x10) | ((((carries >> 31) ^ (carries >> 32)) & 1) << 15));
+            lazyMode_ = kLazyWord;
+        } else if constexpr (sizeof(T) == 1) {
             lazyResult_ = result << 8;
             lazyAux_ = carries << 8;
             lazyMode_ = kLazyByte;
@@ -262,12 +337,12 @@ private:
         }
     }
     template <typename T> [[gnu::always_inline]] T Add(T a, T b, uint32_t carry) {
-        const uint32_t result = uint32_t{a} + b + carry;
+        const Wide<T> result = Wide<T>{a} + b + carry;
         SetLazy<T>(result, a ^ b ^ result);
         return static_cast<T>(result);
     }
     template <typename T> [[gnu::always_inline]] T Sub(T a, T b, uint32_t borrow) {
-        const uint32_t result = uint32_t{a} - b - borrow;
+        const Wide<T> result = Wide<T>{a} - b - borrow;
         SetLazy<T>(result, a ^ b ^ result);
         return static_cast<T>(result);
     }
@@ -277,9 +352,9 @@ private:
     }
     // INC and DEC leave CF as it was.
     template <typename T> [[gnu::always_inline]] T IncDec(T a, bool decrement) {
-        constexpr uint32_t kMask = sizeof(T) == 1 ? 0xFF : 0xFFFF;
-        const uint32_t carry = CF() ? 1 : 0;
-        const uint32_t result = decrement ? uint32_t{a} - 1 : uint32_t{a} + 1;
+        constexpr Wide<T> kMask = (Wide<T>{1} << (sizeof(T) * 8)) - 1;
+        const Wide<T> carry = CF() ? 1 : 0;
+        const Wide<T> result = decrement ? Wide<T>{a} - 1 : Wide<T>{a} + 1;
         SetLazy<T>((result & kMask) | (carry << (sizeof(T) * 8)), a ^ 1u ^ result);
         return static_cast<T>(result);
     }
@@ -294,6 +369,39 @@ private:
     template <typename T> [[gnu::always_inline]] void Group1(Cursor& cursor, bool signExtendedImmediate);
     template <typename T> [[gnu::always_inline]] void Group2(unsigned count);
     void Group5(Cursor& cursor, uint16_t instructionStart);
+
+    // The 386's general path: an instruction with an operand-size,
+    // address-size, FS or GS prefix, or a two-byte opcode. `op` is the byte
+    // already fetched.
+    void ExecuteExtended(uint16_t instructionStart, uint8_t op);
+    // The common case: 66h alone before the opcode at regs_.ip (16-bit
+    // addresses cannot fault, so no prefix loop and no fault handling).
+    void ExecuteOperandSize32(uint16_t instructionStart);
+    // Faults when the memory operand just decoded with a 32-bit address lies
+    // beyond the segment's 64 KiB.
+    void CheckOffsetLimit() const;
+    template <bool A32> void DecodeOperand(Cursor& cursor) {
+        DecodeModRmSized<A32>(cursor);
+        CheckOffsetLimit();
+    }
+    // One instruction at the operand size W and the address size A32, from
+    // its opcode byte; false when the opcode is undefined.
+    template <typename W, bool A32> bool ExecuteSized(Cursor& cursor, uint8_t op, uint16_t instructionStart);
+    template <typename W, bool A32> bool ExecuteTwoByte(Cursor& cursor);
+    template <typename W, bool A32> void StringSized(uint8_t opcode);
+    template <typename W> void BitTest(unsigned operation, W bitOffset, bool offsetFromRegister);
+    template <typename W> void DoubleShift(bool left, unsigned count);
+    template <typename W> void BitScan(bool reverse);
+    template <typename W> void MultiplyRegister(W a, W b, unsigned destination);
+    void Cpuid();
+    // The 8086 runs opcodes 60h-6Fh, C0h, C1h, C8h and C9h as the opcodes
+    // 10h above them (or 2 above, for the last four): the decoder ignored a bit.
+    static uint8_t I8086Alias(uint8_t op);
+    // Runs one of those opcodes as the 8086 does (a short jump or a return),
+    // out of the hot path.
+    void Execute8086Alias(uint8_t op);
+    // Segment overrides, LOCK, REP and the 386's prefixes.
+    static bool IsPrefixByte(uint8_t byte);
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
     void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
@@ -325,11 +433,9 @@ private:
         }
     }
 
+    // What every 16-bit instruction touches comes first, so that it shares
+    // one cache line: memory, the flags, the operand, the registers.
     MemoryCell* mem_;
-    IoBus* io_;
-    Fpu* fpu_ = nullptr;
-
-    Registers regs_;
     uint16_t flags_ = flag::kFixedOnes;
     uint32_t lazyResult_ = 0;
     uint32_t lazyAux_ = 0;
@@ -341,6 +447,26 @@ private:
     Repeat repeat_ = Repeat::None;
     uint16_t eaOffset_ = 0;
     uint32_t eaBase_ = 0;
+
+    Registers regs_;
+
+    // With a 32-bit address: the whole offset (for LEA and the limit check)
+    // and the fault an offset beyond FFFFh raises.
+    uint32_t eaOffset32_ = 0;
+    uint8_t eaFaultVector_ = 0;
+    bool addressSize32_ = false;
+
+    IoBus* io_;
+    Fpu* fpu_ = nullptr;
+    CpuModel model_;
+    // What the model lets POPF change, and the bits it fixes to one.
+    uint16_t flagsWritable_;
+    uint16_t flagsFixed_;
+    // CL counts are masked to five bits from the 80186 on.
+    uint8_t shiftCountMask_;
+    // EFLAGS above bit 15, and which of them the model can set.
+    uint32_t extendedFlags_ = 0;
+    uint32_t extendedFlagsWritable_ = 0;
 
     StopReason exit_ = StopReason::BudgetSpent;
     uint8_t hostCall_ = 0;

@@ -9,32 +9,58 @@ namespace kestrel::dos {
 template <typename T> inline T Cpu::ReadRm() const {
     if constexpr (sizeof(T) == 1) {
         return ReadRm8();
-    } else {
+    } else if constexpr (sizeof(T) == 2) {
         return ReadRm16();
+    } else {
+        return OperandIsRegister() ? regs_.Dword(RmField()) : Read32(eaBase_, eaOffset_);
     }
 }
 
 template <typename T> inline void Cpu::WriteRm(T value) {
     if constexpr (sizeof(T) == 1) {
         WriteRm8(value);
-    } else {
+    } else if constexpr (sizeof(T) == 2) {
         WriteRm16(value);
+    } else if (OperandIsRegister()) {
+        regs_.SetDword(RmField(), value);
+    } else {
+        Write32(eaBase_, eaOffset_, value);
     }
 }
 
 template <typename T> inline T Cpu::GetReg(unsigned index) const {
     if constexpr (sizeof(T) == 1) {
         return regs_.Byte(index);
-    } else {
+    } else if constexpr (sizeof(T) == 2) {
         return regs_.word[index];
+    } else {
+        return regs_.Dword(index);
     }
 }
 
 template <typename T> inline void Cpu::SetReg(unsigned index, T value) {
     if constexpr (sizeof(T) == 1) {
         regs_.SetByte(index, value);
-    } else {
+    } else if constexpr (sizeof(T) == 2) {
         regs_.word[index] = value;
+    } else {
+        regs_.SetDword(index, value);
+    }
+}
+
+template <typename W> inline void Cpu::PushSized(W value) {
+    if constexpr (sizeof(W) == 2) {
+        Push(value);
+    } else {
+        Push32(value);
+    }
+}
+
+template <typename W> inline W Cpu::PopSized() {
+    if constexpr (sizeof(W) == 2) {
+        return Pop();
+    } else {
+        return Pop32();
     }
 }
 
@@ -63,6 +89,17 @@ template <typename T> inline T Cpu::Alu(unsigned operation, T a, T b) {
     case 5: return Sub<T>(a, b, 0);
     case 6: return Logic<T>(static_cast<T>(a ^ b));
     default: Sub<T>(a, b, 0); return a;
+    }
+}
+
+template <typename T> inline void Cpu::Group2(unsigned count) {
+    WriteRm<T>(ShiftRotate<T>(RegField(), ReadRm<T>(), count));
+}
+
+inline void Cpu::JumpShort(Cursor& cursor, bool condition) {
+    const auto displacement = static_cast<int8_t>(Fetch8(cursor));
+    if (condition) {
+        cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
     }
 }
 

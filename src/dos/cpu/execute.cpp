@@ -31,13 +31,7 @@ template <unsigned Op, typename T> inline void Cpu::AluRegRm(Cursor& cursor) {
 }
 
 template <unsigned Op, typename T> inline void Cpu::AluAccumulatorImmediate(Cursor& cursor) {
-    T immediate;
-    if constexpr (kIsByte<T>) {
-        immediate = Fetch8(cursor);
-    } else {
-        immediate = Fetch16(cursor);
-    }
-    const T result = Alu<T>(Op, GetReg<T>(AL), immediate);
+    const T result = Alu<T>(Op, GetReg<T>(AL), FetchImmediate<T>(cursor));
     if constexpr (Op != 7) {
         SetReg<T>(AL, result);
     }
@@ -50,23 +44,12 @@ template <typename T> inline void Cpu::Group1(Cursor& cursor, bool signExtendedI
         immediate = Fetch8(cursor);
     } else {
         immediate =
-            signExtendedImmediate ? static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor))) : Fetch16(cursor);
+            signExtendedImmediate ? static_cast<T>(static_cast<int8_t>(Fetch8(cursor))) : FetchImmediate<T>(cursor);
     }
     const unsigned operation = RegField();
     const T result = Alu<T>(operation, ReadRm<T>(), immediate);
     if (operation != 7) {
         WriteRm<T>(result);
-    }
-}
-
-template <typename T> inline void Cpu::Group2(unsigned count) {
-    WriteRm<T>(ShiftRotate<T>(RegField(), ReadRm<T>(), count));
-}
-
-inline void Cpu::JumpShort(Cursor& cursor, bool condition) {
-    const auto displacement = static_cast<int8_t>(Fetch8(cursor));
-    if (condition) {
-        cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
     }
 }
 
@@ -159,14 +142,29 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         case 0x1F: regs_.segment[DS] = Pop(); break;
 
         case 0x0F:
-            if (regs_.segment[CS] == kHostSegment) {
+            if (regs_.segment[CS] == kHostSegment && Read8(cursor.base, cursor.ip) == kHostTrapSecondByte) {
+                ++cursor.ip;
                 hostCall_ = Fetch8(cursor);
                 exit_ = StopReason::HostCall;
                 save();
                 return done;
             }
-            RaiseFault(kInvalidOpcodeVector, start);
+            if (model_ == CpuModel::I8086) { // POP CS
+                regs_.segment[CS] = Pop();
+                cursor.base = SegmentBase(CS);
+                break;
+            }
+            save();
+            if (model_ < CpuModel::I80386) {
+                RaiseFault(kInvalidOpcodeVector, start);
+                reload();
+                break;
+            }
+            ExecuteExtended(start, op);
             reload();
+            if (exit_ != StopReason::BudgetSpent || (flags_ & flag::TF) != 0) {
+                return done;
+            }
             break;
 
         // Prefixes: they belong to the instruction that follows.
@@ -193,7 +191,11 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             regs_.word[op & 7] = IncDec<uint16_t>(regs_.word[op & 7], true);
             break;
 
-        case 0x54: // the 8086 pushes SP as it is after the decrement
+        case 0x54: // the 8086 and 80186 push SP as it is after the decrement
+            if (model_ >= CpuModel::I80386) {
+                Push(regs_.word[SP]);
+                break;
+            }
             regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
             Write16(SegmentBase(SS), regs_.word[SP], regs_.word[SP]);
             break;
@@ -208,6 +210,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
 
         // 80186 additions.
         case 0x60: { // PUSHA
+            if (model_ == CpuModel::I8086) goto as8086;
             const uint16_t sp = regs_.word[SP];
             for (unsigned r = AX; r <= DI; ++r) {
                 Push(r == SP ? sp : regs_.word[r]);
@@ -216,6 +219,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         }
         // clang-format on
         case 0x61: // POPA: the saved SP is skipped
+            if (model_ == CpuModel::I8086) goto as8086;
             for (int r = DI; r >= AX; --r) {
                 const uint16_t value = Pop();
                 if (r != SP) {
@@ -224,18 +228,37 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             }
             break;
         case 0x62:
+            if (model_ == CpuModel::I8086) goto as8086;
             save();
             Bound(start);
             reload();
             break;
-        case 0x68: Push(Fetch16(cursor)); break;
-        case 0x69: ImulImmediate(cursor, false); break;
-        case 0x6A: Push(static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor)))); break;
-        case 0x6B: ImulImmediate(cursor, true); break;
+        case 0x68:
+            if (model_ == CpuModel::I8086) goto as8086;
+            Push(Fetch16(cursor));
+            break;
+        case 0x69:
+            if (model_ == CpuModel::I8086) goto as8086;
+            ImulImmediate(cursor, false);
+            break;
+        case 0x6A:
+            if (model_ == CpuModel::I8086) goto as8086;
+            Push(static_cast<uint16_t>(static_cast<int8_t>(Fetch8(cursor))));
+            break;
+        case 0x6B:
+            if (model_ == CpuModel::I8086) goto as8086;
+            ImulImmediate(cursor, true);
+            break;
         case 0x6C:
-        case 0x6E: StringInstruction<uint8_t>(op); break;
+        case 0x6E:
+            if (model_ == CpuModel::I8086) goto as8086;
+            StringInstruction<uint8_t>(op);
+            break;
         case 0x6D:
-        case 0x6F: StringInstruction<uint16_t>(op); break;
+        case 0x6F:
+            if (model_ == CpuModel::I8086) goto as8086;
+            StringInstruction<uint16_t>(op);
+            break;
 
         case 0x70: JumpShort(cursor, OF()); break;
         case 0x71: JumpShort(cursor, !OF()); break;
@@ -297,9 +320,16 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             DecodeModRm(cursor);
             regs_.word[RegField()] = ReadRm16();
             break;
-        case 0x8C: // the 8086 decodes only two bits of the segment number
+        case 0x8C: // the 8086 and 80186 decode only two bits of the segment number
             DecodeModRm(cursor);
-            WriteRm16(regs_.segment[RegField() & 3]);
+            if (model_ < CpuModel::I80386) {
+                WriteRm16(regs_.segment[RegField() & 3]);
+            } else if (RegField() < 6) {
+                WriteRm16(regs_.segment[RegField()]);
+            } else {
+                RaiseFault(kInvalidOpcodeVector, start);
+                reload();
+            }
             break;
         case 0x8D:
             DecodeModRm(cursor);
@@ -312,8 +342,15 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             break;
         case 0x8E:
             DecodeModRm(cursor);
-            regs_.segment[RegField() & 3] = ReadRm16();
-            cursor.base = SegmentBase(CS);
+            if (model_ < CpuModel::I80386) {
+                regs_.segment[RegField() & 3] = ReadRm16();
+                cursor.base = SegmentBase(CS);
+            } else if (RegField() < 6 && RegField() != CS) {
+                regs_.segment[RegField()] = ReadRm16();
+            } else {
+                RaiseFault(kInvalidOpcodeVector, start);
+                reload();
+            }
             break;
         case 0x8F:
             DecodeModRm(cursor);
@@ -367,7 +404,7 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             break;
         case 0x9E:
             Materialize();
-            flags_ = flag::Normalized(static_cast<uint16_t>((flags_ & 0xFF00) | regs_.Byte(AH)));
+            flags_ = NormalizedFlags(static_cast<uint16_t>((flags_ & 0xFF00) | regs_.Byte(AH)));
             break;
         case 0x9F: regs_.SetByte(AH, static_cast<uint8_t>(Flags())); break;
 
@@ -406,10 +443,12 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         case 0xBF: regs_.word[op & 7] = Fetch16(cursor); break;
 
         case 0xC0:
+            if (model_ == CpuModel::I8086) goto as8086;
             DecodeModRm(cursor);
             Group2<uint8_t>(Fetch8(cursor) & 0x1F);
             break;
         case 0xC1:
+            if (model_ == CpuModel::I8086) goto as8086;
             DecodeModRm(cursor);
             Group2<uint16_t>(Fetch8(cursor) & 0x1F);
             break;
@@ -441,11 +480,13 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             WriteRm16(Fetch16(cursor));
             break;
         case 0xC8:
+            if (model_ == CpuModel::I8086) goto as8086;
             save();
             Enter();
             reload();
             break;
         case 0xC9:
+            if (model_ == CpuModel::I8086) goto as8086;
             regs_.word[SP] = regs_.word[BP];
             regs_.word[BP] = Pop();
             break;
@@ -507,11 +548,11 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             break;
         case 0xD2:
             DecodeModRm(cursor);
-            Group2<uint8_t>(regs_.Byte(CL));
+            Group2<uint8_t>(regs_.Byte(CL) & shiftCountMask_);
             break;
         case 0xD3:
             DecodeModRm(cursor);
-            Group2<uint16_t>(regs_.Byte(CL));
+            Group2<uint16_t>(regs_.Byte(CL) & shiftCountMask_);
             break;
         case 0xD4: {
             const uint8_t base = Fetch8(cursor);
@@ -631,8 +672,40 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             Group5(cursor, start);
             break;
 
-        default: // 63..67: opcodes the 80186 does not define
+        case 0x66:
+            // The common case, 66h alone before the opcode: straight to the
+            // 32-bit table with this cursor (16-bit addresses cannot fault).
+            if (model_ >= CpuModel::I80386 && !IsPrefixByte(Read8(cursor.base, cursor.ip))) {
+                save();
+                ExecuteOperandSize32(start);
+                reload();
+                if (exit_ != StopReason::BudgetSpent || (flags_ & flag::TF) != 0) {
+                    return done;
+                }
+                break;
+            }
+            [[fallthrough]];
+        case 0x64:
+        case 0x65:
+        case 0x67:
+            if (model_ >= CpuModel::I80386) {
+                save();
+                ExecuteExtended(start, op);
+                reload();
+                if (exit_ != StopReason::BudgetSpent || (flags_ & flag::TF) != 0) {
+                    return done;
+                }
+                break;
+            }
+            [[fallthrough]];
+        default: // 63..67 on an 80186; 63 on a 386, in real mode
+            if (model_ == CpuModel::I8086) goto as8086;
             RaiseFault(kInvalidOpcodeVector, start);
+            reload();
+            break;
+        as8086:
+            save();
+            Execute8086Alias(op);
             reload();
             break;
         }

@@ -22,6 +22,9 @@ inline constexpr uint16_t kArithmetic = CF | PF | AF | ZF | SF | OF;
 // bit 1 always set, bits 3 and 5 clear, bits 12 to 15 set.
 inline constexpr uint16_t kWritable = 0x0FD5;
 inline constexpr uint16_t kFixedOnes = 0xF002;
+// A 386 in real mode: bit 1 set, IOPL (12-13) and NT (14) writable, 15 clear.
+inline constexpr uint16_t kAlwaysOne = 0x0002;
+inline constexpr uint16_t kIoplNt = 0x7000;
 
 constexpr uint16_t Normalized(uint16_t value) { return (value & kWritable) | kFixedOnes; }
 

@@ -12,8 +12,11 @@ namespace kestrel::dos {
 namespace {
 
 template <typename T> using Signed = std::make_signed_t<T>;
-// The register pair that holds a double-width operand: AX for bytes, DX:AX for words.
-template <typename T> using Wide = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+// The register pair that holds a double-width operand: AX for bytes, DX:AX
+// for words, EDX:EAX for doublewords.
+template <typename T>
+using DoubleWidth =
+    std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
 
 } // namespace
 
@@ -22,12 +25,9 @@ template <typename T> void Cpu::Group3(uint16_t instructionStart) {
     case 0:
     case 1: { // TEST r/m, imm
         const T operand = ReadRm<T>();
-        T immediate;
-        if constexpr (sizeof(T) == 1) {
-            immediate = Fetch8();
-        } else {
-            immediate = Fetch16();
-        }
+        Cursor cursor = LoadCursor();
+        const T immediate = FetchImmediate<T>(cursor);
+        regs_.ip = cursor.ip;
         Logic<T>(static_cast<T>(operand & immediate));
         break;
     }
@@ -42,21 +42,21 @@ template <typename T> void Cpu::Group3(uint16_t instructionStart) {
 
 template <typename T> void Cpu::Multiply(bool isSigned, T operand) {
     constexpr unsigned kBits = sizeof(T) * 8;
-    uint32_t product = 0;
+    uint64_t product = 0;
     bool upperHalfSignificant = false;
     if (isSigned) {
-        const int32_t wide = int32_t{static_cast<Signed<T>>(GetReg<T>(AL))} * static_cast<Signed<T>>(operand);
-        product = static_cast<uint32_t>(wide);
+        const int64_t wide = int64_t{static_cast<Signed<T>>(GetReg<T>(AL))} * static_cast<Signed<T>>(operand);
+        product = static_cast<uint64_t>(wide);
         upperHalfSignificant = wide != static_cast<Signed<T>>(static_cast<T>(wide));
     } else {
-        product = uint32_t{GetReg<T>(AL)} * operand;
+        product = uint64_t{GetReg<T>(AL)} * operand;
         upperHalfSignificant = (product >> kBits) != 0;
     }
     if constexpr (sizeof(T) == 1) {
         regs_.word[AX] = static_cast<uint16_t>(product);
     } else {
-        regs_.word[AX] = static_cast<uint16_t>(product);
-        regs_.word[DX] = static_cast<uint16_t>(product >> 16);
+        SetReg<T>(AX, static_cast<T>(product));
+        SetReg<T>(DX, static_cast<T>(product >> kBits));
     }
     const uint16_t carry = upperHalfSignificant ? (flag::CF | flag::OF) : 0;
     SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<T>(static_cast<T>(product >> kBits)));
@@ -64,11 +64,11 @@ template <typename T> void Cpu::Multiply(bool isSigned, T operand) {
 
 template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instructionStart) {
     constexpr unsigned kBits = sizeof(T) * 8;
-    Wide<T> dividend;
+    DoubleWidth<T> dividend;
     if constexpr (sizeof(T) == 1) {
         dividend = regs_.word[AX];
     } else {
-        dividend = (uint32_t{regs_.word[DX]} << 16) | regs_.word[AX];
+        dividend = (DoubleWidth<T>{GetReg<T>(DX)} << kBits) | GetReg<T>(AX);
     }
     if (divisor == 0) {
         DivideError(instructionStart);
@@ -77,24 +77,26 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instru
     T quotient;
     T remainder;
     if (isSigned) {
-        const int64_t n = static_cast<std::make_signed_t<Wide<T>>>(dividend);
-        const int64_t d = static_cast<Signed<T>>(divisor);
-        int64_t q = n / d;
-        const int64_t r = n % d;
+        // 128 bits, so that the most negative dividend over -1 cannot overflow here.
+        const __int128 n = static_cast<std::make_signed_t<DoubleWidth<T>>>(dividend);
+        const __int128 d = static_cast<Signed<T>>(divisor);
+        __int128 q = n / d;
+        const __int128 r = n % d;
         // The 8086's microcode rejects the most negative quotient as well.
-        constexpr int64_t kLimit = std::numeric_limits<Signed<T>>::max();
-        if (q > kLimit || q < -kLimit) {
+        constexpr __int128 kLimit = std::numeric_limits<Signed<T>>::max();
+        const __int128 lowest = model_ >= CpuModel::I80386 ? -kLimit - 1 : -kLimit;
+        if (q > kLimit || q < lowest) {
             DivideError(instructionStart);
             return false;
         }
         // A REP prefix makes the 8086 negate the quotient of IDIV.
-        if (repeat_ != Repeat::None) {
+        if (repeat_ != Repeat::None && model_ == CpuModel::I8086) {
             q = -q;
         }
         quotient = static_cast<T>(q);
         remainder = static_cast<T>(r);
     } else {
-        const Wide<T> q = dividend / divisor;
+        const DoubleWidth<T> q = dividend / divisor;
         if ((q >> kBits) != 0) {
             DivideError(instructionStart);
             return false;
@@ -106,8 +108,8 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instru
         regs_.SetByte(AL, quotient);
         regs_.SetByte(AH, remainder);
     } else {
-        regs_.word[AX] = quotient;
-        regs_.word[DX] = remainder;
+        SetReg<T>(AX, quotient);
+        SetReg<T>(DX, remainder);
     }
     return true;
 }
@@ -115,7 +117,11 @@ template <typename T> bool Cpu::Divide(bool isSigned, T divisor, uint16_t instru
 void Cpu::DivideError(uint16_t instructionStart) {
     divideErrorCs_ = regs_.segment[CS];
     divideErrorIp_ = instructionStart;
-    EnterFault(kDivideErrorVector); // the 8086 returns after the instruction
+    if (model_ == CpuModel::I8086) {
+        EnterFault(kDivideErrorVector); // the 8086 returns after the instruction
+    } else {
+        RaiseFault(kDivideErrorVector, instructionStart);
+    }
 }
 
 void Cpu::AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart) {
@@ -139,5 +145,6 @@ void Cpu::AsciiAdjustDivide(uint8_t base) {
 
 template void Cpu::Group3<uint8_t>(uint16_t);
 template void Cpu::Group3<uint16_t>(uint16_t);
+template void Cpu::Group3<uint32_t>(uint16_t);
 
 } // namespace kestrel::dos

@@ -1,5 +1,7 @@
 #pragma once
-// The 8086 register file, indexed the way instructions encode registers.
+// The register file, indexed the way instructions encode registers. The
+// 32-bit registers of the 386 are kept as two halves, so that the word and
+// byte views the 16-bit code uses stay plain array accesses.
 
 #include <array>
 #include <cstdint>
@@ -11,12 +13,14 @@ enum Reg16 : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
 // Byte registers in encoding order.
 enum Reg8 : uint8_t { AL, CL, DL, BL, AH, CH, DH, BH };
 // Segment registers in encoding order.
-enum SegReg : uint8_t { ES, CS, SS, DS };
+enum SegReg : uint8_t { ES, CS, SS, DS, FS, GS };
 
 struct Registers {
     std::array<uint16_t, 8> word{};
-    std::array<uint16_t, 4> segment{};
+    std::array<uint16_t, 6> segment{};
     uint16_t ip = 0;
+    // The upper halves of EAX..EDI, after what the 16-bit code uses.
+    std::array<uint16_t, 8> high{};
 
     uint16_t& operator[](Reg16 r) { return word[r]; }
     uint16_t operator[](Reg16 r) const { return word[r]; }
@@ -33,6 +37,12 @@ struct Registers {
                          : static_cast<uint16_t>((w & 0xFF00) | value);
     }
     uint8_t operator[](Reg8 r) const { return Byte(r); }
+
+    uint32_t Dword(unsigned r) const { return uint32_t{word[r]} | (uint32_t{high[r]} << 16); }
+    void SetDword(unsigned r, uint32_t value) {
+        word[r] = static_cast<uint16_t>(value);
+        high[r] = static_cast<uint16_t>(value >> 16);
+    }
 };
 
 } // namespace kestrel::dos

@@ -12,10 +12,10 @@ template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned c
         return value;
     }
     constexpr unsigned kBits = sizeof(T) * 8;
-    constexpr uint32_t kMask = (1u << kBits) - 1;
-    constexpr uint32_t kSign = 1u << (kBits - 1);
-    const uint32_t v = value;
-    uint32_t result = 0;
+    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+    constexpr uint64_t kSign = uint64_t{1} << (kBits - 1);
+    const uint64_t v = value;
+    uint64_t result = 0;
     bool carry = false;
     bool overflow = false;
 
@@ -39,7 +39,7 @@ template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned c
         const uint64_t wide = v | (uint64_t{CF()} << kBits);
         const uint64_t wideMask = (uint64_t{1} << (kBits + 1)) - 1;
         const uint64_t rotated = c == 0 ? wide : ((wide << c) | (wide >> (kBits + 1 - c))) & wideMask;
-        result = static_cast<uint32_t>(rotated & kMask);
+        result = rotated & kMask;
         carry = ((rotated >> kBits) & 1) != 0;
         overflow = ((result & kSign) != 0) != carry;
         break;
@@ -49,7 +49,7 @@ template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned c
         const uint64_t wide = v | (uint64_t{CF()} << kBits);
         const uint64_t wideMask = (uint64_t{1} << (kBits + 1)) - 1;
         const uint64_t rotated = c == 0 ? wide : ((wide >> c) | (wide << (kBits + 1 - c))) & wideMask;
-        result = static_cast<uint32_t>(rotated & kMask);
+        result = rotated & kMask;
         carry = ((rotated >> kBits) & 1) != 0;
         overflow = (((result >> (kBits - 1)) ^ (result >> (kBits - 2))) & 1) != 0;
         break;
@@ -66,9 +66,9 @@ template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned c
         overflow = count <= kBits && (((v >> (count - 1)) & kSign) != 0);
         break;
     default: { // SAR
-        const int32_t sv = static_cast<int32_t>(v << (32 - kBits)) >> (32 - kBits);
+        const int64_t sv = static_cast<int64_t>(v << (64 - kBits)) >> (64 - kBits);
         const unsigned c = count < kBits ? count : kBits;
-        result = static_cast<uint32_t>(sv >> (c < kBits ? c : kBits - 1)) & kMask;
+        result = static_cast<uint64_t>(sv >> (c < kBits ? c : kBits - 1)) & kMask;
         carry = ((sv >> (c - 1)) & 1) != 0;
         overflow = false;
         break;
@@ -87,5 +87,6 @@ template <typename T> T Cpu::ShiftRotate(unsigned operation, T value, unsigned c
 
 template uint8_t Cpu::ShiftRotate<uint8_t>(unsigned, uint8_t, unsigned);
 template uint16_t Cpu::ShiftRotate<uint16_t>(unsigned, uint16_t, unsigned);
+template uint32_t Cpu::ShiftRotate<uint32_t>(unsigned, uint32_t, unsigned);
 
 } // namespace kestrel::dos

@@ -1,5 +1,6 @@
 // What the recorded suites do not cover: the host trap, faults of the
-// 80186, stopping, halting, single-stepping and interrupts.
+// 80186, stopping, halting, single-stepping and interrupts, on the 80186
+// model (cpu_models_test.cpp compares the models).
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,21 @@ protected:
     }
 
     Memory memory_;
-    Cpu cpu_{memory_};
+    Cpu cpu_{memory_, nullptr, CpuModel::I80186};
 };
 
 TEST_F(CpuTest, HostTrapStopsRunInTheBiosSegment) {
-    Load({0x90, Cpu::kHostTrapOpcode, 0x21, 0x90}, Cpu::kHostSegment);
+    Load({0x90, Cpu::kHostTrapOpcode, Cpu::kHostTrapSecondByte, 0x21, 0x90}, Cpu::kHostSegment);
     const RunResult result = cpu_.Run(10);
     EXPECT_EQ(result.reason, StopReason::HostCall);
     EXPECT_EQ(result.executed, 2u);
     EXPECT_EQ(cpu_.HostCallNumber(), 0x21);
-    EXPECT_EQ(cpu_.Regs().ip, 0x103);
+    EXPECT_EQ(cpu_.Regs().ip, 0x101 + Cpu::kHostTrapLength);
 }
 
 TEST_F(CpuTest, TrapOpcodeElsewhereIsAnInvalidOpcodeAtItsOwnAddress) {
     SetVector(Cpu::kInvalidOpcodeVector, 0x3000, 0x0010);
-    Load({0x90, Cpu::kHostTrapOpcode, 0x21});
+    Load({0x90, Cpu::kHostTrapOpcode, Cpu::kHostTrapSecondByte, 0x21});
     const RunResult result = cpu_.Run(2);
     EXPECT_EQ(result.reason, StopReason::BudgetSpent);
     EXPECT_EQ(cpu_.Regs().segment[CS], 0x3000);
@@ -98,12 +99,6 @@ TEST_F(CpuTest, TrapFlagSingleStepsAfterPopf) {
     EXPECT_EQ(cpu_.Flags() & flag::TF, 0);      // the handler runs without single-stepping
 }
 
-TEST_F(CpuTest, FlagsKeepTheirFixedBits) {
-    Load({0x6A, 0x00, 0x9D, 0x9C, 0x58}); // push 0; popf; pushf; pop ax
-    cpu_.Run(5);
-    EXPECT_EQ(cpu_.Regs().word[AX], 0xF002);
-}
-
 TEST_F(CpuTest, EnterBuildsNestedFrames) {
     // enter 8, 2 with BP = 0xF000 pointing at an outer frame pointer
     Load({0xC8, 0x08, 0x00, 0x02});
@@ -116,17 +111,6 @@ TEST_F(CpuTest, EnterBuildsNestedFrames) {
     EXPECT_EQ(memory_.Read16(0x2000, 0xFFFA), 0x1234); // the outer frame's display
     EXPECT_EQ(memory_.Read16(0x2000, 0xFFF8), 0xFFFC); // and this frame's
     EXPECT_EQ(regs.word[SP], 0xFFF8 - 8);
-}
-
-TEST_F(CpuTest, ShiftByClIsUnmaskedButImmediateCountsAreMaskedToFiveBits) {
-    // mov cl, 33; mov ax, 1; shl ax, cl
-    Load({0xB1, 0x21, 0xB8, 0x01, 0x00, 0xD3, 0xE0});
-    cpu_.Run(3);
-    EXPECT_EQ(cpu_.Regs().word[AX], 0);
-    // mov ax, 1; shl ax, 33 (as the 80186 masks it: shl ax, 1)
-    Load({0xB8, 0x01, 0x00, 0xC1, 0xE0, 0x21});
-    cpu_.Run(2);
-    EXPECT_EQ(cpu_.Regs().word[AX], 2);
 }
 
 TEST_F(CpuTest, WordsWrapInsideTheirSegmentAndAtTheTopOfMemory) {

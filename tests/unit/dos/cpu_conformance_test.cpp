@@ -1,6 +1,7 @@
 // The processor against instructions recorded from real chips: every test
 // of the 8086 suite, and the 80186 additions against the 80286 real-mode
-// suite where the two processors behave alike. One gtest case per opcode file.
+// suite where the two processors behave alike, each run on the matching
+// processor model. One gtest case per opcode file.
 //
 // Where the 80286 and the 80186 differ, the 80286 results are not compared:
 //  - Segment-limit faults (interrupt 13): the 80286 faults on a word at offset
@@ -289,7 +290,7 @@ TEST_P(CpuConformance, MatchesRecordedProcessor) {
     rules.divides = !rules.is80286 && MayRaiseDivideError(key);
 
     Memory memory;
-    Cpu cpu(memory);
+    Cpu cpu(memory, nullptr, rules.is80286 ? CpuModel::I80186 : CpuModel::I8086);
     std::size_t failures = 0;
     std::size_t skipped = 0;
     std::string report;

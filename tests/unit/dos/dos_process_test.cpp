@@ -361,16 +361,24 @@ TEST_F(DosProcessTest, ProgramsMayHandleDivideErrorsThemselves) {
     int 21h
     xor cx, cx
     mov ax, 7
+faulting:
     div cx
     mov dl, '!'
     mov ah, 02h
     int 21h
     jmp exit
 handler:
+    push bp
+    mov bp, sp
+    cmp word [bp+2], faulting
+    jne .after
+    add word [bp+2], 2     ; from the 80186 on, the fault returns to the DIV itself
+.after:
+    pop bp
     mov dl, 'D'
     mov ah, 02h
     int 21h
-    iret                   ; the 8086 returns after the DIV
+    iret
 )");
     EXPECT_EQ(console_.standardOutput, "D!");
 }

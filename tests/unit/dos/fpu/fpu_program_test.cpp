@@ -160,6 +160,38 @@ section .text
     EXPECT_EQ(console_.standardOutput, "-154320.875000\r\n3ADE68B9\r\nFFFE");
 }
 
+// 32-bit addresses (67h) and a prefixed WAIT reach the coprocessor as the
+// plain forms do, and an unmasked exception still stops at the waiting one.
+TEST_F(FpuProgramTest, PrefixedInstructionsReachTheCoprocessor) {
+    const ProgramExit exit = RunWithPrinter(R"(
+    finit
+    mov ebx, values
+    fld dword [ebx]
+    fadd dword [ebx+4]
+    fistp word [ebx+8]
+    mov ax, [ebx+8]
+    call print_hex
+    fldcw [ebx+10]
+    fld1
+    fldz
+    fdivp st1, st0
+    db 66h
+    fwait
+    mov dx, survived
+    call print_str
+section .data
+values: dd 1.5, 2.25
+        dw 0
+        dw 037Bh
+survived: db "still running$"
+section .text
+)");
+    EXPECT_EQ(HostExitStatus(exit), 255);
+    EXPECT_NE(exit.message.find("unmasked coprocessor exception (division by zero)"), std::string::npos)
+        << exit.message;
+    EXPECT_EQ(console_.standardOutput, "0004");
+}
+
 TEST_F(FpuProgramTest, TheBiosReportsTheCoprocessor) {
     RunBody(R"(
     int 11h

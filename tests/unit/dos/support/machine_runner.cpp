@@ -21,7 +21,7 @@ bool MachineRunner::Build(std::string_view source, std::string& error) {
 }
 
 RunOutcome MachineRunner::Run(std::string_view parameters, std::chrono::milliseconds limit) {
-    machine_.emplace(console, drive_.Path());
+    machine_.emplace(console, drive_.Path(), model);
     RunOutcome outcome;
     const DosError loaded = machine_->LoadFile(drive_.Path() / "PROG.COM", parameters);
     if (loaded != DosError::None) {

@@ -21,6 +21,8 @@ struct RunOutcome {
 class MachineRunner {
 public:
     FakeConsole console;
+    // The processor the next Run uses.
+    CpuModel model = CpuModel::I80486;
 
     const std::filesystem::path& Drive() const { return drive_.Path(); }
 
