@@ -26,10 +26,14 @@ TEST(IdeHelpE2eTest, F1OnTheEmptyDesktopShowsTheHelpWindowAndEscClosesIt) {
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     WriteDesktopHelp(ide.ProgramDir() / "KESTREL.HLP");
     ide.Term().Send("\x1bOP"); // F1
-    ASSERT_TRUE(ide.Term().WaitForText("the test's own help file")) << ide.Term().ScreenText();
-    const std::string screen = ide.Term().ScreenText();
-    EXPECT_NE(screen.find(" Help "), std::string::npos) << screen;
-    EXPECT_NE(screen.find("F1 Using help"), std::string::npos) << screen;
+    // The status line follows the new window in a frame of its own, so the
+    // whole screen is waited for, not only the topic.
+    const auto helpShown = [&] {
+        const std::string screen = ide.Term().ScreenText();
+        return screen.find("the test's own help file") != std::string::npos &&
+               screen.find(" Help ") != std::string::npos && screen.find("F1 Using help") != std::string::npos;
+    };
+    ASSERT_TRUE(ide.Term().WaitFor(helpShown)) << ide.Term().ScreenText();
     ide.Term().Send("\x1b"); // Esc
     ASSERT_TRUE(ide.Term().WaitFor(
         [&] { return ide.Term().ScreenText().find("the test's own help file") == std::string::npos; }));
