@@ -13,18 +13,30 @@
 namespace kestrel::testing {
 namespace {
 
-// What the DOS machine runs today: the 8086's and the 80186's instructions (no 80386 set<cc>).
+// What the DOS machine runs: the 8086's and the 80186's instructions, with
+// NASM's names for their 16-bit forms (pushaw, iretw, ...), and the 80386's
+// and the 80486's real-mode additions: the doubleword forms that have names
+// of their own (cwde, movsd, pushad, ...), SETcc in every spelling, the bit
+// operations, MOVZX and MOVSX, LFS/LGS/LSS, BSWAP, XADD, CMPXCHG and CPUID.
 const std::vector<std::string> kIntegerMnemonics{
-    "aaa",   "aad",   "aam",   "aas",   "adc",   "add",  "and",  "bound", "call",  "cbw",   "clc",   "cld",    "cli",
-    "cmc",   "cmp",   "cmpsb", "cmpsw", "cwd",   "daa",  "das",  "dec",   "div",   "enter", "hlt",   "idiv",   "imul",
-    "in",    "inc",   "insb",  "insw",  "int",   "int3", "into", "iret",  "ja",    "jae",   "jb",    "jbe",    "jc",
-    "jcxz",  "je",    "jg",    "jge",   "jl",    "jle",  "jmp",  "jna",   "jnae",  "jnb",   "jnbe",  "jnc",    "jne",
-    "jng",   "jnge",  "jnl",   "jnle",  "jno",   "jnp",  "jns",  "jnz",   "jo",    "jp",    "jpe",   "jpo",    "js",
-    "jz",    "lahf",  "lds",   "lea",   "leave", "les",  "lock", "lodsb", "lodsw", "loop",  "loope", "loopne", "loopnz",
-    "loopz", "mov",   "movsb", "movsw", "mul",   "neg",  "nop",  "not",   "or",    "out",   "outsb", "outsw",  "pop",
-    "popa",  "popf",  "push",  "pusha", "pushf", "rcl",  "rcr",  "rep",   "repe",  "repne", "repnz", "repz",   "ret",
-    "retf",  "rol",   "ror",   "sahf",  "sal",   "sar",  "sbb",  "scasb", "scasw", "shl",   "shr",   "stc",    "std",
-    "sti",   "stosb", "stosw", "sub",   "test",  "wait", "xchg", "xlatb", "xor"};
+    "aaa",    "aad",   "aam",    "aas",    "adc",     "add",    "and",    "bound",  "bsf",    "bsr",    "bswap",
+    "bt",     "btc",   "btr",    "bts",    "call",    "cbw",    "cdq",    "clc",    "cld",    "cli",    "cmc",
+    "cmp",    "cmpsb", "cmpsd",  "cmpsw",  "cmpxchg", "cpuid",  "cwd",    "cwde",   "daa",    "das",    "dec",
+    "div",    "enter", "hlt",    "idiv",   "imul",    "in",     "inc",    "insb",   "insd",   "insw",   "int",
+    "int3",   "into",  "iret",   "iretd",  "iretw",   "ja",     "jae",    "jb",     "jbe",    "jc",     "jcxz",
+    "je",     "jecxz", "jg",     "jge",    "jl",      "jle",    "jmp",    "jna",    "jnae",   "jnb",    "jnbe",
+    "jnc",    "jne",   "jng",    "jnge",   "jnl",     "jnle",   "jno",    "jnp",    "jns",    "jnz",    "jo",
+    "jp",     "jpe",   "jpo",    "js",     "jz",      "lahf",   "lds",    "lea",    "leave",  "les",    "lfs",
+    "lgs",    "lock",  "lodsb",  "lodsd",  "lodsw",   "loop",   "loope",  "loopne", "loopnz", "loopz",  "lss",
+    "mov",    "movsb", "movsd",  "movsw",  "movsx",   "movzx",  "mul",    "neg",    "nop",    "not",    "or",
+    "out",    "outsb", "outsd",  "outsw",  "pop",     "popa",   "popad",  "popaw",  "popf",   "popfd",  "popfw",
+    "push",   "pusha", "pushad", "pushaw", "pushf",   "pushfd", "pushfw", "rcl",    "rcr",    "rep",    "repe",
+    "repne",  "repnz", "repz",   "ret",    "retf",    "rol",    "ror",    "sahf",   "sal",    "sar",    "sbb",
+    "scasb",  "scasd", "scasw",  "seta",   "setae",   "setb",   "setbe",  "setc",   "sete",   "setg",   "setge",
+    "setl",   "setle", "setna",  "setnae", "setnb",   "setnbe", "setnc",  "setne",  "setng",  "setnge", "setnl",
+    "setnle", "setno", "setnp",  "setns",  "setnz",   "seto",   "setp",   "setpe",  "setpo",  "sets",   "setz",
+    "shl",    "shld",  "shr",    "shrd",   "stc",     "std",    "sti",    "stosb",  "stosd",  "stosw",  "sub",
+    "test",   "wait",  "xadd",   "xchg",   "xlatb",   "xor"};
 
 // Every instruction of the 8087, the 80287 and the 80387.
 const std::vector<std::string> kFloatMnemonics{
