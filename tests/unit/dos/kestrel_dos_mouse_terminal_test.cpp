@@ -134,6 +134,8 @@ struct EndingCase {
     int exitStatus; // as the shell sees it
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
 class KestrelDosMouseEndingTest : public KestrelDosMouseTest, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(KestrelDosMouseEndingTest, ReportsEndWithTheProgram) {

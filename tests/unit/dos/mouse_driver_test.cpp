@@ -113,6 +113,8 @@ struct RangeCase {
     uint16_t x, y;                             // what 03h gives
 };
 
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
+
 class MouseRangeTest : public MouseDriverTest, public testing::WithParamInterface<RangeCase> {};
 
 TEST_P(MouseRangeTest, PositionStaysInTheRanges) {
@@ -187,6 +189,8 @@ struct ButtonCase {
     uint16_t first;            // what 03h gives after them
     uint16_t second;           // and when asked again
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
 class MouseButtonTest : public MouseDriverTest, public testing::WithParamInterface<ButtonCase> {};
 
