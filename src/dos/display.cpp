@@ -79,6 +79,9 @@ ScreenImage Display::Image() const {
     image.cursorVisible =
         screen_.CursorVisible() && image.cursor.row < TextScreen::kRows && image.cursor.column < TextScreen::kColumns;
     image.blink = (memory_.Read8(bda::kSegment, bda::kModeControl) & 0x20) != 0;
+    if (mouseCursor_) {
+        mouseCursor_->DrawOn(image);
+    }
     return image;
 }
 

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "dos/bios/text_screen.hpp"
 #include "dos/console/host_console.hpp"
+#include "dos/mouse/text_cursor.hpp"
 
 namespace kestrel::dos {
 
@@ -33,6 +35,11 @@ public:
     // The page as it would be shown.
     ScreenImage Image() const;
 
+    // The mouse's text cursor, or none. It is drawn into the picture only,
+    // never into video memory: a program reading the page finds its own
+    // cells, as under a driver that puts them back before every access.
+    void SetMouseCursor(std::optional<MouseTextCursor> cursor) { mouseCursor_ = cursor; }
+
 private:
     bool PageChangedBehindOurBack() const;
     void TakeShadow();
@@ -45,6 +52,7 @@ private:
     std::array<uint8_t, ScreenImage::kCells * 2> shadow_{}; // the page as the host last left it
     ScreenImage shown_{};
     bool shownValid_ = false;
+    std::optional<MouseTextCursor> mouseCursor_;
 };
 
 } // namespace kestrel::dos

@@ -30,6 +30,7 @@ inline constexpr uint8_t kTerminateAddress = 0x22;
 inline constexpr uint8_t kCtrlC = 0x23;
 inline constexpr uint8_t kTerminateResident = 0x27;
 inline constexpr uint8_t kFastConsoleOutput = 0x29;
+inline constexpr uint8_t kMouse = 0x33;
 inline constexpr uint8_t kReboot = 0xF0;
 inline constexpr uint8_t kCpmCall = 0xF1;
 

@@ -51,8 +51,8 @@ Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot, C
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
       ports_(pic_, timer_, screen_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
       display_(screen_, memory_, console), keyboard_(bda_, console, input_),
-      video_(screen_, display_, console, memory_), time_(bda_), system_(bda_), files_(driveRoot),
-      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {
+      video_(screen_, display_, console, memory_), mouse_(console, display_, bda_), time_(bda_), system_(bda_),
+      files_(driveRoot), dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {
     cpu_.AttachCoprocessor(&fpu_);
 }
 
@@ -137,6 +137,11 @@ void Machine::PollKeyboard(Clock::time_point now) {
         }
         keyboard_.KeyPressed(key);
     }
+    pointerEvents_.clear();
+    console_.TakePointer(pointerEvents_);
+    for (const PointerEvent& event : pointerEvents_) {
+        mouse_.PointerReported(event);
+    }
 }
 
 void Machine::ScheduleInterrupts(Clock::time_point now) {
@@ -179,6 +184,7 @@ void Machine::Wait(Clock::time_point now) {
 }
 
 ProgramExit Machine::Finish(ProgramExit exit) {
+    mouse_.ProgramEnded();
     display_.Refresh();
     console_.Flush();
     return exit;
@@ -325,6 +331,7 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
     case host_call::kDos: return dos_.ServiceDos(frame);
     case host_call::kCtrlC: dos_.Terminate(ExitKind::Break, 0); return HostCallStatus::Exit;
     case host_call::kFastConsoleOutput: return dos_.ServiceFastOutput(frame);
+    case host_call::kMouse: return mouse_.ServiceInterrupt(frame);
     case host_call::kReboot:
         dos_.Terminate(ExitKind::Normal, 0, "the program restarted the machine");
         return HostCallStatus::Exit;

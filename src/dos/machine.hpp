@@ -27,6 +27,7 @@
 #include "dos/hardware/io_ports.hpp"
 #include "dos/hardware/programmable_timer.hpp"
 #include "dos/memory.hpp"
+#include "dos/mouse/mouse_driver.hpp"
 #include "dos/services/dos_kernel.hpp"
 
 namespace kestrel::dos {
@@ -86,6 +87,7 @@ private:
     Display display_;
     KeyboardBios keyboard_;
     VideoBios video_;
+    MouseDriver mouse_;
     TimeBios time_;
     SystemBios system_;
     DosFileSystem files_;
@@ -97,6 +99,7 @@ private:
     // a Ctrl+C or Ctrl+Break.
     std::optional<Clock::time_point> stopHintDue_;
     std::vector<KeyStroke> keys_;
+    std::vector<PointerEvent> pointerEvents_;
     std::atomic<int> stopSignal_{0};
 };
 

@@ -14,9 +14,13 @@ namespace {
 
 std::atomic<StopHandler> g_onStop{nullptr};
 std::atomic<bool> g_redraw{false};
+std::atomic<bool> g_pointerReports{false};
 
-// Normal colours and a visible cursor for the shell.
+// Normal colours, a visible cursor and no mouse reports for the shell.
 void ShowCursor() {
+    if (g_pointerReports.load()) {
+        static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kPointerReportsOff));
+    }
     static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kResetPen));
     static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kShowCursor));
 }
@@ -52,12 +56,17 @@ void OnSuspend(int) {
 void OnContinue(int) {
     Install(SIGTSTP, OnSuspend, 0);
     TerminalSession::ApplyFromSignal();
+    if (g_pointerReports.load()) {
+        static_cast<void>(kestrel::WriteAll(STDOUT_FILENO, kPointerReportsOn));
+    }
     g_redraw.store(true);
 }
 
 } // namespace
 
 std::atomic<bool>& RedrawRequested() { return g_redraw; }
+
+void NotePointerReports(bool on) { g_pointerReports.store(on); }
 
 void InstallSessionSignals(StopHandler onStop) {
     g_onStop.store(onStop);

@@ -13,6 +13,11 @@ using StopHandler = void (*)(int signal);
 
 void InstallSessionSignals(StopHandler onStop);
 
+// Whether the terminal sends mouse reports now (kPointerReportsOn): a
+// suspend or a crash turns them off with the rest of the settings, and a
+// resume turns them back on. Whoever turns the reports on says so here first.
+void NotePointerReports(bool on);
+
 // Set by the handlers, cleared by whoever redraws: the terminal was resized
 // or the process resumed, so the screen must be drawn whole.
 std::atomic<bool>& RedrawRequested();

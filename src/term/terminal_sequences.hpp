@@ -28,6 +28,12 @@ inline constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 inline constexpr std::string_view kLeaveFullScreen =
     "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
+// Mouse reports for presses, releases and every movement, in SGR form, for
+// a program that follows the pointer itself (the DOS machine's mouse); and
+// their end. Safe to write from a signal handler.
+inline constexpr std::string_view kPointerReportsOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+inline constexpr std::string_view kPointerReportsOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+
 inline constexpr std::string_view kResetPen = "\x1b[0m";
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";

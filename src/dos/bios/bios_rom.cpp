@@ -90,6 +90,9 @@ void BiosRom::Install(Memory& memory) {
     set(0x27, rom.Emit({kTrap, kTrap2, host_call::kTerminateResident}));
     set(0x29, rom.Emit({kSti, kTrap, kTrap2, host_call::kFastConsoleOutput, kIret}));
 
+    // The mouse driver, a real handler so that programs looking for one find it.
+    set(0x33, rom.Emit({kTrap, kTrap2, host_call::kMouse, kIret}));
+
     // CALL 5 in the PSP, CP/M style.
     memory.Write8(kSegment, kCpmEntry, kTrap);
     memory.Write8(kSegment, kCpmEntry + 1, kTrap2);

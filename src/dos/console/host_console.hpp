@@ -12,6 +12,7 @@
 
 #include "dos/bios/key_stroke.hpp"
 #include "dos/bios/text_screen.hpp"
+#include "dos/console/pointer_event.hpp"
 
 namespace kestrel::dos {
 
@@ -51,6 +52,14 @@ public:
 
     // Keys typed at the terminal since the last call.
     virtual void TakeKeys(std::vector<KeyStroke>& keys) = 0;
+
+    // Mouse reports from the terminal since the last call, in the order they
+    // came; they never reach the keys. Only while the reports are on.
+    virtual void TakePointer(std::vector<PointerEvent>& events) { (void)events; }
+
+    // Turns the terminal's mouse reports on or off (off is the start). A
+    // console that has no terminal on both sides leaves them off.
+    virtual void ReportPointer(bool on) { (void)on; }
 
     // Returns when input may be waiting or the time has passed.
     virtual void WaitForInput(std::chrono::milliseconds timeout) = 0;

@@ -20,8 +20,13 @@ uint16_t BiosCodeOf(uint16_t keyCode) {
 
 } // namespace
 
-void KeyDecoder::Drain(std::vector<KeyStroke>& keys) {
+void KeyDecoder::Drain(std::vector<KeyStroke>& keys, std::vector<PointerEvent>* pointer) {
     while (auto input = decoder_.Next()) {
+        if (input->kind == term::Input::Kind::Mouse && pointer != nullptr) {
+            const term::MouseReport& mouse = input->mouse;
+            pointer->push_back({mouse.where.x, mouse.where.y, mouse.buttons});
+            continue;
+        }
         if (input->kind != term::Input::Kind::Key) continue;
         const uint16_t code = BiosCodeOf(input->key.keyCode);
         KeyStroke key;
@@ -37,25 +42,26 @@ void KeyDecoder::Drain(std::vector<KeyStroke>& keys) {
     }
 }
 
-void KeyDecoder::Feed(std::span<const uint8_t> bytes, std::vector<KeyStroke>& keys) {
+void KeyDecoder::Feed(std::span<const uint8_t> bytes, std::vector<KeyStroke>& keys,
+                      std::vector<PointerEvent>* pointer) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (static_cast<uint8_t>(text[i]) != kBreakCharacter) continue;
         decoder_.Feed(text.substr(start, i - start));
-        Drain(keys);
+        Drain(keys, pointer);
         KeyStroke brk;
         brk.ctrlBreak = true;
         keys.push_back(brk);
         start = i + 1;
     }
     decoder_.Feed(text.substr(start));
-    Drain(keys);
+    Drain(keys, pointer);
 }
 
-void KeyDecoder::Flush(std::vector<KeyStroke>& keys) {
+void KeyDecoder::Flush(std::vector<KeyStroke>& keys, std::vector<PointerEvent>* pointer) {
     decoder_.FlushPending();
-    Drain(keys);
+    Drain(keys, pointer);
 }
 
 } // namespace kestrel::dos

@@ -14,6 +14,7 @@
 #include "sys/file_descriptor.hpp"
 #include "term/color_depth.hpp"
 #include "term/session_signals.hpp"
+#include "term/terminal_sequences.hpp"
 
 namespace kestrel::dos {
 
@@ -112,13 +113,31 @@ void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys) {
             }
             break;
         }
-        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
+        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys, &pointerEvents_);
         gotBytes = true;
         lastKeyBytes_ = now;
     }
     if (!gotBytes && decoder_.HasPending() && now - lastKeyBytes_ >= kEscapeTimeout) {
-        decoder_.Flush(keys);
+        decoder_.Flush(keys, &pointerEvents_);
     }
+}
+
+void TerminalConsole::TakePointer(std::vector<PointerEvent>& events) {
+    events.insert(events.end(), pointerEvents_.begin(), pointerEvents_.end());
+    pointerEvents_.clear();
+}
+
+void TerminalConsole::ReportPointer(bool on) {
+    if (on == pointerReports_ || (on && !(inputIsTerminal_ && outputIsTerminal_))) {
+        return;
+    }
+    // The signal handlers learn of the reports before the terminal does, so
+    // that a crash in between still turns them off.
+    if (on) term::NotePointerReports(true);
+    pendingOutput_ += on ? term::kPointerReportsOn : term::kPointerReportsOff;
+    Flush();
+    if (!on) term::NotePointerReports(false);
+    pointerReports_ = on;
 }
 
 void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout) {
@@ -219,6 +238,7 @@ void TerminalConsole::HideNote() {
 }
 
 void TerminalConsole::Close() {
+    ReportPointer(false);
     HideNote();
     if (outputIsTerminal_) {
         if (lastImage_) {

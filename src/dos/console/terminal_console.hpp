@@ -22,13 +22,16 @@ public:
     InputRead ReadInput(std::span<uint8_t> buffer) override;
     void WriteStream(StandardStream stream, std::span<const uint8_t> bytes) override;
     void TakeKeys(std::vector<KeyStroke>& keys) override;
+    void TakePointer(std::vector<PointerEvent>& events) override;
+    void ReportPointer(bool on) override;
     void WaitForInput(std::chrono::milliseconds timeout) override;
     void ShowText(std::span<const uint8_t> text) override;
     void ShowScreen(const ScreenImage& image) override;
     void Flush() override;
     void ShowNote(std::string_view text) override;
 
-    // Hands the terminal back to the shell, below the program's picture.
+    // Hands the terminal back to the shell, below the program's picture,
+    // with the mouse reports off.
     void Close();
 
     // The colour depth a terminal announces through COLORTERM.
@@ -48,6 +51,8 @@ private:
     bool outputIsTerminal_;
     bool errorIsTerminal_;
     bool inputEnded_ = false;
+    bool pointerReports_ = false;
+    std::vector<PointerEvent> pointerEvents_; // decoded with the keys, not yet taken
     std::string pendingOutput_;
     // Whether the text written to the terminal ends a line, so that whatever
     // follows the program there starts on a line of its own.

@@ -77,6 +77,21 @@ TEST(KeyDecoder, UnknownSequencesAndCharactersWithoutGlyphAreDropped) {
     EXPECT_TRUE(Decode("\xe2\x82\xac").empty()); // the euro sign: not in code page 437
 }
 
+TEST(KeyDecoder, MouseReportsGoToThePointerAndNeverToTheKeys) {
+    KeyDecoder decoder;
+    std::vector<KeyStroke> keys;
+    std::vector<PointerEvent> pointer;
+    const std::string_view bytes = "a\x1b[<0;11;6M\x1b[<32;12;6Mb\x1b[<0;12;6m\x1b[<2;1;1M";
+    decoder.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), keys, &pointer);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].character, 'a');
+    EXPECT_EQ(keys[1].character, 'b');
+    const std::vector<PointerEvent> expected = {
+        {10, 5, PointerEvent::kLeft}, {11, 5, PointerEvent::kLeft}, {11, 5, 0}, {0, 0, PointerEvent::kRight}};
+    EXPECT_EQ(pointer, expected);
+    EXPECT_TRUE(Decode("\x1b[<0;11;6M\x1b[<0;11;6m").empty()); // dropped without a pointer to take them
+}
+
 TEST(ScanCodes, TypedCharactersCarryTheirKeysScanCode) {
     EXPECT_EQ(KeyForCharacter('!').BiosCode(), 0x0221);
     EXPECT_EQ(KeyForCharacter(' ').BiosCode(), 0x3920);

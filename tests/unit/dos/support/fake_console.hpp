@@ -15,9 +15,12 @@ public:
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
 
-    std::string input;          // standard input when redirected
-    bool inputEnds = true;      // whether it ends after `input`
-    std::deque<KeyStroke> keys; // typed at the terminal, one per poll
+    std::string input;                // standard input when redirected
+    bool inputEnds = true;            // whether it ends after `input`
+    std::deque<KeyStroke> keys;       // typed at the terminal, one per poll
+    std::deque<PointerEvent> pointer; // mouse reports, one per poll while reports are on
+    bool pointerReports = false;      // whether the terminal sends mouse reports
+    int pointerReportsTurnedOn = 0;
     std::string standardOutput; // redirected output bytes
     std::string standardError;
     std::string shownText; // text shown while not full-screen
@@ -43,6 +46,16 @@ public:
             taken.push_back(keys.front());
             keys.pop_front();
         }
+    }
+    void TakePointer(std::vector<PointerEvent>& taken) override {
+        if (pointerReports && !pointer.empty()) {
+            taken.push_back(pointer.front());
+            pointer.pop_front();
+        }
+    }
+    void ReportPointer(bool on) override {
+        pointerReportsTurnedOn += on && !pointerReports ? 1 : 0;
+        pointerReports = on && inputIsTerminal && outputIsTerminal;
     }
     void WaitForInput(std::chrono::milliseconds) override {}
     void ShowText(std::span<const uint8_t> text) override { shownText.append(text.begin(), text.end()); }

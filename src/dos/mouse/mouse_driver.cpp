@@ -1,0 +1,195 @@
+#include "dos/mouse/mouse_driver.hpp"
+
+#include <algorithm>
+
+namespace kestrel::dos {
+
+namespace {
+
+// The driver's default ratio: 8 mickeys for 8 virtual pixels across, 16 for
+// 8 down.
+constexpr int kMickeysPerPixelX = 1;
+constexpr int kMickeysPerPixelY = 2;
+
+namespace function {
+constexpr uint16_t kReset = 0x00;
+constexpr uint16_t kShowCursor = 0x01;
+constexpr uint16_t kHideCursor = 0x02;
+constexpr uint16_t kPositionAndButtons = 0x03;
+constexpr uint16_t kSetPosition = 0x04;
+constexpr uint16_t kPresses = 0x05;
+constexpr uint16_t kReleases = 0x06;
+constexpr uint16_t kHorizontalRange = 0x07;
+constexpr uint16_t kVerticalRange = 0x08;
+constexpr uint16_t kTextCursor = 0x0A;
+constexpr uint16_t kMotion = 0x0B;
+constexpr uint16_t kSoftwareReset = 0x21;
+constexpr uint16_t kVersion = 0x24;
+} // namespace function
+
+uint16_t Word(int value) { return static_cast<uint16_t>(value); }
+
+} // namespace
+
+MouseDriver::MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda)
+    : console_(console), display_(display), bda_(bda) {
+    ResetState();
+}
+
+HostCallStatus MouseDriver::ServiceInterrupt(InterruptFrame& frame) {
+    Service(frame.Regs());
+    return HostCallStatus::Done;
+}
+
+bool MouseDriver::Usable() const { return console_.IsTerminal(StandardStream::Input); }
+
+uint8_t MouseDriver::VideoMode() const { return bda_.Byte(bda::kVideoMode); }
+
+void MouseDriver::Service(Registers& regs) {
+    switch (regs[AX]) {
+    case function::kReset: Reset(regs, true); break;
+    case function::kSoftwareReset: Reset(regs, false); break;
+    case function::kShowCursor:
+        if (visibility_ < 0) ++visibility_;
+        UpdateCursor();
+        break;
+    case function::kHideCursor:
+        --visibility_;
+        UpdateCursor();
+        break;
+    case function::kPositionAndButtons:
+        regs[BX] = buttons_ | unseenPresses_;
+        unseenPresses_ = 0;
+        regs[CX] = Word(position_.x);
+        regs[DX] = Word(position_.y);
+        break;
+    case function::kSetPosition: SetPosition({static_cast<int16_t>(regs[CX]), static_cast<int16_t>(regs[DX])}); break;
+    case function::kPresses: ReportCount(regs, presses_); break;
+    case function::kReleases: ReportCount(regs, releases_); break;
+    case function::kHorizontalRange: SetRange(horizontal_, regs[CX], regs[DX]); break;
+    case function::kVerticalRange: SetRange(vertical_, regs[CX], regs[DX]); break;
+    case function::kTextCursor:
+        // Only the software cursor: a terminal has no hardware one to lend.
+        if (regs[BX] == 0) {
+            screenMask_ = regs[CX];
+            cursorMask_ = regs[DX];
+            UpdateCursor();
+        }
+        break;
+    case function::kMotion:
+        regs[CX] = Word(mickeysX_);
+        regs[DX] = Word(mickeysY_);
+        mickeysX_ = 0;
+        mickeysY_ = 0;
+        break;
+    case function::kVersion:
+        regs[BX] = kVersion;
+        regs[CX] = uint16_t{kPs2Mouse} << 8; // no IRQ of its own
+        break;
+    default: break; // unknown functions leave the registers as they are
+    }
+}
+
+void MouseDriver::Reset(Registers& regs, bool hardware) {
+    if (!Usable()) {
+        // Without a mouse the reset says so; the software reset is not there.
+        if (hardware) regs[AX] = 0;
+        return;
+    }
+    ResetState();
+    regs[AX] = kInstalled;
+    regs[BX] = kButtonCount;
+    if (hardware) {
+        // The terminal's cells and the page's cells coincide on the full screen.
+        display_.EnterScreenMode();
+        console_.ReportPointer(true);
+    }
+    UpdateCursor();
+}
+
+void MouseDriver::ResetState() {
+    visibility_ = -1;
+    horizontal_ = {0, mouse::kVirtualWidth - 1};
+    vertical_ = {0, mouse::kVirtualHeight - 1};
+    position_ = {mouse::kVirtualWidth / 2, mouse::kVirtualHeight / 2};
+    mickeysX_ = 0;
+    mickeysY_ = 0;
+    presses_ = {};
+    releases_ = {};
+    unseenPresses_ = 0;
+    screenMask_ = MouseTextCursor::kDefaultScreenMask;
+    cursorMask_ = MouseTextCursor::kDefaultCursorMask;
+}
+
+void MouseDriver::SetRange(Range& range, uint16_t first, uint16_t second) {
+    const int a = static_cast<int16_t>(first);
+    const int b = static_cast<int16_t>(second);
+    range = {std::min(a, b), std::max(a, b)};
+    SetPosition(position_);
+}
+
+void MouseDriver::SetPosition(mouse::VirtualPoint point) {
+    position_ = {horizontal_.Clamp(point.x), vertical_.Clamp(point.y)};
+    UpdateCursor();
+}
+
+void MouseDriver::ReportCount(Registers& regs, std::array<ButtonCount, kButtonCount>& counts) {
+    const uint16_t button = regs[BX];
+    regs[AX] = buttons_;
+    if (button >= kButtonCount) {
+        regs[BX] = 0;
+        return;
+    }
+    ButtonCount& count = counts[button];
+    regs[BX] = count.count;
+    regs[CX] = Word(count.where.x);
+    regs[DX] = Word(count.where.y);
+    count.count = 0;
+}
+
+void MouseDriver::PointerReported(const PointerEvent& event) {
+    const mouse::VirtualPoint point = mouse::PointerToVirtual(VideoMode(), {event.column, event.row});
+    if (reported_) {
+        mickeysX_ += (point.x - reported_->x) * kMickeysPerPixelX;
+        mickeysY_ += (point.y - reported_->y) * kMickeysPerPixelY;
+    }
+    reported_ = point;
+    SetPosition(point);
+    for (uint16_t button = 0; button < kButtonCount; ++button) {
+        const uint8_t bit = static_cast<uint8_t>(1u << button);
+        const bool was = (buttons_ & bit) != 0;
+        const bool now = (event.buttons & bit) != 0;
+        if (was != now) {
+            ButtonCount& count = now ? presses_[button] : releases_[button];
+            ++count.count;
+            count.where = position_;
+            if (now) unseenPresses_ |= bit;
+        }
+    }
+    buttons_ = event.buttons & 0x07;
+}
+
+void MouseDriver::ProgramEnded() {
+    visibility_ = -1;
+    display_.SetMouseCursor(std::nullopt);
+    console_.ReportPointer(false);
+}
+
+void MouseDriver::UpdateCursor() {
+    if (visibility_ < 0 || !mouse::IsTextMode(VideoMode())) {
+        display_.SetMouseCursor(std::nullopt);
+        return;
+    }
+    const mouse::TerminalCell cell = mouse::TextCellAt(position_);
+    if (cell.column < 0 || cell.column >= TextScreen::kColumns || cell.row < 0 || cell.row >= TextScreen::kRows) {
+        display_.SetMouseCursor(std::nullopt); // a range past the page
+        return;
+    }
+    MouseTextCursor cursor;
+    cursor.cell = {static_cast<uint8_t>(cell.row), static_cast<uint8_t>(cell.column)};
+    cursor.screenMask = screenMask_;
+    cursor.cursorMask = cursorMask_;
+    display_.SetMouseCursor(cursor);
+}
+
+} // namespace kestrel::dos

@@ -1,0 +1,359 @@
+// INT 33h: the mouse driver's answers to a program and what the terminal's
+// reports do to them, and its text cursor in the picture.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dos/bios/bios_data_area.hpp"
+#include "dos/bios/text_screen.hpp"
+#include "dos/display.hpp"
+#include "dos/memory.hpp"
+#include "dos/mouse/mouse_driver.hpp"
+#include "unit/dos/support/dos_test_fixture.hpp"
+#include "unit/dos/support/fake_console.hpp"
+
+namespace kestrel::dos::test {
+namespace {
+
+struct Answer {
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+};
+
+class MouseDriverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        bda_.Initialize();
+        screen_.SetMode(0x03, true);
+        console_.inputIsTerminal = true;
+        console_.outputIsTerminal = true;
+        display_.Start();
+    }
+
+    Answer Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+        Registers regs;
+        regs[AX] = ax;
+        regs[BX] = bx;
+        regs[CX] = cx;
+        regs[DX] = dx;
+        driver_.Service(regs);
+        return {regs[AX], regs[BX], regs[CX], regs[DX]};
+    }
+
+    // The pointer on a terminal cell with these buttons held.
+    void Report(int column, int row, uint8_t buttons = 0) { driver_.PointerReported({column, row, buttons}); }
+
+    // The attribute of a cell in the picture the terminal gets.
+    uint8_t ShownAttribute(int row, int column) {
+        display_.Refresh();
+        return console_.ScreenAttribute(row, column);
+    }
+
+    Memory memory_;
+    BiosDataArea bda_{memory_};
+    TextScreen screen_{memory_, bda_};
+    FakeConsole console_;
+    Display display_{screen_, memory_, console_};
+    MouseDriver driver_{console_, display_, bda_};
+};
+
+TEST_F(MouseDriverTest, ResetFindsAThreeButtonMouseAtTheCentre) {
+    const Answer reset = Call(0x0000);
+    EXPECT_EQ(reset.ax, 0xFFFF);
+    EXPECT_EQ(reset.bx, 3);
+    const Answer state = Call(0x0003);
+    EXPECT_EQ(state.bx, 0);
+    EXPECT_EQ(state.cx, 320);
+    EXPECT_EQ(state.dx, 100);
+    EXPECT_TRUE(console_.pointerReports);
+    EXPECT_TRUE(display_.InScreenMode()); // so that terminal cells are page cells
+}
+
+TEST_F(MouseDriverTest, ResetWithoutATerminalFindsNoMouse) {
+    console_.inputIsTerminal = false;
+    EXPECT_EQ(Call(0x0000).ax, 0);
+    EXPECT_EQ(Call(0x0021).ax, 0x0021); // no software reset either
+    EXPECT_FALSE(console_.pointerReports);
+    EXPECT_FALSE(display_.InScreenMode());
+}
+
+TEST_F(MouseDriverTest, SoftwareResetRestoresTheStateButNotTheTerminal) {
+    Call(0x0007, 0, 100, 200);
+    Call(0x0004, 0, 150, 50);
+    const Answer reset = Call(0x0021);
+    EXPECT_EQ(reset.ax, 0xFFFF);
+    EXPECT_EQ(reset.bx, 3);
+    EXPECT_EQ(Call(0x0003).cx, 320);
+    Call(0x0004, 0, 0, 0);
+    EXPECT_EQ(Call(0x0003).cx, 0); // the full range again
+    EXPECT_FALSE(console_.pointerReports);
+}
+
+TEST_F(MouseDriverTest, VersionIsAPs2Driver) {
+    const Answer version = Call(0x0024);
+    EXPECT_EQ(version.bx, 0x0805);
+    EXPECT_EQ(version.cx >> 8, 0x04);
+}
+
+TEST_F(MouseDriverTest, UnknownFunctionLeavesTheRegisters) {
+    const Answer answer = Call(0x00F0, 0x1111, 0x2222, 0x3333);
+    EXPECT_EQ(answer.ax, 0x00F0);
+    EXPECT_EQ(answer.bx, 0x1111);
+    EXPECT_EQ(answer.cx, 0x2222);
+    EXPECT_EQ(answer.dx, 0x3333);
+}
+
+struct RangeCase {
+    const char* name;
+    uint16_t xFirst, xSecond, yFirst, ySecond; // CX, DX of 07h and 08h
+    uint16_t setX, setY;                       // 04h
+    uint16_t x, y;                             // what 03h gives
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
+
+class MouseRangeTest : public MouseDriverTest, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(MouseRangeTest, PositionStaysInTheRanges) {
+    const RangeCase& c = GetParam();
+    Call(0x0000);
+    Call(0x0007, 0, c.xFirst, c.xSecond);
+    Call(0x0008, 0, c.yFirst, c.ySecond);
+    Call(0x0004, 0, c.setX, c.setY);
+    const Answer state = Call(0x0003);
+    EXPECT_EQ(state.cx, c.x);
+    EXPECT_EQ(state.dx, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MouseRangeTest,
+                         testing::Values(RangeCase{"inside", 0, 639, 0, 199, 100, 50, 100, 50},
+                                         RangeCase{"past_the_screen", 0, 639, 0, 199, 700, 300, 639, 199},
+                                         RangeCase{"negative", 0, 639, 0, 199, 0xFFF0, 0xFFFF, 0, 0},
+                                         RangeCase{"below_the_minimum", 80, 160, 16, 64, 8, 8, 80, 16},
+                                         RangeCase{"above_the_maximum", 80, 160, 16, 64, 400, 150, 160, 64},
+                                         RangeCase{"reversed_ranges", 160, 80, 64, 16, 400, 0, 160, 16}),
+                         [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MouseDriverTest, NarrowerRangeMovesThePointerIntoIt) {
+    Call(0x0000);
+    Call(0x0007, 0, 400, 500);
+    Call(0x0008, 0, 150, 120); // reversed
+    const Answer state = Call(0x0003);
+    EXPECT_EQ(state.cx, 400);
+    EXPECT_EQ(state.dx, 120);
+}
+
+TEST_F(MouseDriverTest, TerminalCellsAreEightVirtualPixelsAndClampedToTheRanges) {
+    Call(0x0000);
+    Report(10, 5);
+    Answer state = Call(0x0003);
+    EXPECT_EQ(state.cx, 80);
+    EXPECT_EQ(state.dx, 40);
+    Call(0x0007, 0, 0, 63);
+    Report(79, 24);
+    state = Call(0x0003);
+    EXPECT_EQ(state.cx, 63);
+    EXPECT_EQ(state.dx, 192);
+}
+
+TEST_F(MouseDriverTest, MotionCountersAreMickeysSinceTheLastCall) {
+    Call(0x0000);
+    Report(10, 5);
+    Report(14, 6);
+    Report(12, 8);
+    Answer motion = Call(0x000B);
+    EXPECT_EQ(motion.cx, 16);      // 2 cells of 8 pixels, a mickey each
+    EXPECT_EQ(motion.dx, 3 * 16);  // 3 cells of 8 pixels, two mickeys each
+    EXPECT_EQ(Call(0x000B).cx, 0); // read and cleared
+    Report(2, 0);
+    motion = Call(0x000B);
+    EXPECT_EQ(static_cast<int16_t>(motion.cx), -80);
+    EXPECT_EQ(static_cast<int16_t>(motion.dx), -128);
+}
+
+TEST_F(MouseDriverTest, MotionCountersFollowTheHandPastTheRanges) {
+    Call(0x0000);
+    Call(0x0007, 0, 0, 8);
+    Report(0, 0);
+    Report(20, 0);
+    EXPECT_EQ(Call(0x000B).cx, 160);
+    EXPECT_EQ(Call(0x0003).cx, 8);
+}
+
+struct ButtonCase {
+    const char* name;
+    std::vector<uint8_t> held; // the buttons of successive reports, in one read
+    uint16_t first;            // what 03h gives after them
+    uint16_t second;           // and when asked again
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class MouseButtonTest : public MouseDriverTest, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(MouseButtonTest, ButtonsAreTheLastReportsWithEveryPressShownOnce) {
+    Call(0x0000);
+    for (uint8_t held : GetParam().held) {
+        Report(1, 1, held);
+    }
+    EXPECT_EQ(Call(0x0003).bx, GetParam().first);
+    EXPECT_EQ(Call(0x0003).bx, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MouseButtonTest,
+                         testing::Values(ButtonCase{"none", {}, 0, 0}, ButtonCase{"left", {1}, 1, 1},
+                                         ButtonCase{"quick_click", {1, 0}, 1, 0}, ButtonCase{"right", {2}, 2, 2},
+                                         ButtonCase{"middle", {4}, 4, 4}, ButtonCase{"left_and_right", {1, 3}, 3, 3},
+                                         ButtonCase{"left_let_go_under_right", {1, 3, 2}, 3, 2},
+                                         ButtonCase{"moves_while_held", {1, 1, 1}, 1, 1}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MouseDriverTest, PressSeenOnceIsNotShownAgain) {
+    Call(0x0000);
+    Report(1, 1, PointerEvent::kLeft);
+    EXPECT_EQ(Call(0x0003).bx, 1);
+    Report(1, 1, 0);
+    EXPECT_EQ(Call(0x0003).bx, 0);
+}
+
+TEST_F(MouseDriverTest, PressAndReleaseCountsWithTheirLastPositions) {
+    Call(0x0000);
+    Report(1, 1, PointerEvent::kLeft);
+    Report(2, 1, 0);
+    Report(3, 3, PointerEvent::kLeft);
+    Report(4, 2, PointerEvent::kLeft | PointerEvent::kRight);
+
+    Answer presses = Call(0x0005, 0);
+    EXPECT_EQ(presses.ax, 3); // the buttons held now
+    EXPECT_EQ(presses.bx, 2);
+    EXPECT_EQ(presses.cx, 24);
+    EXPECT_EQ(presses.dx, 24);
+    EXPECT_EQ(Call(0x0005, 0).bx, 0); // read and cleared
+
+    const Answer releases = Call(0x0006, 0);
+    EXPECT_EQ(releases.bx, 1);
+    EXPECT_EQ(releases.cx, 16);
+    EXPECT_EQ(releases.dx, 8);
+
+    presses = Call(0x0005, 1);
+    EXPECT_EQ(presses.bx, 1);
+    EXPECT_EQ(presses.cx, 32);
+    EXPECT_EQ(presses.dx, 16);
+    EXPECT_EQ(Call(0x0006, 1).bx, 0);
+    EXPECT_EQ(Call(0x0005, 2).bx, 0);
+}
+
+TEST_F(MouseDriverTest, CursorIsShownOnlyWhenTheCounterReachesZero) {
+    Call(0x0000);
+    Report(10, 5);
+    EXPECT_EQ(ShownAttribute(5, 10), 0x07); // hidden after the reset
+    Call(0x0002);                           // -2
+    Call(0x0001);                           // -1
+    EXPECT_EQ(ShownAttribute(5, 10), 0x07);
+    Call(0x0001); // 0: shown
+    EXPECT_EQ(ShownAttribute(5, 10), 0x70);
+    Call(0x0001); // stays at 0
+    Call(0x0002);
+    EXPECT_EQ(ShownAttribute(5, 10), 0x07);
+}
+
+TEST_F(MouseDriverTest, CursorInvertsTheCellInThePictureNotInVideoMemory) {
+    screen_.Put(0, 5, 10, 'A', 0x1E);
+    Call(0x0000);
+    Call(0x0001);
+    Report(10, 5);
+    EXPECT_EQ(ShownAttribute(5, 10), 0x1E ^ 0x77);
+    EXPECT_EQ(console_.ScreenRow(5)[10], 'A');
+    EXPECT_EQ(screen_.Attribute(0, 5, 10), 0x1E); // the program reads its own cell
+    EXPECT_EQ(ShownAttribute(0, 0), 0x07);
+
+    Report(11, 5); // the cursor follows the pointer
+    EXPECT_EQ(ShownAttribute(5, 10), 0x1E);
+    EXPECT_EQ(console_.ScreenAttribute(5, 11), 0x70);
+
+    Call(0x0002);
+    EXPECT_EQ(ShownAttribute(5, 11), 0x07);
+}
+
+TEST_F(MouseDriverTest, SoftwareCursorMasksShapeTheCell) {
+    screen_.Put(0, 12, 40, 'A', 0x1E);
+    Call(0x0000);
+    Call(0x000A, 0, 0x00FF, 0x4F00 | '*');
+    Call(0x0001);
+    display_.Refresh();
+    EXPECT_EQ(console_.ScreenAttribute(12, 40), 0x4F); // the centre, 320x100
+    EXPECT_EQ(console_.ScreenRow(12)[40], 'A' ^ '*');
+}
+
+TEST_F(MouseDriverTest, ProgramEndTakesTheCursorAndTheReportsAway) {
+    Call(0x0000);
+    Call(0x0001);
+    Report(3, 3);
+    EXPECT_EQ(ShownAttribute(3, 3), 0x70);
+    driver_.ProgramEnded();
+    EXPECT_EQ(ShownAttribute(3, 3), 0x07);
+    EXPECT_FALSE(console_.pointerReports);
+}
+
+// Real programs through INT 33h.
+class MouseProgramTest : public DosProgramTest {};
+
+TEST_F(MouseProgramTest, VectorPointsAtAHandlerThatAnswersTheReset) {
+    console_.inputIsTerminal = true;
+    console_.outputIsTerminal = true;
+    RunBody(R"(
+    xor ax, ax
+    mov es, ax
+    les bx, [es:33h*4]
+    mov ax, es
+    or ax, bx
+    jz no_handler
+    cmp byte [es:bx], 0CFh      ; a bare IRET is no driver
+    je no_handler
+    xor ax, ax
+    int 33h
+    push bx
+    call print_hex
+    pop ax
+    call print_hex
+    mov al, 0
+    jmp exit
+no_handler:
+    mov al, 1
+    jmp exit
+)");
+    ASSERT_GT(console_.screensShown, 0); // the reset went full-screen
+    EXPECT_EQ(console_.ScreenRow(0).substr(0, 8), "FFFF0003");
+    EXPECT_EQ(console_.pointerReportsTurnedOn, 1);
+    EXPECT_FALSE(console_.pointerReports); // off again at the end
+}
+
+TEST_F(MouseProgramTest, ProgramWaitsForAClickAndReadsItsCell) {
+    console_.inputIsTerminal = true;
+    console_.outputIsTerminal = true;
+    console_.pointer = {{30, 2, 0}, {10, 5, 0}, {10, 5, PointerEvent::kLeft}, {10, 5, 0}};
+    const ProgramExit exit = RunBody(R"(
+    xor ax, ax
+    int 33h
+    mov ax, 1
+    int 33h
+wait_press:
+    mov ax, 3
+    int 33h
+    test bx, 1
+    jz wait_press
+    mov ax, cx
+    call print_hex
+    mov ax, dx
+    call print_hex
+)");
+    EXPECT_EQ(exit.kind, ExitKind::Normal);
+    EXPECT_EQ(console_.ScreenRow(0).substr(0, 8), "00500028");
+    EXPECT_EQ(console_.ScreenAttribute(5, 10), 0x07); // no cursor left behind
+}
+
+} // namespace
+} // namespace kestrel::dos::test
