@@ -107,6 +107,7 @@ private:
         char letter = 0;
         int line = 0;
         LogoGlyph glyph;
+        bool rowRefused = false; // its rows were reported already
     };
 
     void Fault(std::string message) {
@@ -262,7 +263,7 @@ private:
     void Glyph(std::span<const std::string_view> args) {
         if (args.size() != 1 || args[0].size() != 1) {
             Fault("expected glyph and one character");
-            glyph_ = OpenGlyph{'?', line_, {}}; // its rows still belong to it
+            glyph_ = OpenGlyph{0, line_, {}, true}; // its rows still belong to it
             return;
         }
         const char letter = args[0].front();
@@ -276,6 +277,7 @@ private:
         const std::vector<std::string_view> words = Words(WithoutComment(text));
         if (words.empty()) return;
         if (words.size() != 1) {
+            glyph_->rowRefused = true;
             Fault("a glyph row is one word of . # L J F 7");
             return;
         }
@@ -287,6 +289,7 @@ private:
         for (const char c : words.front()) {
             const auto cell = CellOf(c);
             if (!cell) {
+                glyph_->rowRefused = true;
                 Fault("unknown cell '" + std::string(1, c) + "' in a glyph row: use . # L J F 7");
                 return;
             }
@@ -306,10 +309,10 @@ private:
         OpenGlyph open = std::move(*glyph_);
         glyph_.reset();
         if (open.glyph.rows.empty()) {
-            Fault("glyph '" + std::string(1, open.letter) + "' has no rows");
+            if (!open.rowRefused) Fault("glyph '" + std::string(1, open.letter) + "' has no rows");
             return;
         }
-        if (glyphLines_.contains(open.letter)) return;
+        if (open.letter == 0 || glyphLines_.contains(open.letter)) return;
         glyphLines_[open.letter] = open.line;
         description_.font[open.letter] = std::move(open.glyph);
     }
