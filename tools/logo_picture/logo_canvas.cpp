@@ -11,11 +11,17 @@ void LogoCanvas::Fill(const LogoOutline& outline, const std::function<LogoRgb(do
     if (outline.size() < 3) return;
     const auto [low, high] =
         std::minmax_element(outline.begin(), outline.end(), [](LogoPoint a, LogoPoint b) { return a.y < b.y; });
-    const int firstRow = std::max(0, static_cast<int>(std::floor(low->y * kSamples)));
-    const int lastRow = std::min(height_ - 1, static_cast<int>(std::ceil(high->y * kSamples)));
+    // Clamped before the conversion, as a point may lie far outside.
+    const auto clamped = [](double sample, int limit) {
+        return static_cast<int>(std::clamp(sample, 0.0, double(limit)));
+    };
+    const int firstRow = clamped(std::floor(low->y * kSamples), height_ - 1);
+    const int lastRow = clamped(std::ceil(high->y * kSamples), height_ - 1);
+    // The first sample whose centre is at or right of x.
+    const auto column = [&](double x) { return clamped(std::ceil(x * kSamples - 0.5), width_); };
     std::vector<double> crossings;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const double y = (row + 0.5) / kSamples;
+    for (int sampleRow = firstRow; sampleRow <= lastRow; ++sampleRow) {
+        const double y = (sampleRow + 0.5) / kSamples;
         crossings.clear();
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const LogoPoint a = outline[i];
@@ -28,10 +34,10 @@ void LogoCanvas::Fill(const LogoOutline& outline, const std::function<LogoRgb(do
         const LogoRgb colour = colourAt(y);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             // Samples whose centres lie in [left, right).
-            const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] * kSamples - 0.5)));
-            const int to = std::min(width_, static_cast<int>(std::ceil(crossings[i + 1] * kSamples - 0.5)));
-            for (int column = from; column < to; ++column)
-                samples_[static_cast<std::size_t>(row) * width_ + column] = colour;
+            const int from = column(crossings[i]);
+            const int to = column(crossings[i + 1]);
+            for (int sample = from; sample < to; ++sample)
+                samples_[static_cast<std::size_t>(sampleRow) * width_ + sample] = colour;
         }
     }
 }

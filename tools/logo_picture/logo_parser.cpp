@@ -14,6 +14,10 @@ namespace kestrel {
 
 namespace {
 
+// Far beyond any picture of 320x200, yet small enough that no sum of them
+// loses its meaning.
+constexpr double kCoordinateLimit = 10000;
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
@@ -147,9 +151,11 @@ private:
         if (parts.size() == 2) {
             const auto x = ParseNumber<double>(parts[0]);
             const auto y = ParseNumber<double>(parts[1]);
-            if (x && y) return LogoPoint{*x, *y};
+            if (x && y && std::abs(*x) <= kCoordinateLimit && std::abs(*y) <= kCoordinateLimit)
+                return LogoPoint{*x, *y};
         }
-        Fault("bad " + std::string(what) + " '" + std::string(text) + "': write two numbers as X,Y");
+        Fault("bad " + std::string(what) + " '" + std::string(text) +
+              "': write two numbers as X,Y, each within 10000 of 0");
         return std::nullopt;
     }
 
@@ -164,8 +170,9 @@ private:
 
     std::optional<double> Real(std::string_view text, std::string_view what) {
         const auto value = ParseNumber<double>(text);
-        if (!value) Fault("bad " + std::string(what) + " '" + std::string(text) + "': write a number");
-        return value;
+        if (value && std::abs(*value) <= kCoordinateLimit) return value;
+        Fault("bad " + std::string(what) + " '" + std::string(text) + "': write a number within 10000 of 0");
+        return std::nullopt;
     }
 
     std::optional<LogoPaint> Paint(std::string_view text) {

@@ -58,18 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionFault{"polygon_of_two_points",
                          "polygon 1 0,0 1,1\n",
                          {"k.logo:6: expected polygon PAINT X,Y X,Y X,Y [X,Y...] (three points at least)"}},
-        DescriptionFault{
-            "point_of_one_number", "polygon 1 0,0 1 1,1\n", {"k.logo:6: bad point '1': write two numbers as X,Y"}},
-        DescriptionFault{
-            "point_with_junk", "polygon 1 0,0 1,1x 2,2\n", {"k.logo:6: bad point '1,1x': write two numbers as X,Y"}},
+        DescriptionFault{"point_of_one_number",
+                         "polygon 1 0,0 1 1,1\n",
+                         {"k.logo:6: bad point '1': write two numbers as X,Y, each within 10000 of 0"}},
+        DescriptionFault{"point_with_junk",
+                         "polygon 1 0,0 1,1x 2,2\n",
+                         {"k.logo:6: bad point '1,1x': write two numbers as X,Y, each within 10000 of 0"}},
+        DescriptionFault{"point_far_away",
+                         "polygon 1 0,0 1,1 2,-1e6\n",
+                         {"k.logo:6: bad point '2,-1e6': write two numbers as X,Y, each within 10000 of 0"}},
         DescriptionFault{"ellipse_without_radii", "ellipse 1 5,5\n", {"k.logo:6: expected ellipse PAINT CX,CY RX,RY"}},
         DescriptionFault{
             "ellipse_of_no_width", "ellipse 1 5,5 0,4\n", {"k.logo:6: radii '0,4' must be greater than 0 both ways"}},
         DescriptionFault{"text_without_word",
                          "text 1 0,0 4,4 2 0\n",
                          {"k.logo:6: expected text PAINT X,Y CELL_WIDTH,CELL_HEIGHT GAP SLANT WORD"}},
-        DescriptionFault{
-            "text_with_bad_slant", "text 1 0,0 4,4 2 steep AA\n", {"k.logo:6: bad slant 'steep': write a number"}},
+        DescriptionFault{"text_with_bad_slant",
+                         "text 1 0,0 4,4 2 steep AA\n",
+                         {"k.logo:6: bad slant 'steep': write a number within 10000 of 0"}},
         DescriptionFault{
             "text_of_a_letter_without_glyph", "\ntext 1 0,0 4,4 2 0 ABA\n", {"k.logo:7: no glyph for 'B'"}},
         DescriptionFault{"glyph_redefined", "glyph A\n#\nend\n", {"k.logo:6: glyph 'A' is already defined at line 2"}},
