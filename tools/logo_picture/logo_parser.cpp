@@ -101,6 +101,10 @@ public:
             line_ = glyph_->line;
             Fault("glyph '" + std::string(1, glyph_->letter) + "' has no end");
         }
+        if (rampLines_.empty()) {
+            line_ = 1;
+            Fault("no ramp sets any colour of the picture");
+        }
         for (const LogoShape& shape : description_.shapes) CheckShape(shape);
         if (faulty_) return std::nullopt;
         return std::move(description_);

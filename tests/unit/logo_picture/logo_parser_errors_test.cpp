@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "k.logo:8: unknown command 'bogus'"}}),
     [](const ::testing::TestParamInfo<DescriptionFault>& info) { return std::string(info.param.what); });
 
+TEST(LogoDescription, NeedsAColour) {
+    const LogoCompileResult result = CompileLogo("k.logo", "; nothing\n");
+    EXPECT_EQ(Texts(result.diagnostics), std::vector<std::string>{"k.logo:1: no ramp sets any colour of the picture"});
+}
+
 TEST(LogoDescription, CommentsAndBlankLinesAreSkipped) {
     const LogoCompileResult result = CompileLogo(
         "k.logo", "; a comment\n\n  ramp 0 0 1,2,3 ; the only colour\r\npolygon 0 0,0 9,0 9,9 ; a square\n");
