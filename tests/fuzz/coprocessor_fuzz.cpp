@@ -145,9 +145,9 @@ std::vector<std::string> Seeds() {
     image[1] = '\x03';
     image[4] = '\xFF';
     image[5] = '\xFF';
-    const std::string stream = {'\x01', '\xE8', '\0',   '\x01', '\xEB', '\0',   '\x00', '\xF1', '\0',
-                                '\x01', '\xFA', '\0',   '\x05', '\x10', '\x60', '\x01', '\x28', '\x70',
-                                '\x01', '\xEE', '\0',   '\x0E', '\xF9', '\0',   '\x09', '\xE0', '\0'};
+    const std::string stream = {'\x01', '\xE8', '\0', '\x01', '\xEB', '\0',   '\x00', '\xF1', '\0',
+                                '\x01', '\xFA', '\0', '\x05', '\x10', '\x60', '\x01', '\x28', '\x70',
+                                '\x01', '\xEE', '\0', '\x0E', '\xF9', '\0',   '\x09', '\xE0', '\0'};
     std::string unmasked = image;
     unmasked[0] = '\x40';
     return {image + stream, unmasked + stream, image + std::string(90, '\xDB')};
