@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu_inline.hpp"
 
 namespace kestrel::dos {
@@ -144,13 +145,15 @@ RunResult Cpu::Run(uint64_t maxInstructions) {
 
 void Cpu::Interrupt(uint8_t vector) {
     halted_ = false;
-    Push(Flags());
+    // The frame wraps on every model: on a 386 a frame that cannot be pushed
+    // would shut the processor down, which a DOS machine has no use for.
+    Push(Flags(), Limit::Wrap);
     flags_ &= static_cast<uint16_t>(~(flag::IF | flag::TF));
-    Push(regs_.segment[CS]);
-    Push(regs_.ip);
+    Push(regs_.segment[CS], Limit::Wrap);
+    Push(regs_.ip, Limit::Wrap);
     const uint16_t entry = static_cast<uint16_t>(vector * 4);
-    regs_.ip = Read16(0, entry);
-    regs_.segment[CS] = Read16(0, static_cast<uint16_t>(entry + 2));
+    regs_.ip = Read16(0, entry, Limit::Wrap);
+    regs_.segment[CS] = Read16(0, static_cast<uint16_t>(entry + 2), Limit::Wrap);
 }
 
 void Cpu::EnterFault(uint8_t vector) {
@@ -162,8 +165,8 @@ void Cpu::EnterFault(uint8_t vector) {
 bool Cpu::FaultFrameOnStack(uint8_t vector) const {
     const uint16_t sp = regs_.word[SP];
     return faultFrame_.valid && faultFrame_.vector == vector && faultFrame_.ss == regs_.segment[SS] &&
-           faultFrame_.sp == sp && Read16(SegmentBase(SS), sp) == faultFrame_.returnIp &&
-           Read16(SegmentBase(SS), static_cast<uint16_t>(sp + 2)) == faultFrame_.returnCs;
+           faultFrame_.sp == sp && Read16(SegmentBase(SS), sp, Limit::Wrap) == faultFrame_.returnIp &&
+           Read16(SegmentBase(SS), static_cast<uint16_t>(sp + 2), Limit::Wrap) == faultFrame_.returnCs;
 }
 
 void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart) {
@@ -175,17 +178,26 @@ void Cpu::RaiseFault(uint8_t vector, uint16_t instructionStart) {
 void Cpu::Enter() {
     const uint16_t frameSize = Fetch16();
     const unsigned level = Fetch8() & 0x1F;
-    Push(regs_.word[BP]);
-    const uint16_t frame = regs_.word[SP];
-    if (level > 0) {
-        for (unsigned i = 1; i < level; ++i) {
-            regs_.word[BP] = static_cast<uint16_t>(regs_.word[BP] - 2);
-            Push(Read16(SegmentBase(SS), regs_.word[BP]));
+    // A fault part way leaves SP and BP as they were, as for any fault.
+    const uint16_t sp = regs_.word[SP];
+    const uint16_t bp = regs_.word[BP];
+    try {
+        Push(regs_.word[BP]);
+        const uint16_t frame = regs_.word[SP];
+        if (level > 0) {
+            for (unsigned i = 1; i < level; ++i) {
+                regs_.word[BP] = static_cast<uint16_t>(regs_.word[BP] - 2);
+                Push(Read16(SegmentBase(SS), regs_.word[BP], Limit::Stack));
+            }
+            Push(frame);
         }
-        Push(frame);
+        regs_.word[BP] = frame;
+        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - frameSize);
+    } catch (const AddressFault&) {
+        regs_.word[SP] = sp;
+        regs_.word[BP] = bp;
+        throw;
     }
-    regs_.word[BP] = frame;
-    regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - frameSize);
 }
 
 void Cpu::Bound(uint16_t instructionStart) {
@@ -195,8 +207,9 @@ void Cpu::Bound(uint16_t instructionStart) {
         return;
     }
     const auto index = static_cast<int16_t>(regs_.word[RegField()]);
-    const auto lower = static_cast<int16_t>(Read16(eaBase_, eaOffset_));
-    const auto upper = static_cast<int16_t>(Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + 2)));
+    const uint32_t bounds = Read32(eaBase_, eaOffset_, Limit::Operand);
+    const auto lower = static_cast<int16_t>(bounds);
+    const auto upper = static_cast<int16_t>(bounds >> 16);
     if (index < lower || index > upper) {
         RaiseFault(kBoundVector, instructionStart);
     }

@@ -169,22 +169,30 @@ private:
         return value;
     }
 
-    // Memory through a segment base; offsets wrap inside the segment.
+    // Which segment a data access goes through, for the fault a 386 raises
+    // when the access's last byte lies beyond offset FFFFh: the instruction's
+    // ModR/M operand, the stack, DS (or the override), ES. The processor's own
+    // accesses (interrupt frames, the vector table) wrap on every model.
+    enum class Limit : uint8_t { Operand, Stack, Data, Extra, Wrap };
+
+    // Memory through a segment base. A word or doubleword that runs past
+    // offset FFFFh wraps inside the segment on the 8086 and 80186 and faults
+    // on the 386; both are handled off the hot path.
     [[gnu::always_inline]] uint8_t Read8(uint32_t base, uint16_t offset) const {
         return static_cast<uint8_t>(mem_[(base + offset) & kAddressMask]);
     }
     [[gnu::always_inline]] void Write8(uint32_t base, uint16_t offset, uint8_t value) {
         mem_[(base + offset) & kAddressMask] = static_cast<MemoryCell>(value);
     }
-    [[gnu::always_inline]] uint16_t Read16(uint32_t base, uint16_t offset) const {
+    [[gnu::always_inline]] uint16_t Read16(uint32_t base, uint16_t offset, Limit limit) const {
         const uint32_t address = (base + offset) & kAddressMask;
         if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
             const MemoryCell* cell = mem_ + address;
             return static_cast<uint16_t>(static_cast<uint8_t>(cell[0]) | (static_cast<uint8_t>(cell[1]) << 8));
         }
-        return static_cast<uint16_t>(Read8(base, offset) | (Read8(base, static_cast<uint16_t>(offset + 1)) << 8));
+        return Read16AtEdge(base, offset, limit);
     }
-    [[gnu::always_inline]] void Write16(uint32_t base, uint16_t offset, uint16_t value) {
+    [[gnu::always_inline]] void Write16(uint32_t base, uint16_t offset, uint16_t value, Limit limit) {
         const uint32_t address = (base + offset) & kAddressMask;
         if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
             MemoryCell* cell = mem_ + address;
@@ -192,36 +200,68 @@ private:
             cell[1] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 8));
             return;
         }
-        Write8(base, offset, static_cast<uint8_t>(value));
-        Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+        Write16AtEdge(base, offset, value, limit);
     }
+    uint32_t Read32(uint32_t base, uint16_t offset, Limit limit) const {
+        if (offset > 0xFFFC) [[unlikely]] {
+            CheckSegmentEnd(offset, 4, limit);
+        }
+        return Read16(base, offset, limit) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2), limit)} << 16);
+    }
+    void Write32(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
+        if (offset > 0xFFFC) [[unlikely]] {
+            CheckSegmentEnd(offset, 4, limit);
+        }
+        Write16(base, offset, static_cast<uint16_t>(value), limit);
+        Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16), limit);
+    }
+    // A word at offset FFFFh or at the top of the address space.
+    [[gnu::cold, gnu::noinline]] uint16_t Read16AtEdge(uint32_t base, uint16_t offset, Limit limit) const;
+    [[gnu::cold, gnu::noinline]] void Write16AtEdge(uint32_t base, uint16_t offset, uint16_t value, Limit limit);
+    // On a 386, faults when `size` bytes from `offset` run past FFFFh; the
+    // earlier models wrap.
+    [[gnu::cold, gnu::noinline]] void CheckSegmentEnd(uint16_t offset, unsigned size, Limit limit) const;
+    // The same for the ModR/M operand of `size` bytes (a far pointer, BOUND's
+    // pair), checked before the instruction reads any of it.
+    [[gnu::always_inline]] void CheckOperandEnd(unsigned size) const {
+        if (eaOffset_ > 0x10000 - size) [[unlikely]] {
+            CheckSegmentEnd(eaOffset_, size, Limit::Operand);
+        }
+    }
+    // The vector a fault through `limit` raises: a stack fault through SS.
+    uint8_t LimitFaultVector(Limit limit) const;
 
-    uint32_t Read32(uint32_t base, uint16_t offset) const {
-        return Read16(base, offset) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2))} << 16);
-    }
-    void Write32(uint32_t base, uint16_t offset, uint32_t value) {
-        Write16(base, offset, static_cast<uint16_t>(value));
-        Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16));
-    }
-
-    [[gnu::always_inline]] void Push(uint16_t value) {
-        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 2);
-        Write16(SegmentBase(SS), regs_.word[SP], value);
+    // A push writes before it moves SP and a pop moves SP after it read, so a
+    // faulting one leaves SP as it was.
+    [[gnu::always_inline]] void Push(uint16_t value, Limit limit = Limit::Stack) {
+        const auto sp = static_cast<uint16_t>(regs_.word[SP] - 2);
+        Write16(SegmentBase(SS), sp, value, limit);
+        regs_.word[SP] = sp;
     }
     [[gnu::always_inline]] uint16_t Pop() {
-        const uint16_t value = Read16(SegmentBase(SS), regs_.word[SP]);
+        const uint16_t value = Read16(SegmentBase(SS), regs_.word[SP], Limit::Stack);
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 2);
         return value;
     }
     void Push32(uint32_t value) {
-        regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] - 4);
-        Write32(SegmentBase(SS), regs_.word[SP], value);
+        const auto sp = static_cast<uint16_t>(regs_.word[SP] - 4);
+        Write32(SegmentBase(SS), sp, value, Limit::Stack);
+        regs_.word[SP] = sp;
     }
     uint32_t Pop32() {
-        const uint32_t value = Read32(SegmentBase(SS), regs_.word[SP]);
+        const uint32_t value = Read32(SegmentBase(SS), regs_.word[SP], Limit::Stack);
         regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + 4);
         return value;
     }
+    // Before an instruction that moves several words on the stack (`bytes`
+    // in all): on a 386 a word that would straddle offset FFFFh faults before
+    // SP moves. Only an odd SP can meet one.
+    [[gnu::always_inline]] void CheckStackRun(unsigned bytes, bool push) const {
+        if ((regs_.word[SP] & 1) != 0) [[unlikely]] {
+            CheckOddStackRun(bytes, push);
+        }
+    }
+    [[gnu::cold, gnu::noinline]] void CheckOddStackRun(unsigned bytes, bool push) const;
     // A push or pop of the operand size of the current instruction.
     template <typename W> void PushSized(W value);
     template <typename W> W PopSized();
@@ -259,7 +299,7 @@ private:
         return OperandIsRegister() ? regs_.Byte(RmField()) : Read8(eaBase_, eaOffset_);
     }
     [[gnu::always_inline]] uint16_t ReadRm16() const {
-        return OperandIsRegister() ? regs_.word[RmField()] : Read16(eaBase_, eaOffset_);
+        return OperandIsRegister() ? regs_.word[RmField()] : Read16(eaBase_, eaOffset_, Limit::Operand);
     }
     [[gnu::always_inline]] void WriteRm8(uint8_t value) {
         if (OperandIsRegister()) {
@@ -272,7 +312,7 @@ private:
         if (OperandIsRegister()) {
             regs_.word[RmField()] = value;
         } else {
-            Write16(eaBase_, eaOffset_, value);
+            Write16(eaBase_, eaOffset_, value, Limit::Operand);
         }
     }
     template <typename T> [[gnu::always_inline]] T ReadRm() const;
@@ -374,8 +414,8 @@ private:
     // address-size, FS or GS prefix, or a two-byte opcode. `op` is the byte
     // already fetched.
     void ExecuteExtended(uint16_t instructionStart, uint8_t op);
-    // The common case: 66h alone before the opcode at regs_.ip (16-bit
-    // addresses cannot fault, so no prefix loop and no fault handling).
+    // The common case: 66h alone before the opcode at regs_.ip (no prefix
+    // loop).
     void ExecuteOperandSize32(uint16_t instructionStart);
     // Faults when the memory operand just decoded with a 32-bit address lies
     // beyond the segment's 64 KiB.
@@ -388,6 +428,16 @@ private:
     // its opcode byte; false when the opcode is undefined.
     template <typename W, bool A32> bool ExecuteSized(Cursor& cursor, uint8_t op, uint16_t instructionStart);
     template <typename W, bool A32> bool ExecuteTwoByte(Cursor& cursor);
+    // The offset of a near transfer at the operand size W: a 16-bit target
+    // wraps inside the segment, a 32-bit one beyond FFFFh (the limit of CS
+    // in real mode) is a general protection fault at the transfer.
+    template <typename W> static uint16_t CodeOffset(W target);
+    // A short or near jump by `displacement` when `condition` holds.
+    template <typename W> void JumpRelative(Cursor& cursor, W displacement, bool condition) {
+        if (condition) {
+            cursor.ip = CodeOffset<W>(static_cast<W>(cursor.ip + displacement));
+        }
+    }
     template <typename W, bool A32> void StringSized(uint8_t opcode);
     template <typename W> void BitTest(unsigned operation, W bitOffset, bool offsetFromRegister);
     template <typename W> void DoubleShift(bool left, unsigned count);

@@ -2,6 +2,7 @@
 // Small templates of the processor shared by the files that execute
 // instructions; kept out of cpu.hpp so that users of the class do not see them.
 
+#include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu.hpp"
 
 namespace kestrel::dos {
@@ -12,7 +13,7 @@ template <typename T> inline T Cpu::ReadRm() const {
     } else if constexpr (sizeof(T) == 2) {
         return ReadRm16();
     } else {
-        return OperandIsRegister() ? regs_.Dword(RmField()) : Read32(eaBase_, eaOffset_);
+        return OperandIsRegister() ? regs_.Dword(RmField()) : Read32(eaBase_, eaOffset_, Limit::Operand);
     }
 }
 
@@ -24,7 +25,7 @@ template <typename T> inline void Cpu::WriteRm(T value) {
     } else if (OperandIsRegister()) {
         regs_.SetDword(RmField(), value);
     } else {
-        Write32(eaBase_, eaOffset_, value);
+        Write32(eaBase_, eaOffset_, value, Limit::Operand);
     }
 }
 
@@ -62,6 +63,15 @@ template <typename W> inline W Cpu::PopSized() {
     } else {
         return Pop32();
     }
+}
+
+template <typename W> inline uint16_t Cpu::CodeOffset(W target) {
+    if constexpr (sizeof(W) == 4) {
+        if (target > 0xFFFF) {
+            throw AddressFault{kGeneralProtectionVector};
+        }
+    }
+    return static_cast<uint16_t>(target);
 }
 
 template <typename T> inline uint16_t Cpu::SignZeroParity(T result) {

@@ -8,6 +8,12 @@
 namespace kestrel::dos {
 
 bool Cpu::Escape(uint8_t opcode, uint16_t instructionStart) {
+    // An operand that runs past offset FFFFh faults on a 386 as any other
+    // does; the coprocessor itself wraps inside the segment.
+    constexpr unsigned kLargestOperand = 94;
+    if (!OperandIsRegister() && eaOffset_ > 0x10000 - kLargestOperand) [[unlikely]] {
+        CheckSegmentEnd(eaOffset_, Fpu::OperandSize(opcode, modrm_), Limit::Operand);
+    }
     EscapeInstruction instruction;
     instruction.opcode = opcode;
     instruction.modrm = modrm_;

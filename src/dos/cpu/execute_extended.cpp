@@ -90,6 +90,8 @@ void Cpu::ExecuteExtended(uint16_t instructionStart, uint8_t op) {
         }
     }
     addressSize32_ = address32;
+    // A fault leaves ESP as it was before the instruction.
+    const uint32_t stack = regs_.Dword(SP);
     bool defined = false;
     try {
         if (operand32) {
@@ -101,6 +103,7 @@ void Cpu::ExecuteExtended(uint16_t instructionStart, uint8_t op) {
         }
     } catch (const AddressFault& fault) {
         addressSize32_ = false;
+        regs_.SetDword(SP, stack);
         RaiseFault(fault.vector, instructionStart);
         return;
     }
@@ -115,7 +118,16 @@ void Cpu::ExecuteExtended(uint16_t instructionStart, uint8_t op) {
 void Cpu::ExecuteOperandSize32(uint16_t instructionStart) {
     Cursor cursor = LoadCursor();
     const uint8_t op = Fetch8(cursor);
-    if (!ExecuteSized<uint32_t, false>(cursor, op, instructionStart)) {
+    const uint32_t stack = regs_.Dword(SP);
+    bool defined = false;
+    try {
+        defined = ExecuteSized<uint32_t, false>(cursor, op, instructionStart);
+    } catch (const AddressFault& fault) {
+        regs_.SetDword(SP, stack);
+        RaiseFault(fault.vector, instructionStart);
+        return;
+    }
+    if (!defined) {
         RaiseFault(kInvalidOpcodeVector, instructionStart);
         return;
     }
@@ -132,11 +144,18 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         work();
         cursor = LoadCursor();
     };
-    auto jumpTo = [&](uint32_t target) { cursor.ip = static_cast<uint16_t>(target); };
-    auto farJump = [&](uint16_t segment, uint32_t offset) {
+    // Transfers check their target before they change anything else.
+    auto jumpTo = [&](W target) { cursor.ip = CodeOffset<W>(target); };
+    auto farJump = [&](uint16_t segment, W offset) {
+        const uint16_t ip = CodeOffset<W>(offset);
         regs_.segment[CS] = segment;
         cursor = LoadCursor();
-        cursor.ip = static_cast<uint16_t>(offset);
+        cursor.ip = ip;
+    };
+    // A short jump at the operand size: EIP + the displacement.
+    auto jumpShort = [&](bool condition) {
+        const auto displacement = static_cast<W>(static_cast<int8_t>(Fetch8(cursor)));
+        JumpRelative<W>(cursor, displacement, condition);
     };
     auto counter = [&]() -> uint32_t { return A32 ? regs_.Dword(CX) : regs_.word[CX]; };
     auto setCounter = [&](uint32_t value) {
@@ -157,18 +176,18 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
             return Fetch16(cursor);
         }
     };
-    auto readMemory = [&](uint32_t base, uint16_t offset) -> W {
+    auto readMemory = [&](uint32_t base, uint16_t offset, Limit limit) -> W {
         if constexpr (k32) {
-            return Read32(base, offset);
+            return Read32(base, offset, limit);
         } else {
-            return Read16(base, offset);
+            return Read16(base, offset, limit);
         }
     };
-    auto writeMemory = [&](uint32_t base, uint16_t offset, W value) {
+    auto writeMemory = [&](uint32_t base, uint16_t offset, W value, Limit limit) {
         if constexpr (k32) {
-            Write32(base, offset, value);
+            Write32(base, offset, value, limit);
         } else {
-            Write16(base, offset, value);
+            Write16(base, offset, value, limit);
         }
     };
     auto portIn = [&](uint16_t port) -> W {
@@ -269,22 +288,29 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         }
         break;
     }
-    case 0x61: // POPA, POPAD: the saved SP is skipped
+    case 0x61: { // POPA, POPAD: the saved SP is skipped
+        // Every value is read before any register changes, so that a fault leaves them as they were.
+        W values[8];
         for (int r = DI; r >= AX; --r) {
-            const W value = PopSized<W>();
+            values[r] = PopSized<W>();
+        }
+        for (unsigned r = AX; r <= DI; ++r) {
             if (r != SP) {
-                SetReg<W>(static_cast<unsigned>(r), value);
+                SetReg<W>(r, values[r]);
             }
         }
         break;
+    }
     case 0x62: { // BOUND
         decode();
         if (OperandIsRegister()) {
             return false;
         }
+        CheckOperandEnd(2 * sizeof(W));
         const auto index = static_cast<SignedOf<W>>(GetReg<W>(RegField()));
-        const auto lower = static_cast<SignedOf<W>>(readMemory(eaBase_, eaOffset_));
-        const auto upper = static_cast<SignedOf<W>>(readMemory(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W))));
+        const auto lower = static_cast<SignedOf<W>>(readMemory(eaBase_, eaOffset_, Limit::Operand));
+        const auto upper = static_cast<SignedOf<W>>(
+            readMemory(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)), Limit::Operand));
         if (index < lower || index > upper) {
             RaiseFault(kBoundVector, instructionStart);
             cursor = LoadCursor();
@@ -311,7 +337,7 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0x74: case 0x75: case 0x76: case 0x77:
     case 0x78: case 0x79: case 0x7A: case 0x7B:
     case 0x7C: case 0x7D: case 0x7E: case 0x7F:
-        JumpShort(cursor, Condition(op));
+        jumpShort(Condition(op));
         break;
 
     case 0x80:
@@ -430,6 +456,7 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0x9A: {
         const W offset = FetchImmediate<W>(cursor);
         const uint16_t segment = Fetch16(cursor);
+        CodeOffset<W>(offset);
         PushSized<W>(regs_.segment[CS]);
         PushSized<W>(cursor.ip);
         farJump(segment, offset);
@@ -461,9 +488,9 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0x9F: regs_.SetByte(AH, static_cast<uint8_t>(Flags())); break;
 
     case 0xA0: regs_.SetByte(AL, Read8(DataSegmentBase(), directOffset())); break;
-    case 0xA1: SetReg<W>(AX, readMemory(DataSegmentBase(), directOffset())); break;
+    case 0xA1: SetReg<W>(AX, readMemory(DataSegmentBase(), directOffset(), Limit::Data)); break;
     case 0xA2: Write8(DataSegmentBase(), directOffset(), regs_.Byte(AL)); break;
-    case 0xA3: writeMemory(DataSegmentBase(), directOffset(), GetReg<W>(AX)); break;
+    case 0xA3: writeMemory(DataSegmentBase(), directOffset(), GetReg<W>(AX), Limit::Data); break;
     case 0xA4: case 0xA6: case 0xAA: case 0xAC:
     case 0xAE: StringSized<uint8_t, A32>(op); break;
     case 0xA5: case 0xA7: case 0xAB: case 0xAD:
@@ -501,8 +528,10 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         if (OperandIsRegister()) {
             return false;
         }
-        SetReg<W>(RegField(), readMemory(eaBase_, eaOffset_));
-        regs_.segment[op == 0xC4 ? ES : DS] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)));
+        CheckOperandEnd(sizeof(W) + 2);
+        SetReg<W>(RegField(), readMemory(eaBase_, eaOffset_, Limit::Operand));
+        regs_.segment[op == 0xC4 ? ES : DS] =
+            Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)), Limit::Operand);
         break;
     }
     case 0xC6:
@@ -541,12 +570,13 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
     case 0xCF: { // IRET, IRETD
         const W offset = PopSized<W>();
         const auto segment = static_cast<uint16_t>(PopSized<W>());
-        if constexpr (k32) {
-            SetExtendedFlags(Pop32());
-        } else {
-            SetFlags(Pop());
-        }
+        const W flags = PopSized<W>();
         farJump(segment, offset);
+        if constexpr (k32) {
+            SetExtendedFlags(flags);
+        } else {
+            SetFlags(flags);
+        }
         break;
     }
 
@@ -598,20 +628,20 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         const uint32_t count = counter() - 1;
         setCounter(count);
         const bool taken = count != 0 && (op == 0xE2 || ZF() == (op == 0xE1));
-        if (taken) {
-            cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
-        }
+        JumpRelative<W>(cursor, static_cast<W>(displacement), taken);
         break;
     }
-    case 0xE3: JumpShort(cursor, counter() == 0); break; // JCXZ, JECXZ
+    case 0xE3: jumpShort(counter() == 0); break; // JCXZ, JECXZ
     case 0xE4: regs_.SetByte(AL, PortIn8(Fetch8(cursor))); break;
     case 0xE5: SetReg<W>(AX, portIn(Fetch8(cursor))); break;
     case 0xE6: PortOut8(Fetch8(cursor), regs_.Byte(AL)); break;
     case 0xE7: portOut(Fetch8(cursor), GetReg<W>(AX)); break;
     case 0xE8: {
         const W displacement = FetchImmediate<W>(cursor);
-        PushSized<W>(cursor.ip);
-        jumpTo(cursor.ip + displacement);
+        const W returnOffset = cursor.ip;
+        const uint16_t target = CodeOffset<W>(static_cast<W>(returnOffset + displacement));
+        PushSized<W>(returnOffset);
+        cursor.ip = target;
         break;
     }
     case 0xE9: {
@@ -624,7 +654,7 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         farJump(Fetch16(cursor), offset);
         break;
     }
-    case 0xEB: JumpShort(cursor, true); break;
+    case 0xEB: jumpShort(true); break;
     case 0xEC: regs_.SetByte(AL, PortIn8(regs_.word[DX])); break;
     case 0xED: SetReg<W>(AX, portIn(regs_.word[DX])); break;
     case 0xEE: PortOut8(regs_.word[DX], regs_.Byte(AL)); break;
@@ -662,9 +692,9 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
         case 0:
         case 1: WriteRm<W>(IncDec<W>(ReadRm<W>(), RegField() == 1)); break;
         case 2: {
-            const W target = ReadRm<W>();
+            const uint16_t target = CodeOffset<W>(ReadRm<W>());
             PushSized<W>(cursor.ip);
-            jumpTo(target);
+            cursor.ip = target;
             break;
         }
         case 3:
@@ -672,8 +702,10 @@ template <typename W, bool A32> bool Cpu::ExecuteSized(Cursor& cursor, uint8_t o
             if (OperandIsRegister()) {
                 return false;
             }
-            const W offset = readMemory(eaBase_, eaOffset_);
-            const uint16_t segment = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)));
+            CheckOperandEnd(sizeof(W) + 2);
+            const W offset = readMemory(eaBase_, eaOffset_, Limit::Operand);
+            const uint16_t segment = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)), Limit::Operand);
+            CodeOffset<W>(offset);
             if (RegField() == 3) {
                 PushSized<W>(regs_.segment[CS]);
                 PushSized<W>(cursor.ip);

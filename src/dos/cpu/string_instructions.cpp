@@ -54,20 +54,20 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     IndexRegister<A32> di(regs_, DI);
     IndexRegister<A32> cx(regs_, CX);
 
-    auto load = [&](uint32_t base, uint16_t offset) -> T {
+    auto load = [&](uint32_t base, uint16_t offset, Limit limit) -> T {
         if constexpr (sizeof(T) == 4) {
-            return Read32(base, offset);
+            return Read32(base, offset, limit);
         } else if constexpr (sizeof(T) == 2) {
-            return Read16(base, offset);
+            return Read16(base, offset, limit);
         } else {
             return Read8(base, offset);
         }
     };
     auto store = [&](uint32_t base, uint16_t offset, T value) {
         if constexpr (sizeof(T) == 4) {
-            Write32(base, offset, value);
+            Write32(base, offset, value, Limit::Extra);
         } else if constexpr (sizeof(T) == 2) {
-            Write16(base, offset, value);
+            Write16(base, offset, value, Limit::Extra);
         } else {
             Write8(base, offset, value);
         }
@@ -114,7 +114,7 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     case 0xA4: // MOVS
         repeat(
             [&] {
-                store(destinationBase, destination(), load(sourceBase, source()));
+                store(destinationBase, destination(), load(sourceBase, source(), Limit::Data));
                 si.Step(step);
                 di.Step(step);
             },
@@ -123,7 +123,7 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     case 0xA6: // CMPS
         repeat(
             [&] {
-                Sub<T>(load(sourceBase, source()), load(destinationBase, destination()), 0);
+                Sub<T>(load(sourceBase, source(), Limit::Data), load(destinationBase, destination(), Limit::Extra), 0);
                 si.Step(step);
                 di.Step(step);
             },
@@ -140,7 +140,7 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     case 0xAC: // LODS
         repeat(
             [&] {
-                SetReg<T>(AL, load(sourceBase, source()));
+                SetReg<T>(AL, load(sourceBase, source(), Limit::Data));
                 si.Step(step);
             },
             false);
@@ -148,7 +148,7 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     case 0xAE: // SCAS
         repeat(
             [&] {
-                Sub<T>(GetReg<T>(AL), load(destinationBase, destination()), 0);
+                Sub<T>(GetReg<T>(AL), load(destinationBase, destination(), Limit::Extra), 0);
                 di.Step(step);
             },
             true);
@@ -164,7 +164,7 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     default: // OUTS (6E)
         repeat(
             [&] {
-                portOut(load(sourceBase, source()));
+                portOut(load(sourceBase, source(), Limit::Data));
                 si.Step(step);
             },
             false);

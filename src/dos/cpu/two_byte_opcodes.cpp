@@ -35,22 +35,21 @@ template <typename W, bool A32> bool Cpu::ExecuteTwoByte(Cursor& cursor) {
         if (OperandIsRegister()) {
             return false;
         }
+        CheckOperandEnd(sizeof(W) + 2);
         W offset;
         if constexpr (sizeof(W) == 4) {
-            offset = Read32(eaBase_, eaOffset_);
+            offset = Read32(eaBase_, eaOffset_, Limit::Operand);
         } else {
-            offset = Read16(eaBase_, eaOffset_);
+            offset = Read16(eaBase_, eaOffset_, Limit::Operand);
         }
         SetReg<W>(RegField(), offset);
-        regs_.segment[segment] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)));
+        regs_.segment[segment] = Read16(eaBase_, static_cast<uint16_t>(eaOffset_ + sizeof(W)), Limit::Operand);
         return true;
     };
 
     if (op >= 0x80 && op <= 0x8F) { // Jcc rel16 / rel32
         const W displacement = FetchImmediate<W>(cursor);
-        if (Condition(op)) {
-            cursor.ip = static_cast<uint16_t>(cursor.ip + displacement);
-        }
+        JumpRelative<W>(cursor, displacement, Condition(op));
         return true;
     }
     if (op >= 0x90 && op <= 0x9F) { // SETcc

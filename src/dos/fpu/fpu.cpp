@@ -42,6 +42,26 @@ bool IsControl(uint8_t opcode, uint8_t modrm) {
 
 } // namespace
 
+unsigned Fpu::OperandSize(uint8_t opcode, uint8_t modrm) {
+    constexpr unsigned kEnvironmentSize = 14;
+    constexpr unsigned kStateSize = 94;
+    constexpr unsigned kExtendedSize = 10;
+    if (!IsMemoryForm(modrm)) {
+        return 0;
+    }
+    if ((opcode & 1) == 0) {
+        return host_x87::FormatSize(kArithmeticFormats[(opcode >> 1) & 3]);
+    }
+    // By reg field, 0 where the 387 defines nothing.
+    constexpr std::array<std::array<uint8_t, 8>, 4> kSizes = {{
+        {4, 0, 4, 4, kEnvironmentSize, 2, kEnvironmentSize, 2}, // D9
+        {4, 0, 4, 4, 0, kExtendedSize, 0, kExtendedSize},       // DB
+        {8, 0, 8, 8, kStateSize, 0, kStateSize, 2},             // DD
+        {2, 0, 2, 2, kExtendedSize, 8, kExtendedSize, 8},       // DF
+    }};
+    return kSizes[(opcode >> 1) & 3][(modrm >> 3) & 7];
+}
+
 void Fpu::Initialize() {
     control_ = kInitialControl;
     status_ = 0;

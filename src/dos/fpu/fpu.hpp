@@ -83,6 +83,10 @@ public:
     // Executes one ESC instruction. `ax` is the processor's AX, which only
     // FNSTSW AX writes.
     EscapeResult Execute(const EscapeInstruction& instruction, uint16_t& ax);
+    // How many bytes the memory form of an ESC instruction reads or writes
+    // (0 for a register form or an encoding the 387 does not define), so
+    // that the processor can check the operand against the segment's end.
+    static unsigned OperandSize(uint8_t opcode, uint8_t modrm);
     // WAIT.
     EscapeResult Wait() const { return ExceptionPending() ? EscapeResult::ExceptionPending : EscapeResult::Done; }
     bool ExceptionPending() const { return (status_ & fpu_status::ES) != 0; }

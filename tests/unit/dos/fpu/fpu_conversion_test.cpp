@@ -72,11 +72,36 @@ TEST_F(FpuTest, IntegerLoadsAreExact) {
 }
 
 TEST_F(FpuTest, MemoryOperandsWrapInsideTheSegment) {
-    ASSERT_EQ(Run("fninit\nfld1\nfstp qword [0FFFCh]"), StopReason::Halted);
+    // Straight to the coprocessor: the processor of a 386 or 486 would
+    // fault on the operand first.
+    EscapeInstruction load;
+    load.opcode = 0xD9;
+    load.modrm = 0xE8; // FLD1
+    EscapeInstruction store;
+    store.opcode = 0xDD;
+    store.modrm = 0x1E; // FSTP QWORD [disp16]
+    store.operand = {uint32_t{kTestSegment} << 4, 0xFFFC};
+    uint16_t ax = 0;
+    ASSERT_EQ(fpu_.Execute(load, ax), EscapeResult::Done);
+    ASSERT_EQ(fpu_.Execute(store, ax), EscapeResult::Done);
     EXPECT_EQ(Bytes(0xFFFC, 4), 0u);
     // The high half of 1.0 (3FF0000000000000) wrapped round to offset 0.
     EXPECT_EQ(Word(0x0000), 0);
     EXPECT_EQ(Word(0x0002), 0x3FF0);
+}
+
+TEST_F(FpuTest, AnOperandPastTheSegmentEndIsAGeneralProtectionFaultOnA486) {
+    // Interrupt 13 enters a HLT of its own; the store must not land.
+    constexpr uint16_t kHandler = 0x3000;
+    memory_.Write16(0, 13 * 4, 0);
+    memory_.Write16(0, 13 * 4 + 2, kHandler);
+    memory_.Write8(kHandler, 0, 0xF4);
+    ASSERT_EQ(Run("fninit\nfld1\nfstp qword [0FFFCh]"), StopReason::Halted);
+    EXPECT_EQ(cpu_.Regs().segment[CS], kHandler);
+    EXPECT_EQ(Word(cpu_.Regs().word[SP]), 0x104); // the FSTP itself
+    EXPECT_EQ(Word(0x0000), 0);
+    EXPECT_EQ(Word(0x0002), 0);
+    EXPECT_FALSE(fpu_.StEmpty(0));
 }
 
 } // namespace
