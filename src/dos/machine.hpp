@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/bios/bios_data_area.hpp"
+#include "dos/bios/graphics_screen.hpp"
 #include "dos/bios/keyboard_bios.hpp"
 #include "dos/bios/system_bios.hpp"
 #include "dos/bios/text_screen.hpp"
@@ -26,6 +27,7 @@
 #include "dos/hardware/interrupt_controller.hpp"
 #include "dos/hardware/io_ports.hpp"
 #include "dos/hardware/programmable_timer.hpp"
+#include "dos/hardware/vga_dac.hpp"
 #include "dos/memory.hpp"
 #include "dos/services/dos_kernel.hpp"
 
@@ -70,7 +72,9 @@ private:
     // Whether the devices have something for the processor already, so that
     // a waiting service must not sleep.
     bool InterruptsWaiting() const;
-    void Wait(Clock::time_point now);
+    // Shows the display (at once, or at the display's pace while the program
+    // only halts between interrupts) and waits for input or the next event.
+    void Wait(Clock::time_point now, Display::Pace pace);
     ProgramExit Finish(ProgramExit exit);
 
     HostConsole& console_;
@@ -78,6 +82,8 @@ private:
     Memory memory_;
     BiosDataArea bda_;
     TextScreen screen_;
+    VgaDac dac_;
+    GraphicsScreen graphics_;
     InterruptController pic_;
     ProgrammableTimer timer_;
     IoPorts ports_;

@@ -64,8 +64,9 @@ void HalfBlockPicture::Sample(const IndexedPicture& picture) {
                                                              static_cast<uint8_t>((b + count / 2) / count)};
             }
         }
-        const std::size_t first = static_cast<std::size_t>(layout_.Top() + row) * static_cast<std::size_t>(terminal.columns) +
-                                  static_cast<std::size_t>(layout_.Left());
+        const std::size_t first =
+            static_cast<std::size_t>(layout_.Top() + row) * static_cast<std::size_t>(terminal.columns) +
+            static_cast<std::size_t>(layout_.Left());
         for (std::size_t column = 0; column < static_cast<std::size_t>(layout_.Columns()); ++column) {
             frame_[first + column] = {InkOf(sampleRow_[0][column]), InkOf(sampleRow_[1][column])};
         }
@@ -92,8 +93,8 @@ bool HalfBlockPicture::Render(const IndexedPicture& picture, TerminalExtent term
     }
     for (int row = 0; row < terminal.rows; ++row) {
         for (int column = 0; column < terminal.columns; ++column) {
-            const std::size_t i =
-                static_cast<std::size_t>(row) * static_cast<std::size_t>(terminal.columns) + static_cast<std::size_t>(column);
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(terminal.columns) +
+                                  static_cast<std::size_t>(column);
             if (valid_ && frame_[i] == shown_[i]) {
                 continue;
             }

@@ -27,7 +27,9 @@ struct IndexedPicture {
     std::span<const uint8_t> pixels; // width * height indexes, row by row
     const Palette* palette = nullptr;
 
-    uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    uint8_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 } // namespace term

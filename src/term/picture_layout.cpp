@@ -38,7 +38,8 @@ std::optional<PicturePoint> PictureLayout::PixelAt(int column, int row) const {
     // The middle of the cell, in source pixels.
     const long x = (2L * (column - left_) + 1) * width_ / (2L * columns_);
     const long y = (2L * (row - top_) + 1) * height_ / (2L * rows_);
-    return PicturePoint{static_cast<int>(std::min<long>(x, width_ - 1)), static_cast<int>(std::min<long>(y, height_ - 1))};
+    return PicturePoint{static_cast<int>(std::min<long>(x, width_ - 1)),
+                        static_cast<int>(std::min<long>(y, height_ - 1))};
 }
 
 } // namespace term

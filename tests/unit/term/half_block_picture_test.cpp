@@ -19,8 +19,8 @@ struct LayoutCase {
 
 TEST(PictureLayoutTest, KeepsFourToThreeAndCentres) {
     const LayoutCase cases[] = {
-        {{80, 25}, 66, 25, 7, 0},  {{200, 60}, 160, 60, 20, 0}, {{40, 10}, 26, 10, 7, 0},
-        {{80, 1}, 2, 1, 39, 0},    {{20, 40}, 20, 7, 0, 16},    {{1, 1}, 1, 1, 0, 0},
+        {{80, 25}, 66, 25, 7, 0}, {{200, 60}, 160, 60, 20, 0}, {{40, 10}, 26, 10, 7, 0},
+        {{80, 1}, 2, 1, 39, 0},   {{20, 40}, 20, 7, 0, 16},    {{1, 1}, 1, 1, 0, 0},
     };
     for (const LayoutCase& c : cases) {
         const PictureLayout layout(320, 200, c.terminal);
@@ -59,8 +59,8 @@ TEST(PictureLayoutTest, CellsMapToThePixelUnderTheirMiddle) {
 
 TEST(NearestColorTest, KnownColours) {
     const std::pair<Rgb, int> cases[] = {
-        {{0, 0, 0}, 16},          {{255, 255, 255}, 231},  {{255, 0, 0}, 196},    {{0, 0, 255}, 21},
-        {{95, 135, 175}, 67},     {{128, 128, 128}, 244},  {{100, 100, 100}, 241}, {{8, 8, 8}, 232},
+        {{0, 0, 0}, 16},           {{255, 255, 255}, 231}, {{255, 0, 0}, 196},     {{0, 0, 255}, 21},
+        {{95, 135, 175}, 67},      {{128, 128, 128}, 244}, {{100, 100, 100}, 241}, {{8, 8, 8}, 232},
         {{0xAA, 0x55, 0x00}, 130}, {{250, 0, 10}, 196},
     };
     for (const auto& [color, index] : cases) {
@@ -82,14 +82,12 @@ class HalfBlockPictureTest : public testing::Test {
 protected:
     HalfBlockPictureTest() : pixels_(320 * 200, 1) {
         std::vector<uint8_t> dac(768, 0);
-        dac[3 * 1 + 2] = 42;              // 1: blue
-        dac[3 * 4] = 63;                  // 4: red
+        dac[3 * 1 + 2] = 42;                                  // 1: blue
+        dac[3 * 4] = 63;                                      // 4: red
         dac[3 * 15] = dac[3 * 15 + 1] = dac[3 * 15 + 2] = 63; // 15: white
         palette_ = PaletteFromDac(std::span<const uint8_t, 768>(dac.data(), 768));
     }
-    IndexedPicture Picture(int width = 320, int height = 200) const {
-        return {width, height, pixels_, &palette_};
-    }
+    IndexedPicture Picture(int width = 320, int height = 200) const { return {width, height, pixels_, &palette_}; }
 
     std::vector<uint8_t> pixels_;
     Palette palette_{};
