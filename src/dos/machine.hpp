@@ -82,8 +82,6 @@ private:
     Memory memory_;
     BiosDataArea bda_;
     TextScreen screen_;
-    VgaDac dac_;
-    GraphicsScreen graphics_;
     InterruptController pic_;
     ProgrammableTimer timer_;
     IoPorts ports_;
@@ -96,6 +94,10 @@ private:
     SystemBios system_;
     DosFileSystem files_;
     DosKernel dos_;
+    // Last, so that the processor keeps its place in the object (and its
+    // state its cache lines); the members before only keep references to them.
+    VgaDac dac_;
+    GraphicsScreen graphics_;
 
     unsigned pendingTicks_ = 0;
     unsigned breakPresses_ = 0;

@@ -51,11 +51,11 @@ DacColor HueColor(int ring, int hue) {
     const uint8_t rising = levels[static_cast<std::size_t>(step)];
     const uint8_t falling = levels[static_cast<std::size_t>(4 - step)];
     switch (hue / 4) {
-    case 0: return {rising, low, high};  // blue to magenta
-    case 1: return {high, low, falling}; // magenta to red
-    case 2: return {high, rising, low};  // red to yellow
-    case 3: return {falling, high, low}; // yellow to green
-    case 4: return {low, high, rising};  // green to cyan
+    case 0: return {rising, low, high};   // blue to magenta
+    case 1: return {high, low, falling};  // magenta to red
+    case 2: return {high, rising, low};   // red to yellow
+    case 3: return {falling, high, low};  // yellow to green
+    case 4: return {low, high, rising};   // green to cyan
     default: return {low, falling, high}; // cyan to blue
     }
 }

@@ -199,10 +199,22 @@ copy times 9 db 0EEh
 
 TEST(VgaDefaultPaletteTest, FollowsTheBiosRings) {
     const std::pair<int, DacColor> cases[] = {
-        {0, {0, 0, 0}},          {1, {0, 0, 0x2A}},        {6, {0x2A, 0x15, 0}},     {15, {0x3F, 0x3F, 0x3F}},
-        {20, {0x0E, 0x0E, 0x0E}}, {31, {0x3F, 0x3F, 0x3F}}, {32, {0, 0, 0x3F}},       {40, {0x3F, 0, 0}},
-        {43, {0x3F, 0x2F, 0}},    {57, {0x27, 0x1F, 0x3F}}, {80, {0x2D, 0x2D, 0x3F}}, {104, {0, 0, 0x1C}},
-        {131, {0x18, 0x0E, 0x1C}}, {200, {0x08, 0x08, 0x10}}, {247, {0x0B, 0x0C, 0x10}}, {248, {0, 0, 0}},
+        {0, {0, 0, 0}},
+        {1, {0, 0, 0x2A}},
+        {6, {0x2A, 0x15, 0}},
+        {15, {0x3F, 0x3F, 0x3F}},
+        {20, {0x0E, 0x0E, 0x0E}},
+        {31, {0x3F, 0x3F, 0x3F}},
+        {32, {0, 0, 0x3F}},
+        {40, {0x3F, 0, 0}},
+        {43, {0x3F, 0x2F, 0}},
+        {57, {0x27, 0x1F, 0x3F}},
+        {80, {0x2D, 0x2D, 0x3F}},
+        {104, {0, 0, 0x1C}},
+        {131, {0x18, 0x0E, 0x1C}},
+        {200, {0x08, 0x08, 0x10}},
+        {247, {0x0B, 0x0C, 0x10}},
+        {248, {0, 0, 0}},
     };
     for (const auto& [index, color] : cases) {
         EXPECT_EQ(DefaultVgaColor(static_cast<uint8_t>(index)), color) << index;
@@ -214,7 +226,8 @@ TEST(VideoTimingTest, RetraceComesOnceAFrame) {
     constexpr int64_t kFrame = 1'000'000'000 / 70;
     EXPECT_EQ(VideoInputStatus(nanoseconds(0)), 0);
     EXPECT_EQ(VideoInputStatus(nanoseconds(kFrame / 449 - 100)), video_status::kDisplayDisabled);
-    EXPECT_EQ(VideoInputStatus(nanoseconds(kFrame - 1000)), video_status::kVerticalRetrace | video_status::kDisplayDisabled);
+    EXPECT_EQ(VideoInputStatus(nanoseconds(kFrame - 1000)),
+              video_status::kVerticalRetrace | video_status::kDisplayDisabled);
     EXPECT_EQ(VideoInputStatus(nanoseconds(kFrame * 5 + 10)), 0);
 }
 

@@ -134,11 +134,7 @@ TEST_P(KestrelDosPictureTest, ShowsTheDrawnColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, KestrelDosPictureTest,
-    testing::Values(DepthCase{"TrueColor",
-                              {{"COLORTERM", "truecolor"}},
-                              {{255, 0, 0}},
-                              {{0, 0, 170}},
-                              {{0, 0, 0}}},
+    testing::Values(DepthCase{"TrueColor", {{"COLORTERM", "truecolor"}}, {{255, 0, 0}}, {{0, 0, 170}}, {{0, 0, 0}}},
                     // The nearest of the 256: FF0000 is 196, 0000AA is 19 (0000AF), black 16.
                     DepthCase{"Color256", {{"TERM", "xterm-256color"}}, {{}, 196}, {{}, 19}, {{}, 16}}),
     [](const testing::TestParamInfo<DepthCase>& info) { return info.param.name; });
