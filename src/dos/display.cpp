@@ -4,13 +4,21 @@
 
 namespace kestrel::dos {
 
-Display::Display(TextScreen& screen, Memory& memory, HostConsole& console)
-    : screen_(screen), memory_(memory), console_(console) {}
+namespace {
+
+// Sixty pictures a second at most: more would only fill the terminal's input.
+constexpr auto kPictureInterval = std::chrono::microseconds(16'667);
+
+} // namespace
+
+Display::Display(TextScreen& screen, GraphicsScreen& graphics, VgaDac& dac, Memory& memory, HostConsole& console)
+    : screen_(screen), graphics_(graphics), dac_(dac), memory_(memory), console_(console) {}
 
 void Display::Start() {
     available_ = console_.IsTerminal(StandardStream::Output);
     screenMode_ = false;
     shownValid_ = false;
+    pictureShown_ = false;
     TakeShadow();
 }
 
@@ -25,6 +33,9 @@ bool Display::PageChangedBehindOurBack() const {
 }
 
 void Display::WriteText(uint8_t character) {
+    if (!video_mode::IsText(graphics_.Mode())) {
+        return;
+    }
     if (!screenMode_ && PageChangedBehindOurBack()) {
         EnterScreenMode();
     }
@@ -49,7 +60,7 @@ void Display::EnterScreenMode() {
     Refresh();
 }
 
-void Display::Refresh() {
+void Display::Refresh(Pace pace) {
     if (!screenMode_) {
         if (PageChangedBehindOurBack()) {
             EnterScreenMode();
@@ -59,12 +70,50 @@ void Display::Refresh() {
     if (!available_) {
         return;
     }
+    if (graphics_.InVga256()) {
+        RefreshPicture(pace);
+        return;
+    }
+    if (!video_mode::IsText(graphics_.Mode())) {
+        return;
+    }
+    if (pictureShown_) {
+        // Back from the picture: the page is shown whole again.
+        pictureShown_ = false;
+        shownValid_ = false;
+    }
     const ScreenImage image = Image();
     if (!shownValid_ || !(image == shown_)) {
         console_.ShowScreen(image);
         shown_ = image;
         shownValid_ = true;
     }
+}
+
+bool Display::PictureChanged() const {
+    const uint8_t* pixels = memory_.Data() + GraphicsScreen::kAddress;
+    const auto levels = dac_.Levels();
+    return !std::equal(picture_.pixels.begin(), picture_.pixels.end(), pixels) ||
+           !std::equal(levels.begin(), levels.end(), picture_.levels.begin());
+}
+
+void Display::RefreshPicture(Pace pace) {
+    // Comparing 64000 bytes takes a few microseconds a refresh, where marking
+    // every store to video memory would cost each instruction.
+    if (pictureShown_ && !PictureChanged()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (pictureShown_ && pace == Pace::Paced && now - pictureTime_ < kPictureInterval) {
+        return;
+    }
+    const uint8_t* pixels = memory_.Data() + GraphicsScreen::kAddress;
+    std::copy_n(pixels, picture_.pixels.size(), picture_.pixels.begin());
+    const auto levels = dac_.Levels();
+    std::copy(levels.begin(), levels.end(), picture_.levels.begin());
+    console_.ShowPicture(picture_);
+    pictureShown_ = true;
+    pictureTime_ = now;
 }
 
 ScreenImage Display::Image() const {

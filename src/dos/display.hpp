@@ -4,12 +4,17 @@
 // any command. Once it uses the video BIOS or writes to the text page itself,
 // the whole 80x25 page is shown and kept up to date. DOS output always goes
 // through the page as well, so the page holds the same text when the switch
-// happens.
+// happens. In mode 13h the 320x200 picture is shown instead, sent again
+// when its pixels or colours change, a few dozen times a second at most;
+// other graphics modes show nothing, and text output in a graphics mode is
+// not drawn (a BIOS would draw it in pixels from a ROM font).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
+#include "dos/bios/graphics_screen.hpp"
 #include "dos/bios/text_screen.hpp"
 #include "dos/console/host_console.hpp"
 #include "dos/mouse/text_cursor.hpp"
@@ -18,7 +23,11 @@ namespace kestrel::dos {
 
 class Display {
 public:
-    Display(TextScreen& screen, Memory& memory, HostConsole& console);
+    // How soon a changed picture is shown: at the next frame of the host's
+    // frame rate, or at once (before the program waits, reads or ends).
+    enum class Pace : uint8_t { Paced, Now };
+
+    Display(TextScreen& screen, GraphicsScreen& graphics, VgaDac& dac, Memory& memory, HostConsole& console);
 
     // The page as set up before the program starts.
     void Start();
@@ -29,8 +38,8 @@ public:
     void EnterScreenMode();
     bool InScreenMode() const { return screenMode_; }
 
-    // Notices direct writes to the page and shows what changed.
-    void Refresh();
+    // Notices direct writes to the page or the picture and shows what changed.
+    void Refresh(Pace pace = Pace::Now);
 
     // The page as it would be shown.
     ScreenImage Image() const;
@@ -43,8 +52,12 @@ public:
 private:
     bool PageChangedBehindOurBack() const;
     void TakeShadow();
+    void RefreshPicture(Pace pace);
+    bool PictureChanged() const;
 
     TextScreen& screen_;
+    GraphicsScreen& graphics_;
+    VgaDac& dac_;
     Memory& memory_;
     HostConsole& console_;
     bool available_ = false; // standard output is the terminal
@@ -53,6 +66,9 @@ private:
     ScreenImage shown_{};
     bool shownValid_ = false;
     std::optional<MouseTextCursor> mouseCursor_;
+    PictureImage picture_; // the picture as last shown
+    bool pictureShown_ = false;
+    std::chrono::steady_clock::time_point pictureTime_;
 };
 
 } // namespace kestrel::dos

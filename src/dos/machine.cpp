@@ -49,10 +49,11 @@ int HostExitStatus(const ProgramExit& exit) {
 
 Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot, CpuModel model)
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
-      ports_(pic_, timer_, screen_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
-      display_(screen_, memory_, console), keyboard_(bda_, console, input_),
-      video_(screen_, display_, console, memory_), mouse_(console, display_, bda_), time_(bda_), system_(bda_),
-      files_(driveRoot), dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_) {
+      ports_(pic_, timer_, screen_, dac_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
+      display_(screen_, graphics_, dac_, memory_, console), keyboard_(bda_, console, input_),
+      video_(screen_, graphics_, dac_, display_, console, memory_), mouse_(console, display_, bda_), time_(bda_),
+      system_(bda_), files_(driveRoot), dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_),
+      graphics_(memory_, bda_, dac_) {
     cpu_.AttachCoprocessor(&fpu_);
 }
 
@@ -105,6 +106,7 @@ DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fil
     bda_.SetWord(bda::kEquipment, bda_.Word(bda::kEquipment) | kCoprocessorInstalled);
     fpu_.Initialize();
     screen_.SetMode(0x03, true);
+    dac_.LoadDefaultPalette();
     time_.Initialize();
     ProgramSetup setup;
     setup.dosPath = "C:\\" + DosUpper(fileName);
@@ -172,8 +174,8 @@ bool Machine::InterruptsWaiting() const {
     return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
 }
 
-void Machine::Wait(Clock::time_point now) {
-    display_.Refresh();
+void Machine::Wait(Clock::time_point now, Display::Pace pace) {
+    display_.Refresh(pace);
     console_.Flush();
     Clock::time_point until = std::min(timer_.NextTick(), now + kLongestWait);
     if (const auto delayEnd = system_.DelayEnd()) {
@@ -215,7 +217,7 @@ ProgramExit Machine::Run() {
             display_.EnterScreenMode();
         }
         if (now - lastRefresh >= kRefreshInterval) {
-            display_.Refresh();
+            display_.Refresh(Display::Pace::Paced);
             console_.Flush();
             lastRefresh = now;
         }
@@ -226,7 +228,7 @@ ProgramExit Machine::Run() {
         case StopReason::StopRequested: break;
         case StopReason::Halted:
             if (!InterruptsWaiting()) {
-                Wait(now);
+                Wait(now, Display::Pace::Paced);
             }
             break;
         case StopReason::CoprocessorError:
@@ -245,7 +247,7 @@ ProgramExit Machine::Run() {
                 // Keys already typed are still on their way to the buffer
                 // (a scan code and an IRQ each): deliver them before waiting.
                 if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
-                    Wait(Clock::now());
+                    Wait(Clock::now(), Display::Pace::Now);
                 }
                 lastPoll = {};
             }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/bios/bios_data_area.hpp"
+#include "dos/bios/graphics_screen.hpp"
 #include "dos/bios/keyboard_bios.hpp"
 #include "dos/bios/system_bios.hpp"
 #include "dos/bios/text_screen.hpp"
@@ -26,6 +27,7 @@
 #include "dos/hardware/interrupt_controller.hpp"
 #include "dos/hardware/io_ports.hpp"
 #include "dos/hardware/programmable_timer.hpp"
+#include "dos/hardware/vga_dac.hpp"
 #include "dos/memory.hpp"
 #include "dos/mouse/mouse_driver.hpp"
 #include "dos/services/dos_kernel.hpp"
@@ -71,7 +73,9 @@ private:
     // Whether the devices have something for the processor already, so that
     // a waiting service must not sleep.
     bool InterruptsWaiting() const;
-    void Wait(Clock::time_point now);
+    // Shows the display (at once, or at the display's pace while the program
+    // only halts between interrupts) and waits for input or the next event.
+    void Wait(Clock::time_point now, Display::Pace pace);
     ProgramExit Finish(ProgramExit exit);
 
     HostConsole& console_;
@@ -92,6 +96,10 @@ private:
     SystemBios system_;
     DosFileSystem files_;
     DosKernel dos_;
+    // Last, so that the processor keeps its place in the object (and its
+    // state its cache lines); the members before only keep references to them.
+    VgaDac dac_;
+    GraphicsScreen graphics_;
 
     unsigned pendingTicks_ = 0;
     unsigned breakPresses_ = 0;

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
 
     const Cp437CodePage codePage;
     kestrel::dos::TerminalConsole console(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
+    console.SetPictureDepth(kestrel::dos::TerminalConsole::DetectPictureDepth(1));
     Machine machine(console, root, model);
     const DosError loaded = machine.LoadFile(program, parameters);
     if (loaded != DosError::None) {

@@ -12,8 +12,10 @@ bool OnlyQueries(uint8_t function, uint8_t subfunction) {
     case 0x0F:
     case 0x1A:
     case 0x1B:
-    case 0x12: return true;
+    case 0x12:
+    case 0x0D: return true;
     case 0x11: return subfunction == 0x30;
+    case 0x10: return subfunction == 0x07 || subfunction == 0x08 || subfunction == 0x15 || subfunction == 0x17;
     default: return false;
     }
 }
@@ -52,30 +54,27 @@ void VideoBios::WriteString(Registers& regs) {
     }
 }
 
-HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame) {
-    Registers& regs = frame.Regs();
-    const uint8_t function = regs.Byte(AH);
-    if (!OnlyQueries(function, regs.Byte(AL))) {
-        display_.EnterScreenMode();
+void VideoBios::SetMode(uint8_t requested) {
+    const uint8_t mode = requested & 0x7F;
+    const bool clear = (requested & 0x80) == 0;
+    if (video_mode::IsText(mode)) {
+        // Every text mode is shown as 80x25 colour text.
+        screen_.SetMode(mode, clear);
+    } else if ((mode >= 0x04 && mode <= 0x06) || (mode >= 0x0D && mode <= video_mode::kVga256)) {
+        graphics_.SetMode(mode, clear);
+    } else {
+        screen_.SetMode(video_mode::kColorText, clear); // a mode no VGA has
+    }
+}
+
+bool VideoBios::ServiceText(uint8_t function, Registers& regs) {
+    if (!video_mode::IsText(graphics_.Mode())) {
+        if (function == 0x0E && regs.Byte(AL) == 0x07) {
+            Teletype(screen_.ActivePage(), 0x07, std::nullopt); // the bell still rings
+        }
+        return false;
     }
     switch (function) {
-    case 0x00: {
-        // Every mode is shown as 80x25 colour text; graphics modes are not emulated.
-        const uint8_t mode = regs.Byte(AL) & 0x7F;
-        const bool keep = (regs.Byte(AL) & 0x80) != 0;
-        screen_.SetMode(mode == 0x07 ? 0x07 : (mode <= 0x03 ? mode : 0x03), !keep);
-        break;
-    }
-    case 0x01: screen_.SetCursorShape(regs.Byte(CH), regs.Byte(CL)); break;
-    case 0x02: screen_.SetCursor(regs.Byte(BH), {regs.Byte(DH), regs.Byte(DL)}); break;
-    case 0x03: {
-        const CursorPosition cursor = screen_.Cursor(regs.Byte(BH));
-        regs.SetByte(DH, cursor.row);
-        regs.SetByte(DL, cursor.column);
-        regs.word[CX] = screen_.CursorShape();
-        break;
-    }
-    case 0x05: screen_.SetActivePage(regs.Byte(AL)); break;
     case 0x06:
     case 0x07: {
         const CursorPosition topLeft{regs.Byte(CH), regs.Byte(CL)};
@@ -99,19 +98,49 @@ HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame) {
     case 0x09: screen_.WriteRepeated(regs.Byte(BH), regs.Byte(AL), regs.Byte(BL), regs.word[CX]); break;
     case 0x0A: screen_.WriteRepeated(regs.Byte(BH), regs.Byte(AL), std::nullopt, regs.word[CX]); break;
     case 0x0E: Teletype(screen_.ActivePage(), regs.Byte(AL), std::nullopt); break;
+    case 0x13: WriteString(regs); break;
+    default: break;
+    }
+    return true;
+}
+
+HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame) {
+    Registers& regs = frame.Regs();
+    const uint8_t function = regs.Byte(AH);
+    // A mode set goes full-screen in the new mode, without a glimpse of the old page.
+    if (!OnlyQueries(function, regs.Byte(AL)) && function != 0x00) {
+        display_.EnterScreenMode();
+    }
+    switch (function) {
+    case 0x00:
+        SetMode(regs.Byte(AL));
+        display_.EnterScreenMode();
+        break;
+    case 0x01: screen_.SetCursorShape(regs.Byte(CH), regs.Byte(CL)); break;
+    case 0x02: screen_.SetCursor(regs.Byte(BH), {regs.Byte(DH), regs.Byte(DL)}); break;
+    case 0x03: {
+        const CursorPosition cursor = screen_.Cursor(regs.Byte(BH));
+        regs.SetByte(DH, cursor.row);
+        regs.SetByte(DL, cursor.column);
+        regs.word[CX] = screen_.CursorShape();
+        break;
+    }
+    case 0x05: screen_.SetActivePage(regs.Byte(AL)); break;
+    case 0x06:
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x0A:
+    case 0x0E:
+    case 0x13: ServiceText(function, regs); break;
+    case 0x0C: graphics_.WritePixel(regs.word[CX], regs.word[DX], regs.Byte(AL)); break;
+    case 0x0D: regs.SetByte(AL, graphics_.ReadPixel(regs.word[CX], regs.word[DX])); break;
     case 0x0F:
         regs.SetByte(AL, memory_.Read8(bda::kSegment, bda::kVideoMode));
-        regs.SetByte(AH, TextScreen::kColumns);
+        regs.SetByte(AH, static_cast<uint8_t>(memory_.Read16(bda::kSegment, bda::kColumns)));
         regs.SetByte(BH, screen_.ActivePage());
         break;
-    case 0x10:
-        if (regs.Byte(AL) == 0x03) {
-            // Blink or bright backgrounds for attribute bit 7.
-            uint8_t control = memory_.Read8(bda::kSegment, bda::kModeControl);
-            control = regs.Byte(BL) != 0 ? static_cast<uint8_t>(control | 0x20) : static_cast<uint8_t>(control & ~0x20);
-            memory_.Write8(bda::kSegment, bda::kModeControl, control);
-        }
-        break;
+    case 0x10: ServicePalette(regs); break;
     case 0x11:
         if (regs.Byte(AL) == 0x30) {
             regs.word[CX] = 16;
@@ -124,7 +153,6 @@ HostCallStatus VideoBios::ServiceInterrupt(InterruptFrame& frame) {
             regs.word[CX] = 0x0009;
         }
         break;
-    case 0x13: WriteString(regs); break;
     case 0x1A:
         if (regs.Byte(AL) == 0x00) {
             regs.SetByte(AL, 0x1A);

@@ -36,6 +36,14 @@ struct ScreenImage {
     friend bool operator==(const ScreenImage&, const ScreenImage&) = default;
 };
 
+// The 320x200 picture of mode 13h with the DAC's colours.
+struct PictureImage {
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 200;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(std::size_t{kWidth} * kHeight); // DAC registers, row by row
+    std::array<uint8_t, 256 * 3> levels{}; // red, green, blue of each register, 0..63
+};
+
 class HostConsole {
 public:
     virtual ~HostConsole() = default;
@@ -72,6 +80,11 @@ public:
     // The display once the program has used the video BIOS or memory: the
     // whole page, shown full-screen. Called whenever the page changes.
     virtual void ShowScreen(const ScreenImage& image) = 0;
+
+    // The display in mode 13h: the whole picture, called when it or its
+    // colours change (at most a few dozen times a second). A console that
+    // cannot show pictures ignores it.
+    virtual void ShowPicture(const PictureImage& picture) { (void)picture; }
 
     // Sends whatever output is still held back.
     virtual void Flush() {}

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "dos/console/terminal_note.hpp"
 #include "sys/file_descriptor.hpp"
 #include "term/color_depth.hpp"
+#include "term/picture_layout.hpp"
 #include "term/session_signals.hpp"
 #include "term/terminal_sequences.hpp"
 
@@ -23,6 +25,8 @@ namespace {
 // How long the bytes of one escape sequence may take to arrive.
 constexpr auto kEscapeTimeout = std::chrono::milliseconds(30);
 constexpr std::size_t kFlushThreshold = 16 * 1024;
+constexpr std::string_view kNoPictureNote =
+    "This terminal shows fewer than 256 colours: the program's 320x200 picture is not drawn.";
 
 // A closed pipe or a full disk: the output is lost, as on DOS.
 void WriteOrLose(int fd, std::string_view bytes) { static_cast<void>(WriteAll(fd, bytes)); }
@@ -40,6 +44,10 @@ ColorDepth TerminalConsole::DetectColorDepth() {
     const char* colorTerm = std::getenv("COLORTERM");
     return term::AnnouncesTrueColor(colorTerm != nullptr ? colorTerm : "") ? ColorDepth::TrueColor
                                                                            : ColorDepth::Color16;
+}
+
+ColorDepth TerminalConsole::DetectPictureDepth(int outputFd) {
+    return term::ChooseColorDepth(term::ReadTerminalTraits(outputFd));
 }
 
 bool TerminalConsole::IsTerminal(StandardStream stream) const {
@@ -123,8 +131,29 @@ void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys) {
 }
 
 void TerminalConsole::TakePointer(std::vector<PointerEvent>& events) {
+    if (lastPicture_) {
+        const TerminalSize size = Size();
+        const term::PictureLayout layout(PictureImage::kWidth, PictureImage::kHeight, {size.columns, size.rows});
+        for (PointerEvent& event : pointerEvents_) {
+            LocateOnPicture(layout, event);
+        }
+    }
     events.insert(events.end(), pointerEvents_.begin(), pointerEvents_.end());
     pointerEvents_.clear();
+}
+
+void TerminalConsole::LocateOnPicture(const term::PictureLayout& layout, PointerEvent& event) {
+    if (layout.Empty()) {
+        return;
+    }
+    // The border around the picture counts as its nearest edge, as the
+    // pointer of a real screen stops at the edge.
+    const int column = std::clamp(event.column, layout.Left(), layout.Left() + layout.Columns() - 1);
+    const int row = std::clamp(event.row, layout.Top(), layout.Top() + layout.Rows() - 1);
+    if (const auto pixel = layout.PixelAt(column, row)) {
+        event.pictureX = pixel->x;
+        event.pictureY = pixel->y;
+    }
 }
 
 void TerminalConsole::ReportPointer(bool on) {
@@ -183,22 +212,62 @@ void TerminalConsole::ShowScreen(const ScreenImage& image) {
     if (!outputIsTerminal_) {
         return;
     }
-    // A note over the picture goes with the next picture, drawn whole.
-    if (term::RedrawRequested().exchange(false) || note_ == Note::OverPicture) {
+    // A note over the picture goes with the next picture, drawn whole; so
+    // does mode 13h's picture when the page comes back.
+    if (term::RedrawRequested().exchange(false) || note_ == Note::OverPicture || lastPicture_) {
         renderer_.Invalidate();
         note_ = Note::None;
+        lastPicture_.reset();
     }
     renderer_.Render(image, Size(), pendingOutput_);
     lastImage_ = image;
     Flush();
 }
 
+void TerminalConsole::ShowPicture(const PictureImage& picture) {
+    if (!outputIsTerminal_) {
+        return;
+    }
+    if (term::RedrawRequested().exchange(false) || note_ == Note::OverPicture || !lastPicture_) {
+        InvalidatePicture();
+        note_ = Note::None;
+    }
+    lastPicture_ = picture;
+    lastImage_.reset();
+    DrawPicture();
+    Flush();
+}
+
+void TerminalConsole::InvalidatePicture() {
+    picture_.Invalidate();
+    pictureNoteShown_ = false;
+}
+
+void TerminalConsole::DrawPicture() {
+    const term::Palette palette = term::PaletteFromDac(lastPicture_->levels);
+    const term::IndexedPicture picture{PictureImage::kWidth, PictureImage::kHeight, lastPicture_->pixels, &palette};
+    const TerminalSize size = Size();
+    if (picture_.Render(picture, {size.columns, size.rows}, pictureDepth_, pendingOutput_)) {
+        return;
+    }
+    if (!pictureNoteShown_) {
+        pendingOutput_ += term::kClearScreen;
+        pendingOutput_ += kNoPictureNote.substr(0, static_cast<std::size_t>(std::max(size.columns - 1, 0)));
+        pictureNoteShown_ = true;
+    }
+}
+
 void TerminalConsole::Flush() {
     // A resize or a return from suspension needs the whole picture again,
     // even when the program has not changed it.
-    if (lastImage_ && term::RedrawRequested().exchange(false)) {
-        renderer_.Invalidate();
-        renderer_.Render(*lastImage_, Size(), pendingOutput_);
+    if ((lastImage_ || lastPicture_) && term::RedrawRequested().exchange(false)) {
+        if (lastPicture_) {
+            InvalidatePicture();
+            DrawPicture();
+        } else {
+            renderer_.Invalidate();
+            renderer_.Render(*lastImage_, Size(), pendingOutput_);
+        }
     }
     if (!pendingOutput_.empty()) {
         if (outputIsTerminal_) NoteTerminalText(pendingOutput_);
@@ -214,7 +283,10 @@ void TerminalConsole::ShowNote(std::string_view text) {
     HideNote();
     Flush();
     const TerminalSize size = Size();
-    if (lastImage_) {
+    if (lastPicture_) {
+        pendingOutput_ += terminal_note::ShowOnRow(text, size.rows - 1, size.columns);
+        note_ = Note::OverPicture;
+    } else if (lastImage_) {
         const int row = std::min(size.rows, int{TextScreen::kRows}) - 1;
         pendingOutput_ += terminal_note::ShowOnRow(text, row, std::min(size.columns, int{TextScreen::kColumns}));
         note_ = Note::OverPicture;
@@ -230,8 +302,13 @@ void TerminalConsole::HideNote() {
     case Note::None: return;
     case Note::BelowCursor: pendingOutput_ += terminal_note::HideBelowCursor(); break;
     case Note::OverPicture:
-        renderer_.Invalidate();
-        renderer_.Render(*lastImage_, Size(), pendingOutput_);
+        if (lastPicture_) {
+            InvalidatePicture();
+            DrawPicture();
+        } else {
+            renderer_.Invalidate();
+            renderer_.Render(*lastImage_, Size(), pendingOutput_);
+        }
         break;
     }
     note_ = Note::None;
@@ -241,7 +318,9 @@ void TerminalConsole::Close() {
     ReportPointer(false);
     HideNote();
     if (outputIsTerminal_) {
-        if (lastImage_) {
+        if (lastPicture_) {
+            picture_.Leave(pendingOutput_);
+        } else if (lastImage_) {
             renderer_.Leave(Size(), pendingOutput_);
         } else {
             Flush();

@@ -11,6 +11,8 @@
 #include "dos/console/host_console.hpp"
 #include "dos/console/key_decoder.hpp"
 #include "dos/console/screen_renderer.hpp"
+#include "term/half_block_picture.hpp"
+#include "term/picture_layout.hpp"
 
 namespace kestrel::dos {
 
@@ -27,6 +29,7 @@ public:
     void WaitForInput(std::chrono::milliseconds timeout) override;
     void ShowText(std::span<const uint8_t> text) override;
     void ShowScreen(const ScreenImage& image) override;
+    void ShowPicture(const PictureImage& picture) override;
     void Flush() override;
     void ShowNote(std::string_view text) override;
 
@@ -36,9 +39,20 @@ public:
 
     // The colour depth a terminal announces through COLORTERM.
     static ColorDepth DetectColorDepth();
+    // The colours for mode 13h's picture: everything the terminal is known
+    // to show, 256 colours from its name or terminfo included, since a
+    // picture of 256 colours needs them more than the sixteen text colours do.
+    static ColorDepth DetectPictureDepth(int outputFd);
+    void SetPictureDepth(ColorDepth depth) { pictureDepth_ = depth; }
 
 private:
     TerminalSize Size() const;
+    // Appends the last picture (what changed, or all after an Invalidate),
+    // or a note where the terminal has too few colours for it.
+    void DrawPicture();
+    // Fills in the picture's pixel under a pointer event.
+    static void LocateOnPicture(const term::PictureLayout& layout, PointerEvent& event);
+    void InvalidatePicture();
     bool InputReadable(int timeoutMilliseconds) const;
 
     const CodePage& codePage_;
@@ -58,7 +72,11 @@ private:
     // follows the program there starts on a line of its own.
     bool outputAtLineStart_ = true;
     void NoteTerminalText(std::string_view bytes);
-    std::optional<ScreenImage> lastImage_; // the picture on the terminal, in full-screen mode
+    std::optional<ScreenImage> lastImage_; // the page on the terminal, in full-screen mode
+    ColorDepth pictureDepth_ = ColorDepth::Color16;
+    term::HalfBlockPicture picture_;
+    std::optional<PictureImage> lastPicture_; // set while mode 13h's picture is shown
+    bool pictureNoteShown_ = false;           // the terminal says why there is no picture
     enum class Note : uint8_t { None, BelowCursor, OverPicture };
     Note note_ = Note::None; // where a note is on the terminal
     void HideNote();

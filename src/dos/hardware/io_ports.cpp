@@ -1,5 +1,7 @@
 #include "dos/hardware/io_ports.hpp"
 
+#include "dos/hardware/video_timing.hpp"
+
 namespace kestrel::dos {
 
 namespace {
@@ -23,14 +25,11 @@ uint8_t IoPorts::In8(uint16_t port) {
     case 0x64: return 0x1C;
     case 0x3D4: return crtcIndex_;
     case 0x3D5: return ReadCrtc();
-    case 0x3DA: {
-        // Display enable and vertical retrace come and go, so that programs
-        // waiting for either do not hang.
-        const uint32_t phase = ++statusReads_;
-        const uint8_t retrace = (phase & 0x3F) < 4 ? 0x08 : 0x00;
-        const uint8_t blank = (phase & 1) != 0 ? 0x01 : 0x00;
-        return static_cast<uint8_t>(retrace | blank | (retrace != 0 ? 0x01 : 0x00));
-    }
+    case 0x3C6: return pixelMask_;
+    case 0x3C7: return dac_.State();
+    case 0x3C8: return dac_.WriteIndex();
+    case 0x3C9: return dac_.ReadData();
+    case 0x3DA: return VideoInputStatus(now_().time_since_epoch());
     default: return 0xFF;
     }
 }
@@ -46,6 +45,10 @@ void IoPorts::Out8(uint16_t port, uint8_t value) {
     case 0x40: timer_.WriteCounter(value, now_()); break;
     case 0x43: timer_.WriteCommand(value, now_()); break;
     case 0x61: portB_ = value; break;
+    case 0x3C6: pixelMask_ = value; break;
+    case 0x3C7: dac_.SetReadIndex(value); break;
+    case 0x3C8: dac_.SetWriteIndex(value); break;
+    case 0x3C9: dac_.WriteData(value); break;
     case 0x3D4: crtcIndex_ = value & 0x1F; break;
     case 0x3D5: WriteCrtc(value); break;
     default: break;

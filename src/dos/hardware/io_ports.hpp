@@ -1,7 +1,7 @@
 #pragma once
 // The machine's I/O port map: the interrupt controller, the timer, the
-// keyboard controller's data port and the colour video adapter's status and
-// CRT controller registers. Any other port reads as all ones.
+// keyboard controller's data port, and the VGA's DAC, status and CRT
+// controller registers. Any other port reads as all ones.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "dos/cpu/io_bus.hpp"
 #include "dos/hardware/interrupt_controller.hpp"
 #include "dos/hardware/programmable_timer.hpp"
+#include "dos/hardware/vga_dac.hpp"
 
 namespace kestrel::dos {
 
@@ -18,8 +19,8 @@ class IoPorts final : public IoBus {
 public:
     using Now = std::function<ProgrammableTimer::Clock::time_point()>;
 
-    IoPorts(InterruptController& pic, ProgrammableTimer& timer, TextScreen& screen, Now now)
-        : pic_(pic), timer_(timer), screen_(screen), now_(std::move(now)) {}
+    IoPorts(InterruptController& pic, ProgrammableTimer& timer, TextScreen& screen, VgaDac& dac, Now now)
+        : pic_(pic), timer_(timer), screen_(screen), dac_(dac), now_(std::move(now)) {}
 
     uint8_t In8(uint16_t port) override;
     void Out8(uint16_t port, uint8_t value) override;
@@ -38,12 +39,13 @@ private:
     InterruptController& pic_;
     ProgrammableTimer& timer_;
     TextScreen& screen_;
+    VgaDac& dac_;
     Now now_;
     uint8_t keyboardData_ = 0;
     uint8_t portB_ = 0;
     uint8_t crtcIndex_ = 0;
     std::array<uint8_t, 32> crtc_{};
-    uint32_t statusReads_ = 0;
+    uint8_t pixelMask_ = 0xFF; // kept for programs that read it back; every pixel is shown whole
     uint32_t refreshReads_ = 0;
     bool videoTouched_ = false;
 };

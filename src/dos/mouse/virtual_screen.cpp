@@ -13,15 +13,19 @@ bool IsTextMode(uint8_t videoMode) {
     return mode <= 0x03 || mode == 0x07;
 }
 
-VirtualPoint PointerToVirtual(uint8_t videoMode, TerminalCell cell) {
-    return IsTextMode(videoMode) ? TextCellToVirtual(cell) : GraphicsPointerToVirtual(videoMode, cell);
+VirtualPoint PointerToVirtual(uint8_t videoMode, const PointerPlace& place) {
+    return IsTextMode(videoMode) ? TextCellToVirtual(place.cell) : GraphicsPointerToVirtual(videoMode, place);
 }
 
 TerminalCell TextCellAt(VirtualPoint point) { return {point.x / kTextCellWidth, point.y / kTextCellHeight}; }
 
-VirtualPoint GraphicsPointerToVirtual(uint8_t videoMode, TerminalCell cell) {
-    static_cast<void>(videoMode);
-    return TextCellToVirtual(cell);
+VirtualPoint GraphicsPointerToVirtual(uint8_t videoMode, const PointerPlace& place) {
+    constexpr uint8_t kMode13h = 0x13;
+    constexpr int kMode13hPixelWidth = kVirtualWidth / 320;
+    if ((videoMode & 0x7F) == kMode13h && place.pictureX >= 0 && place.pictureY >= 0) {
+        return {place.pictureX * kMode13hPixelWidth, place.pictureY};
+    }
+    return TextCellToVirtual(place.cell);
 }
 
 } // namespace kestrel::dos::mouse

@@ -27,20 +27,27 @@ struct TerminalCell {
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
+// Where the pointer is as the console saw it: the terminal cell, and the
+// pixel of the shown picture under it (x and y -1 when none is shown).
+struct PointerPlace {
+    TerminalCell cell;
+    int pictureX = -1;
+    int pictureY = -1;
+};
+
 // Whether a BIOS video mode is a text mode (the text cursor is drawn only there).
 bool IsTextMode(uint8_t videoMode);
 
-// The virtual point of the terminal cell the pointer is on, in any mode.
-VirtualPoint PointerToVirtual(uint8_t videoMode, TerminalCell cell);
+// The virtual point the pointer is on, in any mode.
+VirtualPoint PointerToVirtual(uint8_t videoMode, const PointerPlace& place);
 
 // The text cell a virtual point falls in.
 TerminalCell TextCellAt(VirtualPoint point);
 
-// The graphics modes' share of PointerToVirtual. How a terminal cell covers
-// the pixels of a graphics mode is the display's choice for that mode (how
-// many pixels it draws in one cell); once the display draws a graphics mode,
-// this maps the cell's top-left pixel to x = pixel * (640 / width) and
-// y = pixel * (200 / height). Until then a cell counts as a text cell.
-VirtualPoint GraphicsPointerToVirtual(uint8_t videoMode, TerminalCell cell);
+// The graphics modes' share of PointerToVirtual. Mode 13h's picture is laid
+// out by the console, which gives the pixel under the pointer; a pixel is
+// two virtual pixels wide. The modes that are not drawn have no pixels under
+// the pointer, so a cell counts as a text cell there.
+VirtualPoint GraphicsPointerToVirtual(uint8_t videoMode, const PointerPlace& place);
 
 } // namespace kestrel::dos::mouse

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "dos/bios/bios_data_area.hpp"
+#include "dos/bios/graphics_screen.hpp"
 #include "dos/bios/text_screen.hpp"
 #include "dos/display.hpp"
+#include "dos/hardware/vga_dac.hpp"
 #include "dos/memory.hpp"
 #include "dos/mouse/mouse_driver.hpp"
+#include "dos/mouse/virtual_screen.hpp"
 #include "unit/dos/support/dos_test_fixture.hpp"
 #include "unit/dos/support/fake_console.hpp"
 
@@ -44,7 +47,7 @@ protected:
     }
 
     // The pointer on a terminal cell with these buttons held.
-    void Report(int column, int row, uint8_t buttons = 0) { driver_.PointerReported({column, row, buttons}); }
+    void Report(int column, int row, uint8_t buttons = 0) { driver_.PointerReported({column, row, buttons, -1, -1}); }
 
     // The attribute of a cell in the picture the terminal gets.
     uint8_t ShownAttribute(int row, int column) {
@@ -56,7 +59,9 @@ protected:
     BiosDataArea bda_{memory_};
     TextScreen screen_{memory_, bda_};
     FakeConsole console_;
-    Display display_{screen_, memory_, console_};
+    VgaDac dac_;
+    GraphicsScreen graphics_{memory_, bda_, dac_};
+    Display display_{screen_, graphics_, dac_, memory_, console_};
     MouseDriver driver_{console_, display_, bda_};
 };
 
@@ -158,6 +163,32 @@ TEST_F(MouseDriverTest, TerminalCellsAreEightVirtualPixelsAndClampedToTheRanges)
     EXPECT_EQ(state.cx, 63);
     EXPECT_EQ(state.dx, 192);
 }
+
+struct PlaceCase {
+    uint8_t mode;
+    mouse::PointerPlace place;
+    mouse::VirtualPoint expected;
+};
+
+class PointerPlaceTest : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PointerPlaceTest, ModeDecidesWhatTheCellCovers) {
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(mouse::PointerToVirtual(c.mode, c.place), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PointerPlaceTest,
+    testing::Values(PlaceCase{0x03, {{10, 5}, -1, -1}, {80, 40}},
+                    // A text mode ignores a picture the console may still think it shows.
+                    PlaceCase{0x03, {{10, 5}, 100, 50}, {80, 40}}, PlaceCase{0x07, {{79, 24}, -1, -1}, {632, 192}},
+                    // Mode 13h: a pixel is two virtual pixels wide and one high.
+                    PlaceCase{0x13, {{10, 5}, 100, 50}, {200, 50}}, PlaceCase{0x13, {{0, 0}, 319, 199}, {638, 199}},
+                    PlaceCase{0x93, {{0, 0}, 0, 0}, {0, 0}},
+                    // No picture on the terminal (too few colours): the cell as in text.
+                    PlaceCase{0x13, {{10, 5}, -1, -1}, {80, 40}},
+                    // A graphics mode that is not drawn.
+                    PlaceCase{0x12, {{10, 5}, 100, 50}, {80, 40}}));
 
 TEST_F(MouseDriverTest, MotionCountersAreMickeysSinceTheLastCall) {
     Call(0x0000);

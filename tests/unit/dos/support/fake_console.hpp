@@ -26,6 +26,11 @@ public:
     std::string shownText; // text shown while not full-screen
     ScreenImage screen;    // the last full-screen picture
     int screensShown = 0;
+    PictureImage picture; // the last picture of mode 13h
+    int picturesShown = 0;
+    // Hands out keys only once a picture was shown, as a user presses a key
+    // after seeing what the program drew.
+    bool keysAfterPicture = false;
 
     bool IsTerminal(StandardStream stream) const override {
         return stream == StandardStream::Input ? inputIsTerminal : outputIsTerminal;
@@ -42,7 +47,7 @@ public:
         (stream == StandardStream::Error ? standardError : standardOutput).append(bytes.begin(), bytes.end());
     }
     void TakeKeys(std::vector<KeyStroke>& taken) override {
-        if (!keys.empty()) {
+        if (!keys.empty() && (!keysAfterPicture || picturesShown > 0)) {
             taken.push_back(keys.front());
             keys.pop_front();
         }
@@ -62,6 +67,14 @@ public:
     void ShowScreen(const ScreenImage& image) override {
         screen = image;
         ++screensShown;
+    }
+
+    void ShowPicture(const PictureImage& image) override {
+        picture = image;
+        ++picturesShown;
+    }
+    uint8_t PixelAt(int x, int y) const {
+        return picture.pixels[static_cast<std::size_t>(y * PictureImage::kWidth + x)];
     }
 
     // The characters of one row of the last picture.
