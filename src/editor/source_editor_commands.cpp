@@ -60,7 +60,4 @@ void TSourceEditor::AskOpcodeHelp() {
     tv::Message(tv::TProgram::Application, tv::evCommand, cmOpcodeHelp, &word);
 }
 
-// Printing is not part of this program yet: the command is taken and does nothing.
-bool TSourceEditor::Print() { return false; }
-
 } // namespace kestrel
