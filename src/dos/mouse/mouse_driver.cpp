@@ -148,8 +148,8 @@ void MouseDriver::ReportCount(Registers& regs, std::array<ButtonCount, kButtonCo
 }
 
 void MouseDriver::PointerReported(const PointerEvent& event) {
-    const mouse::VirtualPoint point = mouse::PointerToVirtual(
-        VideoMode(), {{event.column, event.row}, event.pictureX, event.pictureY});
+    const mouse::VirtualPoint point =
+        mouse::PointerToVirtual(VideoMode(), {{event.column, event.row}, event.pictureX, event.pictureY});
     if (reported_) {
         mickeysX_ += (point.x - reported_->x) * kMickeysPerPixelX;
         mickeysY_ += (point.y - reported_->y) * kMickeysPerPixelY;

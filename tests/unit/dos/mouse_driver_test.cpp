@@ -177,18 +177,19 @@ TEST_P(PointerPlaceTest, ModeDecidesWhatTheCellCovers) {
     EXPECT_EQ(mouse::PointerToVirtual(c.mode, c.place), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PointerPlaceTest,
-    testing::Values(PlaceCase{0x03, {{10, 5}, -1, -1}, {80, 40}},
-                    // A text mode ignores a picture the console may still think it shows.
-                    PlaceCase{0x03, {{10, 5}, 100, 50}, {80, 40}}, PlaceCase{0x07, {{79, 24}, -1, -1}, {632, 192}},
-                    // Mode 13h: a pixel is two virtual pixels wide and one high.
-                    PlaceCase{0x13, {{10, 5}, 100, 50}, {200, 50}}, PlaceCase{0x13, {{0, 0}, 319, 199}, {638, 199}},
-                    PlaceCase{0x93, {{0, 0}, 0, 0}, {0, 0}},
-                    // No picture on the terminal (too few colours): the cell as in text.
-                    PlaceCase{0x13, {{10, 5}, -1, -1}, {80, 40}},
-                    // A graphics mode that is not drawn.
-                    PlaceCase{0x12, {{10, 5}, 100, 50}, {80, 40}}));
+INSTANTIATE_TEST_SUITE_P(Modes, PointerPlaceTest,
+                         testing::Values(PlaceCase{0x03, {{10, 5}, -1, -1}, {80, 40}},
+                                         // A text mode ignores a picture the console may still think it shows.
+                                         PlaceCase{0x03, {{10, 5}, 100, 50}, {80, 40}},
+                                         PlaceCase{0x07, {{79, 24}, -1, -1}, {632, 192}},
+                                         // Mode 13h: a pixel is two virtual pixels wide and one high.
+                                         PlaceCase{0x13, {{10, 5}, 100, 50}, {200, 50}},
+                                         PlaceCase{0x13, {{0, 0}, 319, 199}, {638, 199}},
+                                         PlaceCase{0x93, {{0, 0}, 0, 0}, {0, 0}},
+                                         // No picture on the terminal (too few colours): the cell as in text.
+                                         PlaceCase{0x13, {{10, 5}, -1, -1}, {80, 40}},
+                                         // A graphics mode that is not drawn.
+                                         PlaceCase{0x12, {{10, 5}, 100, 50}, {80, 40}}));
 
 TEST_F(MouseDriverTest, MotionCountersAreMickeysSinceTheLastCall) {
     Call(0x0000);
