@@ -27,7 +27,8 @@ constexpr const char* kUp = "\x1b[A";
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kEnd = "\x1b[F";
 constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF6 = "\x1b[17~";
+// A click (SGR mouse report) on the first text line of the source window.
+constexpr const char* kClickOnTheSource = "\x1b[<0;40;3M\x1b[<0;40;3m";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kCtrlF9 = "\x1b[20;5~";
 
@@ -88,7 +89,7 @@ TEST_F(IdeAssistantE2eTest, ANewComProgramFromTheAssistantAssemblesAndRuns) {
     ASSERT_TRUE(term.WaitForText("Save file as"));
     term.Send(source.string() + "\r");
     ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(source); }));
-    EXPECT_TRUE(term.WaitForText(" at.asm "));
+    EXPECT_TRUE(term.WaitForText("at.asm "));
     const std::string saved = ide.ReadFile(source);
     EXPECT_NE(saved.find("[SEGMENT .text]\t\t;Main code segment\r\nmov dl, '@'\r\nmov ah, 2\r\n"), std::string::npos)
         << saved;
@@ -97,7 +98,7 @@ TEST_F(IdeAssistantE2eTest, ANewComProgramFromTheAssistantAssemblesAndRuns) {
     term.Send(kF9);
     ASSERT_TRUE(term.WaitForText("No errors occurred.")) << term.ScreenText();
     EXPECT_TRUE(std::filesystem::exists(projects_ / "at.COM"));
-    term.Send(kF6); // back to the source window
+    term.Send(kClickOnTheSource); // back to the source window
 
     term.Send(kCtrlF9);
     ASSERT_TRUE(term.WaitForText("Press any key to continue...")) << term.ScreenText();
