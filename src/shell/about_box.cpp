@@ -1,7 +1,7 @@
 #include "shell/about_box.hpp"
 
 #include "core/help_contexts.hpp"
-#include "shell/color_text.hpp"
+#include "dialogs/color_text.hpp"
 #include "shell/logo_text.hpp"
 #include "shell/version.hpp"
 #include "tv/controls/button.hpp"

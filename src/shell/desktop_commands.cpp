@@ -3,12 +3,15 @@
 #include "assemble/assembler_run.hpp"
 #include "assemble/build_settings.hpp"
 #include "assemble/run_program.hpp"
+#include "assistant/asm_assistant.hpp"
 #include "config/ini_store.hpp"
 #include "core/commands.hpp"
 #include "core/help_contexts.hpp"
 #include "core/program_files.hpp"
 #include "core/settings.hpp"
 #include "dialogs/file_dialogs.hpp"
+#include "editor/file_text_editor.hpp"
+#include "editor/source_window.hpp"
 #include "options/assembler_options_dialog.hpp"
 #include "options/directories_dialog.hpp"
 #include "options/environment_dialog.hpp"
@@ -60,6 +63,7 @@ bool TMainApp::HandleCommand(const tv::MessageEvent& message) {
     case tv::cmChangeDir: ChangeDirectory(); return true;
     case cmAbout: RunAboutBox(); return true;
     case cmBlankFile: OpenEditor(""); return true;
+    case cmAsmAssistant: RunAsmAssistant(); return true;
     case cmReopenFile1:
     case cmReopenFile2:
     case cmReopenFile3:
@@ -76,9 +80,6 @@ bool TMainApp::HandleCommand(const tv::MessageEvent& message) {
     case cmOpcodeHelp:
         if (const auto* word = static_cast<const std::string*>(message.infoPtr)) ShowOpcodeHelp(*word);
         return true;
-    // A command whose subsystem is not part of this program yet: taken, so
-    // that it does not travel on, and answered by nothing.
-    case cmAsmAssistant: return true;
     default: return false;
     }
 }
@@ -88,6 +89,14 @@ void TMainApp::OpenFile() {
         ExecFileDialog("*.ASM", "Open file", "~N~ame", tv::fdOpenButton | tv::fdHelpButton, hlFileNames);
     if (path.empty() || !FileExists(path)) return;
     OpenEditor(path);
+}
+
+void TMainApp::RunAsmAssistant() {
+    const auto choices = AskAsmProjectChoices();
+    if (!choices) return;
+    TSourceWindow* window = OpenEditor("");
+    if (window == nullptr) return;
+    InsertAsmSkeleton(*window->Editor, *choices);
 }
 
 void TMainApp::ReopenFile(int k) {

@@ -53,6 +53,9 @@ public:
     // Opens a file (or, with an empty path, an untitled text) in a new source
     // window; null when the window was refused (the file could not be loaded).
     TSourceWindow* OpenEditor(const std::string& path);
+    // File > New > ASM assistant: asks for the project's choices page by
+    // page and types their skeleton into a new untitled window.
+    void RunAsmAssistant();
     void ShowClipboard();
     // Shows a help file's topic for a context in the one modeless help
     // window, creating it or switching its file as needed.

@@ -37,11 +37,7 @@ void TCluster::SetState(uint16_t aState, bool enable) {
     if (aState == sfSelected) DrawView();
 }
 
-TRect TCluster::Content() const {
-    TRect r = GetExtent();
-    if (Options & ofFramed) r.Grow(-1, -1);
-    return r;
-}
+TRect TCluster::Content() const { return GetExtent(); }
 
 int TCluster::Row(int item) const {
     const int height = std::max(1, Content().size().y);
@@ -74,22 +70,6 @@ int TCluster::FindSel(TPoint p) const {
     return s < Count() ? s : -1;
 }
 
-void TCluster::DrawFrame() {
-    const uint8_t color = static_cast<uint8_t>(GetColor(1));
-    TDrawBuffer b;
-    b.MoveChar(0, '\xC4', color, Size.x);
-    b.PutChar(0, '\xDA');
-    b.PutChar(Size.x - 1, '\xBF');
-    WriteLine(0, 0, Size.x, 1, b);
-    b.PutChar(0, '\xC0');
-    b.PutChar(Size.x - 1, '\xD9');
-    WriteLine(0, Size.y - 1, Size.x, 1, b);
-    for (int y = 1; y < Size.y - 1; ++y) {
-        WriteChar(0, y, '\xB3', 1, 1);
-        WriteChar(Size.x - 1, y, '\xB3', 1, 1);
-    }
-}
-
 void TCluster::DrawBox(std::string_view icon, std::string_view marker) {
     const uint16_t cNorm = GetColor(0x0301);
     const uint16_t cSel = GetColor(0x0402);
@@ -112,7 +92,6 @@ void TCluster::DrawBox(std::string_view icon, std::string_view marker) {
         }
         WriteBuf(r.a.x, y, r.size().x, 1, b);
     }
-    if (Options & ofFramed) DrawFrame();
     SetCursor(Column(Sel) + 2, Row(Sel));
 }
 

@@ -3,8 +3,7 @@
 // '~'-marked items, each with a box and a mark. Arrows move between items
 // (items beyond the view's height continue in the next column), Space
 // presses the current item, and an item's hot key selects and presses it.
-// With ofFramed the items sit inside a single-line frame drawn within the
-// view's bounds.
+// With ofFramed its window draws a line around it (see TFrame).
 
 #include <cstdint>
 #include <string>
@@ -53,7 +52,6 @@ private:
     bool ArrowKey(uint16_t keyCode);
     bool HotKeyPressed(const TEvent& event);
     void HandleMouse(TEvent& event);
-    void DrawFrame();
 };
 
 } // namespace tv

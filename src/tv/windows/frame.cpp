@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tv/views/group.hpp"
 #include "tv/windows/window.hpp"
 
 namespace tv {
@@ -19,6 +20,33 @@ constexpr const char* kCloseIcon = "[~\xFE~]";
 constexpr const char* kZoomIcon = "[~\x18~]";
 constexpr const char* kUnZoomIcon = "[~\x12~]";
 constexpr const char* kDragIcon = "~\xC4\xD9~";
+
+// Draws, on row y of the frame, the single line that runs one cell outside
+// every visible view of the owner that asks for a frame (ofFramed), so that
+// a group of controls sits in a box with its label on the box's top line.
+// The line stays inside the border.
+void LineAroundFramedViews(const TGroup& owner, int y, TDrawBuffer& b) {
+    const int width = owner.Size.x;
+    auto put = [&](int x, char c) {
+        if (x >= 1 && x < width - 1) b.PutChar(x, c);
+    };
+    for (size_t i = 0; i < owner.Count(); ++i) {
+        const TView* v = owner.At(i);
+        if (!(v->Options & ofFramed) || !(v->State & sfVisible)) continue;
+        const int left = v->Origin.x - 1;
+        const int right = v->Origin.x + v->Size.x;
+        const int top = v->Origin.y - 1;
+        const int bottom = v->Origin.y + v->Size.y;
+        if (y == top || y == bottom) {
+            for (int x = left + 1; x < right; ++x) put(x, '\xC4');
+            put(left, y == top ? '\xDA' : '\xC0');
+            put(right, y == top ? '\xBF' : '\xD9');
+        } else if (y > top && y < bottom) {
+            put(left, '\xB3');
+            put(right, '\xB3');
+        }
+    }
+}
 
 } // namespace
 
@@ -83,10 +111,13 @@ void TFrame::Draw() {
     }
     WriteLine(0, 0, Size.x, 1, b);
 
-    b.MoveChar(0, ' ', frameAttr, width);
-    b.PutChar(0, set.side);
-    b.PutChar(width - 1, set.side);
-    WriteLine(0, 1, Size.x, Size.y - 2, b);
+    for (int y = 1; y < Size.y - 1; ++y) {
+        b.MoveChar(0, ' ', frameAttr, width);
+        b.PutChar(0, set.side);
+        b.PutChar(width - 1, set.side);
+        if (Owner != nullptr) LineAroundFramedViews(*Owner, y, b);
+        WriteLine(0, y, Size.x, 1, b);
+    }
 
     b.MoveChar(0, set.bottom, frameAttr, width);
     b.PutChar(0, set.bottomLeft);

@@ -1,5 +1,6 @@
 #pragma once
-// A window's frame: border, title, number and the close and zoom icons; it
+// A window's frame: border, title, number and the close and zoom icons, and
+// a line around each of the window's views marked ofFramed; it
 // moves and resizes its window by mouse.
 
 #include "tv/views/view.hpp"

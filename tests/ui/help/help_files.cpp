@@ -30,6 +30,12 @@ const std::vector<uint16_t> kPlainContexts = {
     hcScreenSize,
     hcEditorOptions,
     hcStartupOptions,
+    hcNextButton,
+    hcFinishButton,
+    hcAsmAssistantWelcome,
+    hcAsmAssistantOptions,
+    hcAsmAssistantSegments,
+    hcAsmAssistantFinish,
 };
 
 // "Line 1" to "Line <count>", the one at refLine a cross reference to the contents.

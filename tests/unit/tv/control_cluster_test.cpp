@@ -110,25 +110,46 @@ TEST(ClusterTest, AClickPressesTheItemUnderTheMouse) {
     EXPECT_EQ(dialog.Current, boxes);
 }
 
-TEST(ClusterTest, AFramedClusterDrawsItsItemsInsideALine) {
+TEST(ClusterTest, AFramedClusterSitsInALineItsWindowDrawsAroundIt) {
     ControlBench bench;
     TDialog dialog(TRect(0, 0, 40, 10), "Framed");
     auto* radio =
-        dialog.Insert(std::make_unique<TRadioButtons>(TRect(2, 2, 20, 6), std::vector<std::string>{"~O~ne", "~T~wo"}));
+        dialog.Insert(std::make_unique<TRadioButtons>(TRect(3, 3, 20, 5), std::vector<std::string>{"~O~ne", "~T~wo"}));
     radio->Options |= ofFramed;
     dialog.SelectNext(false);
     bench.Then([&] {
         const TPoint at = radio->MakeGlobal({0, 0});
-        EXPECT_EQ(bench.Row(at.y).substr(static_cast<size_t>(at.x), 3), "\xDA\xC4\xC4");
-        EXPECT_EQ(bench.Row(at.y + 1).substr(static_cast<size_t>(at.x), 9), "\xB3 (\x07) One");
-        EXPECT_EQ(bench.Row(at.y + 2).substr(static_cast<size_t>(at.x), 9), "\xB3 ( ) Two");
-        EXPECT_EQ(bench.Row(at.y + 3).substr(static_cast<size_t>(at.x), 2), "\xC0\xC4");
-        const TPoint two = radio->MakeGlobal({4, 2});
+        const auto row = [&](int dy, int dx, size_t n) {
+            return bench.Row(at.y + dy).substr(static_cast<size_t>(at.x + dx), n);
+        };
+        EXPECT_EQ(row(-1, -1, 19), "\xDA" + std::string(17, '\xC4') + "\xBF");
+        EXPECT_EQ(row(0, -1, 9), "\xB3 (\x07) One");
+        EXPECT_EQ(row(1, -1, 9), "\xB3 ( ) Two");
+        EXPECT_EQ(row(0, 17, 1), "\xB3");
+        EXPECT_EQ(row(2, -1, 19), "\xC0" + std::string(17, '\xC4') + "\xD9");
+        const TPoint two = radio->MakeGlobal({4, 1});
         bench.Click(two.x, two.y);
         bench.Key(kbEsc);
     });
     bench.Run(dialog);
     EXPECT_EQ(radio->Value, 1);
+}
+
+TEST(ClusterTest, AFrameThatWouldCrossTheBorderStopsInsideIt) {
+    ControlBench bench;
+    TDialog dialog(TRect(0, 0, 20, 6), "Edge");
+    auto* boxes = dialog.Insert(std::make_unique<TCheckBoxes>(TRect(1, 2, 19, 3), std::vector<std::string>{"~O~ne"}));
+    boxes->Options |= ofFramed;
+    dialog.SelectNext(false);
+    bench.Then([&] {
+        const TPoint corner = dialog.MakeGlobal({0, 0});
+        // The border keeps its own characters where the line would meet it.
+        EXPECT_EQ(bench.Row(corner.y + 1).substr(static_cast<size_t>(corner.x), 20),
+                  "\xBA" + std::string(18, '\xC4') + "\xBA");
+        EXPECT_EQ(bench.Row(corner.y + 2).substr(static_cast<size_t>(corner.x), 2), "\xBA ");
+        bench.Key(kbEsc);
+    });
+    bench.Run(dialog);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/color_text.hpp"
+#include "dialogs/color_text.hpp"
 
 #include "tv/app/app_palettes.hpp"
 #include "tv/app/program.hpp"
