@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "term/nearest_color.hpp"
+#include "term/terminal_colors.hpp"
 #include "term/terminal_sequences.hpp"
 
 namespace term {
@@ -146,11 +146,7 @@ void HalfBlockPicture::MoveTo(std::string& out, int column, int row) {
         if (column - cursorColumn_ > 1) AppendNumber(out, static_cast<unsigned>(column - cursorColumn_));
         out += 'C';
     } else {
-        out += "\x1b[";
-        AppendNumber(out, static_cast<unsigned>(row + 1));
-        out += ';';
-        AppendNumber(out, static_cast<unsigned>(column + 1));
-        out += 'H';
+        out += MoveCursor(row, column);
     }
     cursorColumn_ = column;
     cursorRow_ = row;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 
 namespace term {
 namespace {
@@ -33,19 +34,26 @@ int DistanceSquared(Rgb a, Rgb b) {
     return dr * dr + dg * dg + db * db;
 }
 
+constexpr int kGreyBase = 232;
+constexpr int kGreys = 24;
+
+// The cube level nearest to one channel; the cube's distance is the sum of
+// the channels' distances, so the nearest cube colour is found channel by channel.
+int NearestCubeStep(int value) {
+    int best = 0;
+    for (int step = 1; step < 6; ++step) {
+        if (std::abs(kCubeLevels[static_cast<std::size_t>(step)] - value) <
+            std::abs(kCubeLevels[static_cast<std::size_t>(best)] - value)) {
+            best = step;
+        }
+    }
+    return best;
+}
+
 const std::array<uint8_t, 16>& Nearest256Table() {
     static const auto table = [] {
         std::array<uint8_t, 16> result{};
-        for (uint8_t pc = 0; pc < 16; ++pc) {
-            int best = -1;
-            for (int index = 16; index < 256; ++index) {
-                const int d = DistanceSquared(kVgaPalette[pc], Xterm256Color(static_cast<uint8_t>(index)));
-                if (best < 0 || d < best) {
-                    best = d;
-                    result[pc] = static_cast<uint8_t>(index);
-                }
-            }
-        }
+        for (uint8_t pc = 0; pc < 16; ++pc) result[pc] = Nearest256(kVgaPalette[pc]);
         return result;
     }();
     return table;
@@ -67,6 +75,20 @@ Rgb Xterm256Color(uint8_t index) {
     const int cube = index - 16;
     return {kCubeLevels[static_cast<size_t>(cube / 36)], kCubeLevels[static_cast<size_t>(cube / 6 % 6)],
             kCubeLevels[static_cast<size_t>(cube % 6)]};
+}
+
+uint8_t Nearest256(Rgb color) {
+    const int cube = 16 + 36 * NearestCubeStep(color.r) + 6 * NearestCubeStep(color.g) + NearestCubeStep(color.b);
+    int best = cube;
+    int bestDistance = DistanceSquared(color, Xterm256Color(static_cast<uint8_t>(cube)));
+    for (int grey = kGreyBase; grey < kGreyBase + kGreys; ++grey) {
+        const int distance = DistanceSquared(color, Xterm256Color(static_cast<uint8_t>(grey)));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = grey;
+        }
+    }
+    return static_cast<uint8_t>(best);
 }
 
 uint8_t Xterm256ColorIndex(uint8_t pcColor) { return Nearest256Table()[pcColor & 0x0F]; }

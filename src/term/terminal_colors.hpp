@@ -1,5 +1,6 @@
 #pragma once
-// The sixteen PC text colours and their nearest terminal colours.
+// The sixteen PC text colours, the xterm 256-colour palette, and the
+// nearest terminal colour to any colour.
 
 #include <cstdint>
 
@@ -21,6 +22,10 @@ uint8_t AnsiColorIndex(uint8_t pcColor);
 uint8_t Xterm256ColorIndex(uint8_t pcColor);
 // The RGB of an xterm 256-colour index (0..15 taken as the VGA colours).
 Rgb Xterm256Color(uint8_t index);
+// The index (16..255: the 6x6x6 cube or the grey ramp, never the sixteen
+// colours the user may have changed) whose colour is nearest to `color` by
+// the squared distance in RGB.
+uint8_t Nearest256(Rgb color);
 // Perceived brightness 0..255 of a PC colour.
 int Luminance(uint8_t pcColor);
 

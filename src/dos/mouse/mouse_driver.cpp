@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/bios/graphics_screen.hpp"
+
 namespace kestrel::dos {
 
 namespace {
@@ -177,7 +179,7 @@ void MouseDriver::ProgramEnded() {
 }
 
 void MouseDriver::UpdateCursor() {
-    if (visibility_ < 0 || !mouse::IsTextMode(VideoMode())) {
+    if (visibility_ < 0 || !video_mode::IsText(VideoMode())) {
         display_.SetMouseCursor(std::nullopt);
         return;
     }

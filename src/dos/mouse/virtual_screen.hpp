@@ -35,9 +35,6 @@ struct PointerPlace {
     int pictureY = -1;
 };
 
-// Whether a BIOS video mode is a text mode (the text cursor is drawn only there).
-bool IsTextMode(uint8_t videoMode);
-
 // The virtual point the pointer is on, in any mode.
 VirtualPoint PointerToVirtual(uint8_t videoMode, const PointerPlace& place);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "term/half_block_picture.hpp"
-#include "term/nearest_color.hpp"
+#include "term/terminal_colors.hpp"
 
 namespace term {
 namespace {
