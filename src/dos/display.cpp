@@ -98,13 +98,14 @@ bool Display::PictureChanged() const {
 }
 
 void Display::RefreshPicture(Pace pace) {
-    // Comparing 64000 bytes takes a few microseconds a refresh, where marking
-    // every store to video memory would cost each instruction.
-    if (pictureShown_ && !PictureChanged()) {
-        return;
-    }
+    // Within a frame's time nothing is looked at; after it, comparing 64000
+    // bytes takes a few microseconds, where marking every store to video
+    // memory would cost each instruction.
     const auto now = std::chrono::steady_clock::now();
     if (pictureShown_ && pace == Pace::Paced && now - pictureTime_ < kPictureInterval) {
+        return;
+    }
+    if (pictureShown_ && !PictureChanged()) {
         return;
     }
     const uint8_t* pixels = memory_.Data() + GraphicsScreen::kAddress;
