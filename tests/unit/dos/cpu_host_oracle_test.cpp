@@ -140,25 +140,32 @@ uint16_t DefinedFlags(const Operation& op, unsigned bits, const State& before) {
     return kArithmeticFlags;
 }
 
-State RunEmulated(const std::vector<uint8_t>& bytes, const State& before) {
-    Memory memory;
-    Cpu cpu(memory, nullptr, CpuModel::I80486);
-    memory.CopyIn(kCode, 0x100, bytes);
-    Registers& regs = cpu.Regs();
-    regs.segment = {kCode, kCode, kCode, kCode, 0, 0};
-    regs.ip = 0x100;
-    for (unsigned r = 0; r < 4; ++r) {
-        regs.SetDword(r, before.regs[r]);
+// The 486 model, built once: a machine's megabyte of memory for every case
+// would make the run slow, under the sanitizers most of all.
+class Emulated486 {
+public:
+    State Run(const std::vector<uint8_t>& bytes, const State& before) {
+        memory_.CopyIn(kCode, 0x100, bytes);
+        Registers& regs = cpu_.Regs();
+        regs.segment = {kCode, kCode, kCode, kCode, 0, 0};
+        regs.ip = 0x100;
+        for (unsigned r = 0; r < 4; ++r) {
+            regs.SetDword(r, before.regs[r]);
+        }
+        cpu_.SetFlags(before.flags);
+        cpu_.Run(1);
+        State after{};
+        for (unsigned r = 0; r < 4; ++r) {
+            after.regs[r] = regs.Dword(r);
+        }
+        after.flags = cpu_.Flags();
+        return after;
     }
-    cpu.SetFlags(before.flags);
-    cpu.Run(1);
-    State after{};
-    for (unsigned r = 0; r < 4; ++r) {
-        after.regs[r] = regs.Dword(r);
-    }
-    after.flags = cpu.Flags();
-    return after;
-}
+
+private:
+    Memory memory_;
+    Cpu cpu_{memory_, nullptr, CpuModel::I80486};
+};
 
 #if defined(__x86_64__)
 
@@ -228,6 +235,7 @@ TEST(CpuHostOracle, IntegerInstructionsMatchTheHostProcessor) {
     if (!host.Usable()) {
         GTEST_SKIP() << "the host does not allow executable memory for the oracle";
     }
+    Emulated486 emulator;
     std::mt19937 random(386486);
     constexpr int kRounds = 1500;
     for (const Operation& op : Operations()) {
@@ -248,7 +256,7 @@ TEST(CpuHostOracle, IntegerInstructionsMatchTheHostProcessor) {
                     before.regs[1] = before.regs[0]; // the compare succeeds
                 }
                 const State expected = host.Run(native, before);
-                const State actual = RunEmulated(emulated, before);
+                const State actual = emulator.Run(emulated, before);
                 const uint16_t defined = DefinedFlags(op, bits, before);
                 bool same = (expected.flags & defined) == (actual.flags & defined);
                 for (unsigned r = 0; r < 4; ++r) {
