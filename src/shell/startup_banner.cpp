@@ -47,6 +47,4 @@ void ShowStartupBanner() {
     if (tty) term::DisarmTerminalRestore();
 }
 
-bool ShowLogo(const std::string&) { return false; }
-
 } // namespace kestrel
