@@ -8,6 +8,7 @@
 #include "core/program_directory.hpp"
 #include "core/settings.hpp"
 #include "shell/crash_report.hpp"
+#include "shell/logo_screen.hpp"
 #include "shell/main_app.hpp"
 #include "shell/program_resources.hpp"
 #include "shell/startup_banner.hpp"
@@ -44,6 +45,9 @@ int main() {
     if (const int status = OpenResourceFile(programDir); status != tv::stOk)
         return FailBeforeTheScreen(StreamErrorMessage(status));
 
+    // Exit steps run in reverse: the terminal comes back from the picture
+    // before the settings are written.
+    InstallLogoModule();
     InstallCrashReport();
     IgnoreFileSizeSignal();
 

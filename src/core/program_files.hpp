@@ -13,6 +13,8 @@ inline constexpr std::string_view kHelpFileName = "KESTREL.HLP";
 // The integer and the floating-point instruction sets.
 inline constexpr std::string_view kIntegerOpcodeHelpFileName = "8086HELP.HLP";
 inline constexpr std::string_view kFloatOpcodeHelpFileName = "8087HELP.HLP";
+// The picture shown at start-up (docs/logo-source.md).
+inline constexpr std::string_view kLogoFileName = "KESTREL.SPF";
 inline constexpr std::string_view kScreenCaptureFileName = "SCREEN.TXT";
 // Written anew for each assembly, and the assembler's messages from it.
 inline constexpr std::string_view kBatchFileName = "NASM.BAT";

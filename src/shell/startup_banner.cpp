@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "shell/version.hpp"
-#include "sys/file_descriptor.hpp"
+#include "sys/console_terminal.hpp"
 #include "sys/key_read.hpp"
 #include "sys/terminal_mode.hpp"
 #include "term/terminal_restore.hpp"
@@ -30,8 +29,8 @@ void WaitForKeyOrSeconds(long limit, const std::function<bool(int)>& keyPressed,
 void ShowStartupBanner() {
     // The terminal the program will run on, even when the standard streams
     // are redirected: a key pressed here must not reach the desktop.
-    const FileDescriptor terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    const int fd = terminal.valid() ? terminal.get() : STDIN_FILENO;
+    const ConsoleTerminal terminal;
+    const int fd = terminal.Input();
     // Every key is just a key here, Ctrl+C and Ctrl+S included, and the
     // terminal comes back as it was even if the program is killed now.
     const RawTerminalMode raw(fd);
@@ -39,16 +38,13 @@ void ShowStartupBanner() {
     if (tty) term::ArmTerminalRestore(fd, raw.Normal());
     // Shown once the keys are keys: a Ctrl+C at the first sight of it is read
     // like any other.
-    const int out = terminal.valid() ? terminal.get() : STDOUT_FILENO;
     const std::string text = BannerText();
     std::fflush(stdout);
-    [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
+    [[maybe_unused]] const ssize_t written = ::write(terminal.Output(), text.data(), text.size());
     WaitForKeyOrSeconds(
         2, [&](int timeoutMs) { return tty ? ReadKeyPress(fd, timeoutMs) : (usleep(timeoutMs * 1000), false); },
         [] { return static_cast<long>(SecondsOfDay()); });
     if (tty) term::DisarmTerminalRestore();
 }
-
-bool ShowLogo(const std::string&) { return false; }
 
 } // namespace kestrel

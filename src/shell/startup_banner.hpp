@@ -1,6 +1,6 @@
 #pragma once
 // The text banner shown at start-up when there is no logo picture, and the
-// short wait that follows it.
+// short wait that follows it (the logo's wait too).
 
 #include <functional>
 #include <string>
@@ -19,9 +19,5 @@ void WaitForKeyOrSeconds(long limit, const std::function<bool(int timeoutMs)>& k
 // Writes the banner on the terminal and waits about 3 seconds or for a key,
 // which is discarded.
 void ShowStartupBanner();
-
-// The logo picture is not available on a text terminal here; the caller
-// then shows the banner.
-bool ShowLogo(const std::string& directory);
 
 } // namespace kestrel

@@ -2,9 +2,12 @@
 
 #include "sys/file_descriptor.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrel {
 
@@ -12,9 +15,26 @@ namespace {
 
 bool NamesNothing(int error) { return error == ENOENT || error == ENOTDIR; }
 
+// Appends up to limit bytes, fewer only at the end of the file.
+bool ReadUpTo(int fd, std::string& bytes, std::size_t limit) {
+    std::array<char, 16 * 1024> chunk{};
+    while (bytes.size() < limit) {
+        const ssize_t count = ::read(fd, chunk.data(), std::min(chunk.size(), limit - bytes.size()));
+        if (count == 0) return true;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
 } // namespace
 
-FileReadResult ReadWholeFile(const std::string& path) {
+FileReadResult ReadWholeFile(const std::string& path) { return ReadFileStart(path, std::string().max_size()); }
+
+FileReadResult ReadFileStart(const std::string& path, std::size_t limit) {
     if (path.empty()) return {FileReadStatus::Missing, {}};
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
@@ -27,7 +47,7 @@ FileReadResult ReadWholeFile(const std::string& path) {
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {FileReadStatus::Failed, {}};
 
     FileReadResult result{FileReadStatus::Read, {}};
-    if (!ReadAll(fd.get(), result.bytes) || !fd.Close()) return {FileReadStatus::Failed, {}};
+    if (!ReadUpTo(fd.get(), result.bytes, limit) || !fd.Close()) return {FileReadStatus::Failed, {}};
     return result;
 }
 

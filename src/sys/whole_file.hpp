@@ -2,6 +2,7 @@
 // Reading a small file whole. (Files are written by WriteFileSafely, in
 // sys/safe_file_write.hpp.)
 
+#include <cstddef>
 #include <string>
 
 namespace kestrel {
@@ -20,5 +21,9 @@ struct FileReadResult {
 // Reads a regular file completely. Directories and special files (devices,
 // pipes) count as Failed and are never waited on.
 FileReadResult ReadWholeFile(const std::string& path);
+
+// The same for the first `limit` bytes of a file (all of a shorter one), for
+// a format whose reader stops at a known length: the rest is never read.
+FileReadResult ReadFileStart(const std::string& path, std::size_t limit);
 
 } // namespace kestrel

@@ -19,6 +19,11 @@ namespace term {
 inline constexpr std::string_view kEnterFullScreen =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
+// A picture shown full screen (the start-up logo): the alternate screen, no
+// autowrap, no cursor, and nothing else of the full screen's modes, since a
+// picture takes no mouse and no paste. kLeaveFullScreen undoes it.
+inline constexpr std::string_view kEnterPicture = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+
 // A blank screen in the default colours with the cursor at the top left, the
 // way a program started from DOS finds it.
 inline constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";

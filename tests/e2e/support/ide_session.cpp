@@ -52,6 +52,7 @@ bool IdeSession::PrepareDirectories(const Options& options) {
     if (options.resourcesInWorkDir)
         std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
     if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;
+    for (const auto& [name, bytes] : options.programFiles) std::ofstream(home_ / name, std::ios::binary) << bytes;
     return true;
 }
 

@@ -28,7 +28,11 @@ public:
         bool resourcesInWorkDir = false; // and/or into the working directory
         bool dosMachine = true;          // kestrel-dos into the program directory
         std::vector<std::pair<std::string, std::string>> environment; // set for the program
+        // Written into the program directory before the start: name, bytes.
+        std::vector<std::pair<std::string, std::string>> programFiles;
         bool skipBanner = true;              // press a key at the banner and wait for the desktop
+                                             // (given a KESTREL.SPF, a session meets the logo
+                                             // instead and passes it itself)
         std::optional<rlim_t> fileSizeLimit; // the program's, in bytes (ulimit -f)
         bool standInShell = false;           // see PtyOptions
         // When both are set, the session runs in these directories as they

@@ -49,5 +49,20 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatCannotBeRead) {
     }
 }
 
+TEST_F(WholeFileTest, ReadsOnlyTheStartItIsAskedFor) {
+    WriteFile(target_, std::string(40000, 'a') + "tail");
+    const struct {
+        std::size_t limit;
+        std::size_t expected;
+    } cases[] = {{0, 0}, {3, 3}, {40000, 40000}, {40004, 40004}, {90000, 40004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const auto result = ReadFileStart(target_, c.limit);
+        EXPECT_EQ(result.status, FileReadStatus::Read);
+        EXPECT_EQ(result.bytes.size(), c.expected);
+    }
+    EXPECT_EQ(ReadFileStart(dir_.File("absent"), 10).status, FileReadStatus::Missing);
+}
+
 } // namespace
 } // namespace kestrel
