@@ -28,6 +28,9 @@ public:
         bool resourcesInWorkDir = false; // and/or into the working directory
         bool dosMachine = true;          // kestrel-dos into the program directory
         std::vector<std::pair<std::string, std::string>> environment; // set for the program
+        std::vector<std::string> arguments;                           // after the program's name
+        // Written into the working directory before the start: name, contents.
+        std::vector<std::pair<std::string, std::string>> workFiles;
         bool skipBanner = true;              // press a key at the banner and wait for the desktop
         std::optional<rlim_t> fileSizeLimit; // the program's, in bytes (ulimit -f)
         bool standInShell = false;           // see PtyOptions
