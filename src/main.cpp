@@ -2,16 +2,20 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "config/ini_store.hpp"
 #include "core/program_directory.hpp"
 #include "core/settings.hpp"
+#include "shell/command_line.hpp"
 #include "shell/crash_report.hpp"
 #include "shell/logo_screen.hpp"
 #include "shell/main_app.hpp"
 #include "shell/program_resources.hpp"
 #include "shell/startup_banner.hpp"
+#include "shell/startup_files.hpp"
 #include "shell/stream_error.hpp"
 #include "sys/file_size_signal.hpp"
 #include "sys/program_dir.hpp"
@@ -35,8 +39,14 @@ int FailBeforeTheScreen(const std::string& message) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
     using namespace kestrel;
+
+    // Help, the version and a wrong command line are answered before the
+    // terminal, the settings or the resources are touched.
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Start) return AnswerWithoutStarting(commandLine, stdout, stderr);
 
     // The settings are written back at every program end.
     InstallIniShutdownHook();
@@ -51,7 +61,8 @@ int main() {
     InstallCrashReport();
     IgnoreFileSizeSignal();
 
-    if (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir))
+    if (commandLine.showBanner &&
+        (ReadSetting(SettingsPathIn(programDir), settings::kStartupLogo) == 0 || !ShowLogo(programDir)))
         ShowStartupBanner();
 
     auto terminal = tv::TTerminalScreen::Open();
@@ -59,6 +70,7 @@ int main() {
 
     {
         TMainApp app(*terminal.screen, *terminal.screen, programDir);
+        OpenStartupFiles(app, commandLine.files);
         app.Run();
     }
     terminal.screen.reset();

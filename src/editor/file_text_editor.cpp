@@ -42,6 +42,11 @@ TFileTextEditor::TFileTextEditor(const tv::TRect& bounds, tv::TScrollBar* hScrol
     }
 }
 
+void TFileTextEditor::NameNewFile(std::string_view name) {
+    FileName = ExpandFileName(name);
+    DiskStamp.reset();
+}
+
 bool TFileTextEditor::InitBuffer() { return TextBuf.Resize(kBufferStep); }
 
 bool TFileTextEditor::SetBufCapacity(uint16_t newSize) {

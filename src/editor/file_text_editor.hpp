@@ -27,6 +27,9 @@ public:
     bool SetBufCapacity(uint16_t newSize) override;
     void UpdateCommands() override;
 
+    // Gives an empty text the name of a file that does not exist yet: the
+    // first save creates it.
+    void NameNewFile(std::string_view name);
     bool LoadFile();
     bool Save();
     bool SaveAs();

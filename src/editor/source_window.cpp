@@ -73,7 +73,8 @@ void TSourceWindow::HandleEvent(tv::TEvent& event) {
 }
 
 void TSourceWindow::Close() {
-    if (!IsClipboardWindow() && !Editor->FileName.empty()) {
+    // A new file's name that was never saved leads to no file to reopen.
+    if (!IsClipboardWindow() && !Editor->FileName.empty() && Editor->DiskStamp) {
         if (FileHistoryLink* history = FileHistorySlot::Current()) history->RememberFile(Editor->FileName);
     }
     TTextEditWindow::Close();

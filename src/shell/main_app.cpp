@@ -2,7 +2,9 @@
 
 #include "tv/windows/window.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "config/ini_store.hpp"
 #include "core/commands.hpp"
@@ -45,6 +47,13 @@ TMainApp* g_mainApp = nullptr;
 std::string FileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Only a name with nothing behind it: a file that cannot be read, or a
+// directory on the way that cannot be searched, is reported when it is read.
+bool NamesNothing(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 } // namespace
@@ -154,10 +163,12 @@ void TMainApp::CreateClipboardWindow() {
     clip->Editor->CanUndo = false;
 }
 
-TSourceWindow* TMainApp::OpenEditor(const std::string& path) {
+TSourceWindow* TMainApp::OpenEditor(const std::string& path, MissingFile missing) {
     tv::TRect r = DeskTop->GetExtent();
     r.Grow(-1, -1);
-    auto window = std::make_unique<TSourceWindow>(r, path, 0);
+    const bool startsEmpty = missing == MissingFile::StartsEmpty && NamesNothing(path);
+    auto window = std::make_unique<TSourceWindow>(r, startsEmpty ? std::string() : path, 0);
+    if (startsEmpty) window->Editor->NameNewFile(path);
     window->Editor->CanUndo = true;
     window->Editor->AutoIndent = true;
     window->Options |= tv::ofTileable;

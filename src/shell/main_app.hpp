@@ -50,9 +50,13 @@ public:
 
     std::string IniPath() const { return SettingsPathIn(ProgramDir); }
 
+    // What opening a name that leads to nothing does: refused with the read
+    // error, or an empty window that takes the name and creates the file on
+    // its first save (the command line's new files).
+    enum class MissingFile { IsAnError, StartsEmpty };
     // Opens a file (or, with an empty path, an untitled text) in a new source
     // window; null when the window was refused (the file could not be loaded).
-    TSourceWindow* OpenEditor(const std::string& path);
+    TSourceWindow* OpenEditor(const std::string& path, MissingFile missing = MissingFile::IsAnError);
     // File > New > ASM assistant: asks for the project's choices page by
     // page and types their skeleton into a new untitled window.
     void RunAsmAssistant();

@@ -20,6 +20,7 @@ IdeSession::IdeSession(const Options& options) {
 
     PtyOptions pty;
     pty.argv = {(BuiltProgramDir() / "kestrel").string()};
+    pty.argv.insert(pty.argv.end(), options.arguments.begin(), options.arguments.end());
     pty.environment = {{"KESTREL_HOME", home_.string()}};
     pty.environment.insert(pty.environment.end(), options.environment.begin(), options.environment.end());
     pty.workingDirectory = work_.string();
@@ -53,6 +54,7 @@ bool IdeSession::PrepareDirectories(const Options& options) {
         std::filesystem::copy_file(BuiltProgramDir() / "KESTREL.RES", work_ / "KESTREL.RES");
     if (!options.iniText.empty()) std::ofstream(home_ / "KESTREL.INI", std::ios::binary) << options.iniText;
     for (const auto& [name, bytes] : options.programFiles) std::ofstream(home_ / name, std::ios::binary) << bytes;
+    for (const auto& [name, contents] : options.workFiles) std::ofstream(work_ / name, std::ios::binary) << contents;
     return true;
 }
 

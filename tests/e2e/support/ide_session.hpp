@@ -30,6 +30,9 @@ public:
         std::vector<std::pair<std::string, std::string>> environment; // set for the program
         // Written into the program directory before the start: name, bytes.
         std::vector<std::pair<std::string, std::string>> programFiles;
+        std::vector<std::string> arguments;                           // after the program's name
+        // Written into the working directory before the start: name, contents.
+        std::vector<std::pair<std::string, std::string>> workFiles;
         bool skipBanner = true;              // press a key at the banner and wait for the desktop
                                              // (given a KESTREL.SPF, a session meets the logo
                                              // instead and passes it itself)
