@@ -40,6 +40,10 @@ public:
         // in place for their owner.
         std::filesystem::path reuseProgramDir;
         std::filesystem::path reuseWorkDir;
+        // When set, this executable is started instead of the build's, as an
+        // installed program: with KESTREL_HOME unset, so that it finds its
+        // program directory itself (ProgramDir() is then not the program's).
+        std::filesystem::path installedProgram;
     };
 
     IdeSession() : IdeSession(Options{}) {}
