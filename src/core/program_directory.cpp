@@ -5,6 +5,9 @@
 
 namespace kestrel {
 
+// The platform tells an installation by the resource file it holds.
+static_assert(kInstallationMarker == kResourceFileName);
+
 std::string ProgramDirectory() {
     if (const std::string* directory = LinkSlot<const std::string>::Current()) return *directory;
     return GetProgramDir();

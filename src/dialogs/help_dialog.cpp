@@ -4,6 +4,7 @@
 #include "core/program_files.hpp"
 #include "help/help_file_open.hpp"
 #include "help/help_text_window.hpp"
+#include "sys/program_dir.hpp"
 #include "tv/app/program.hpp"
 
 namespace kestrel {
@@ -19,7 +20,7 @@ void THelpDialog::HandleEvent(tv::TEvent& event) {
 }
 
 void THelpDialog::ShowDialogHelp(uint16_t context) {
-    auto helpFile = OpenHelpFile(ProgramDirectory() + std::string{kHelpFileName});
+    auto helpFile = OpenHelpFile(FindProgramFile(ProgramDirectory(), kHelpFileName));
     if (!helpFile) {
         ShowHelpFileError();
         return;

@@ -7,6 +7,7 @@
 #include "core/program_files.hpp"
 #include "help/help_file_open.hpp"
 #include "help/help_format.hpp"
+#include "sys/program_dir.hpp"
 #include "util/letter_case.hpp"
 
 namespace kestrel {
@@ -40,8 +41,8 @@ std::optional<uint16_t> FindInIndex(const std::string& path, uint16_t indexConte
 } // namespace
 
 HelpTopicPlace FindOpcodeHelp(const std::string& programDirectory, std::string_view word) {
-    const std::string integerPath = programDirectory + std::string{kIntegerOpcodeHelpFileName};
-    const std::string floatPath = programDirectory + std::string{kFloatOpcodeHelpFileName};
+    const std::string integerPath = FindProgramFile(programDirectory, kIntegerOpcodeHelpFileName);
+    const std::string floatPath = FindProgramFile(programDirectory, kFloatOpcodeHelpFileName);
     if (!word.empty()) {
         if (auto context = FindInIndex(integerPath, hcIntegerOpcodes, word)) return {integerPath, *context};
         if (auto context = FindInIndex(floatPath, hcFloatOpcodes, word)) return {floatPath, *context};

@@ -1,6 +1,7 @@
 #include "run/program_launch.hpp"
 
 #include "sys/paths.hpp"
+#include "sys/program_dir.hpp"
 #include "util/file_exists.hpp"
 #include "util/letter_case.hpp"
 
@@ -16,7 +17,7 @@ LaunchPlan PlanLaunch(const std::string& programPath, const std::vector<std::str
                       const std::string& programDir) {
     LaunchPlan plan;
     if (IsDosProgram(programPath)) {
-        const std::string machine = programDir + std::string{kDosMachineFileName};
+        const std::string machine = FindProgramFile(programDir, kDosMachineFileName);
         if (!FileExists(machine)) {
             plan.missingDosMachine = machine;
             return plan;

@@ -23,9 +23,10 @@ not exist yet is created when it is first saved.
   --           end of the options: every argument after it is a FILE
 
 Environment:
-  KESTREL_HOME     the program directory, which holds KESTREL.INI, the files
-                   the program writes, the data files and kestrel-dos
-                   (default: the directory of the executable)
+  KESTREL_HOME     the program directory, which holds KESTREL.INI and the
+                   files the program writes (default: the directory of the
+                   executable; for an installed program
+                   ${XDG_CONFIG_HOME:-~/.config}/kestrel)
   KESTREL_PRINTER  a file or device that File > Print writes to instead of
                    giving the text to lpr
   NO_COLOR         when not empty, the IDE draws in shades of grey

@@ -8,10 +8,11 @@
 #include "help/help_text_window.hpp"
 #include "help/opcode_lookup.hpp"
 #include "shell/main_app.hpp"
+#include "sys/program_dir.hpp"
 
 namespace kestrel {
 
-std::string TMainApp::HelpPath(std::string_view fileName) const { return ProgramDir + std::string{fileName}; }
+std::string TMainApp::HelpPath(std::string_view fileName) const { return FindProgramFile(ProgramDir, fileName); }
 
 void TMainApp::ShowHelpTopic(const std::string& path, uint16_t context) {
     if (HelpWindowOpen && HelpWindow != nullptr && path == HelpFileName) {

@@ -13,9 +13,7 @@ std::span<const uint8_t> Unsigned(const BudgetBuffer& buffer) {
 
 } // namespace
 
-term::Palette LogoPicture::Palette() const {
-    return term::PaletteFromDac(Unsigned(dac).first<kPaletteSize>());
-}
+term::Palette LogoPicture::Palette() const { return term::PaletteFromDac(Unsigned(dac).first<kPaletteSize>()); }
 
 term::IndexedPicture LogoPicture::View(const term::Palette& palette) const {
     return {kWidth, kHeight, Unsigned(pixels), &palette};

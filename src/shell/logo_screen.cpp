@@ -9,6 +9,7 @@
 #include "shell/startup_banner.hpp"
 #include "sys/console_terminal.hpp"
 #include "sys/key_read.hpp"
+#include "sys/program_dir.hpp"
 #include "sys/terminal_mode.hpp"
 #include "term/color_depth.hpp"
 #include "term/half_block_picture.hpp"
@@ -65,7 +66,7 @@ bool ShowLogo(const std::string& directory) {
 
     term::PictureDisplay display(terminal.Output(), raw.Normal(), depth);
     g_logoOnScreen = true;
-    const bool shown = ShowPictureFile(display, terminal, directory + std::string(kLogoFileName));
+    const bool shown = ShowPictureFile(display, terminal, FindProgramFile(directory, kLogoFileName));
     display.Leave();
     g_logoOnScreen = false;
     return shown;

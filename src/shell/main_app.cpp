@@ -69,7 +69,7 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
     Editors().EditorDialogHook = EditorDialog;
     ProgramDir = std::move(programDir);
     InitProgram();
-    HelpFileName = ProgramDir + std::string{kHelpFileName};
+    HelpFileName = HelpPath(kHelpFileName);
 
     const std::string ini = IniPath();
     const int screenMode = ReadSetting(ini, settings::kScreenMode);

@@ -93,7 +93,7 @@ private:
     void ScreenCapture();
     // The desktop commands; answer false for a command they do not take.
     bool HandleCommand(const tv::MessageEvent& message);
-    // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP in the program directory.
+    // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP where FindProgramFile finds it.
     std::string HelpPath(std::string_view fileName) const;
     void BringHelpWindowForward();
     void OpenFile();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/program_files.hpp"
+#include "sys/program_dir.hpp"
 
 namespace kestrel {
 namespace {
@@ -19,7 +20,7 @@ tv::TResourceFile* ResourceFile() { return Holder().get(); }
 int OpenResourceFile(std::string_view programDir) {
     int status = tv::stInitError;
     const std::string name{kResourceFileName};
-    for (const std::string& path : {name, std::string(programDir) + name}) {
+    for (const std::string& path : {name, FindProgramFile(std::string(programDir), name)}) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         auto file = std::make_unique<tv::TResourceFile>(path);

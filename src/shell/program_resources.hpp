@@ -12,8 +12,9 @@ namespace kestrel {
 // The open resource file, or null.
 tv::TResourceFile* ResourceFile();
 
-// Opens KESTREL.RES from the current directory, or else from the program
-// directory (starting the program from a project directory is the normal
+// Opens KESTREL.RES from the current directory, or else from where
+// FindProgramFile finds it: the program directory, then an installation's
+// data folder (starting the program from a project directory is the normal
 // way). Answers the stream status of the last attempt: tv::stOk on success.
 int OpenResourceFile(std::string_view programDir);
 void CloseResourceFile();

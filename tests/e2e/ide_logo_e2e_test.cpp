@@ -76,7 +76,9 @@ IdeSession::Options LogoOptions(std::string spf, std::vector<std::pair<std::stri
     return options;
 }
 
-bool ShowsHalfBlock(const PtyTerminal& term, int column, int row) { return term.CellAt(column, row).utf8 == kHalfBlock; }
+bool ShowsHalfBlock(const PtyTerminal& term, int column, int row) {
+    return term.CellAt(column, row).utf8 == kHalfBlock;
+}
 
 struct DepthCase {
     const char* name;
@@ -92,8 +94,10 @@ TEST_P(IdeLogoDepthTest, ShowsThePictureAndAKeyEndsItUnseenByTheDesktop) {
     IdeSession ide(LogoOptions(QuartersSpf(), environment));
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     PtyTerminal& term = ide.Term();
-    // 80x25: the picture is 66 cells wide from column 7, 25 rows high.
-    ASSERT_TRUE(term.WaitFor([&] { return ShowsHalfBlock(term, 62, 20); })) << term.ScreenText();
+    // 80x25: the picture is 66 cells wide from column 7, 25 rows high. It
+    // arrives row by row, so the whole of it is there once its last row is.
+    ASSERT_TRUE(term.WaitFor([&] { return ShowsHalfBlock(term, 62, 20) && ShowsHalfBlock(term, 72, 24); }))
+        << term.ScreenText();
     EXPECT_TRUE(term.Screen().AltScreen());
     EXPECT_FALSE(term.Screen().CursorVisible());
     const struct {

@@ -19,9 +19,14 @@ IdeSession::IdeSession(const Options& options) {
     }
 
     PtyOptions pty;
-    pty.argv = {(BuiltProgramDir() / "kestrel").string()};
+    if (options.installedProgram.empty()) {
+        pty.argv = {(BuiltProgramDir() / "kestrel").string()};
+        pty.environment = {{"KESTREL_HOME", home_.string()}};
+    } else {
+        pty.argv = {options.installedProgram.string()};
+        pty.unsetEnvironment = {"KESTREL_HOME"};
+    }
     pty.argv.insert(pty.argv.end(), options.arguments.begin(), options.arguments.end());
-    pty.environment = {{"KESTREL_HOME", home_.string()}};
     pty.environment.insert(pty.environment.end(), options.environment.begin(), options.environment.end());
     pty.workingDirectory = work_.string();
     pty.columns = options.columns;

@@ -30,7 +30,7 @@ public:
         std::vector<std::pair<std::string, std::string>> environment; // set for the program
         // Written into the program directory before the start: name, bytes.
         std::vector<std::pair<std::string, std::string>> programFiles;
-        std::vector<std::string> arguments;                           // after the program's name
+        std::vector<std::string> arguments; // after the program's name
         // Written into the working directory before the start: name, contents.
         std::vector<std::pair<std::string, std::string>> workFiles;
         bool skipBanner = true;              // press a key at the banner and wait for the desktop
@@ -43,6 +43,10 @@ public:
         // in place for their owner.
         std::filesystem::path reuseProgramDir;
         std::filesystem::path reuseWorkDir;
+        // When set, this executable is started instead of the build's, as an
+        // installed program: with KESTREL_HOME unset, so that it finds its
+        // program directory itself (ProgramDir() is then not the program's).
+        std::filesystem::path installedProgram;
     };
 
     IdeSession() : IdeSession(Options{}) {}

@@ -30,7 +30,8 @@ std::string SpfBytes(std::size_t size = kFileSize, char first = '\x03', char ski
         bytes[10 + i * 3 + 1] = 63;
     }
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) bytes[778 + static_cast<std::size_t>(y * kWidth + x)] = static_cast<char>(x + y);
+        for (int x = 0; x < kWidth; ++x)
+            bytes[778 + static_cast<std::size_t>(y * kWidth + x)] = static_cast<char>(x + y);
     for (std::size_t i = kFileSize; i < bytes.size(); ++i) bytes[i] = '\x7F';
     bytes.resize(size);
     return bytes;

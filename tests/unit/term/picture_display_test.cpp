@@ -61,8 +61,8 @@ TEST_F(PictureDisplayTest, TakesDrawsAndGivesTheTerminalBackOnce) {
     display.Leave();
     EXPECT_EQ(Sent(), "");
     EXPECT_FALSE(DisarmTerminalRestore()) << "the restore was disarmed";
-    EXPECT_EQ(display.BytesWritten(), kEnterPicture.size() + kClearScreen.size() + frame.size() +
-                                          kLeaveFullScreen.size());
+    EXPECT_EQ(display.BytesWritten(),
+              kEnterPicture.size() + kClearScreen.size() + frame.size() + kLeaveFullScreen.size());
 }
 
 TEST_F(PictureDisplayTest, ARestoreFromASignalHandlerIsNotUndoneTwice) {
