@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "term/cp437.hpp"
 #include "term/terminal_sequences.hpp"
@@ -71,18 +72,14 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
         out += kResetPen;
         out += kEraseScreen;
         terminal_.attr.reset();
+        // What the rows record as they are drawn must fit the new size.
+        shown_.Resize(grid.Width(), grid.Height());
         ++counters_.fullRedraws;
     }
 
-    const int width = grid.Width();
     for (int y = 0; y < grid.Height(); ++y) {
         if (!full && rowShifts_) ShiftRow(out, grid, y);
-        const auto row = grid.Row(y);
-        for (int x = 0; x < width; ++x) {
-            if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) continue;
-            MoveTo(out, grid, x, y);
-            WriteCell(out, row[static_cast<size_t>(x)], width);
-        }
+        DrawRow(out, grid, y, full);
     }
     UpdateCursor(out, grid, cursor);
 
@@ -104,32 +101,122 @@ void AnsiRenderer::WriteCell(std::string& out, Cell cell, int width) {
     terminal_.x = terminal_.x + 1 < width ? terminal_.x + 1 : -1;
 }
 
+void AnsiRenderer::DrawRow(std::string& out, const CellGrid& grid, int y, bool full) {
+    const int width = grid.Width();
+    const auto row = grid.Row(y);
+    for (int x = 0; x < width;) {
+        if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) {
+            ++x;
+            continue;
+        }
+        MoveTo(out, grid, x, y);
+        if (const int erased = EraseBlanks(out, grid, x, y, full); erased > 0) {
+            x += erased;
+            continue;
+        }
+        WriteCell(out, row[static_cast<size_t>(x)], width);
+        ++x;
+    }
+}
+
+int AnsiRenderer::EraseBlanks(std::string& out, const CellGrid& grid, int x, int y, bool full) {
+    if (!erase_ || sgr_.Depth() == ColorDepth::Monochrome) return 0;
+    const int width = grid.Width();
+    const auto row = grid.Row(y);
+    const Cell blank = row[static_cast<size_t>(x)];
+    if (blank.ch != ' ') return 0;
+    int length = 1;
+    while (x + length < width && row[static_cast<size_t>(x + length)] == blank) ++length;
+    int changed = 0;
+    for (int i = x; i < x + length; ++i)
+        if (full || row[static_cast<size_t>(i)] != shown_.At(i, y)) ++changed;
+
+    // Where the grid is the terminal's whole row, a run to its end goes in
+    // three bytes; elsewhere the cursor must then be moved past the blanks.
+    constexpr size_t kMoveAfterErase = 4;
+    std::string erase;
+    size_t cost = 0;
+    if (x + length == width && rowShifts_) {
+        erase = kEraseToEndOfLine;
+        cost = erase.size();
+    } else {
+        AppendParameterized(erase, length, 'X');
+        cost = erase.size() + kMoveAfterErase;
+    }
+    if (cost >= static_cast<size_t>(changed)) return 0;
+
+    sgr_.Append(out, blank.attr, terminal_.attr);
+    terminal_.attr = blank.attr;
+    out += erase;
+    for (int i = x; i < x + length; ++i) shown_.At(i, y) = blank;
+    cellsThisFrame_ += static_cast<uint64_t>(changed);
+    return length;
+}
+
 void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
-    // Shorter runs are as cheap to write as to move.
-    constexpr int kMinShiftedRun = 6;
+    // Shorter runs are as cheap to write as to move; not worth trying.
+    constexpr int kMinShiftedRun = 3;
     const int width = grid.Width();
     const auto now = grid.Row(y);
     const auto was = shown_.Row(y);
     int a = 0;
     while (a < width && now[static_cast<size_t>(a)] == was[static_cast<size_t>(a)]) ++a;
     if (a + 1 >= width) return;
-    // Over the run of cells that the shift explains, count those it saves
-    // writing: the ones that changed (in a row of blanks nothing is saved).
-    const auto saved = [&](int from, int to) {
-        int run = 0;
-        int changed = 0;
-        while (a + run + 1 < width &&
-               now[static_cast<size_t>(a + run + to)] == was[static_cast<size_t>(a + run + from)]) {
-            if (now[static_cast<size_t>(a + run + to)] != was[static_cast<size_t>(a + run + to)]) ++changed;
-            ++run;
-        }
-        return changed;
+    const auto run = [&](int from, int to) {
+        int length = 0;
+        while (a + length + 1 < width &&
+               now[static_cast<size_t>(a + length + to)] == was[static_cast<size_t>(a + length + from)])
+            ++length;
+        return length;
     };
-    const int inserted = saved(0, 1); // cells that moved one column right
-    const int deleted = saved(1, 0);  // cells that moved one column left
-    if (std::max(inserted, deleted) < kMinShiftedRun) return;
+    const int right = run(0, 1); // cells that moved one column right
+    const int left = run(1, 0);  // cells that moved one column left
+    if (std::max(right, left) < kMinShiftedRun) return;
 
-    MoveTo(out, grid, a, y);
+    // Each way is tried on the side, counting every byte it makes the rest
+    // of the row cost: an insert pushes along what stood beyond the moved
+    // cells (a comment held in place by a tab, a frame, a scroll bar), which
+    // must then be written back, unless a second shift at the end of the run
+    // puts it back in place.
+    struct Candidate {
+        RowShift shift;
+        int runEnd;
+    };
+    std::vector<Candidate> candidates{{RowShift::None, 0}};
+    if (right >= kMinShiftedRun) {
+        candidates.push_back({RowShift::Insert, 0});
+        if (a + right + 1 < width - 1) candidates.push_back({RowShift::InsertBounded, a + right + 1});
+    }
+    if (left >= kMinShiftedRun) {
+        candidates.push_back({RowShift::Delete, 0});
+        if (a + left < width - 1) candidates.push_back({RowShift::DeleteBounded, a + left});
+    }
+
+    const std::vector<Cell> shownRow(was.begin(), was.end());
+    const TerminalState terminal = terminal_;
+    const uint64_t cells = cellsThisFrame_;
+    Candidate best = candidates.front();
+    size_t bestCost = std::string::npos;
+    std::string trial;
+    for (const Candidate& candidate : candidates) {
+        trial.clear();
+        ApplyShift(trial, grid, y, candidate.shift, a, candidate.runEnd);
+        DrawRow(trial, grid, y, false);
+        if (trial.size() < bestCost) {
+            bestCost = trial.size();
+            best = candidate;
+        }
+        std::copy(shownRow.begin(), shownRow.end(), shown_.Row(y).begin());
+        terminal_ = terminal;
+        cellsThisFrame_ = cells;
+    }
+    ApplyShift(out, grid, y, best.shift, a, best.runEnd);
+}
+
+void AnsiRenderer::ApplyShift(std::string& out, const CellGrid& grid, int y, RowShift shift, int from, int runEnd) {
+    if (shift == RowShift::None) return;
+    const int width = grid.Width();
+    const auto now = grid.Row(y);
     // The blank that the terminal brings in takes colours the renderer may
     // not know: it is recorded as differing from what the grid wants there,
     // so the normal pass writes over it.
@@ -138,15 +225,30 @@ void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
         cell.ch = static_cast<uint8_t>(cell.ch ^ 0xFF);
         return cell;
     };
-    CellGrid& shown = shown_;
-    if (inserted >= deleted) {
+    const auto insertAt = [&](int x) {
+        MoveTo(out, grid, x, y);
         out += kInsertCharacter;
-        for (int x = width - 1; x > a; --x) shown.At(x, y) = shown.At(x - 1, y);
-        shown.At(a, y) = unlike(a);
-    } else {
+        for (int i = width - 1; i > x; --i) shown_.At(i, y) = shown_.At(i - 1, y);
+        shown_.At(x, y) = unlike(x);
+    };
+    const auto deleteAt = [&](int x) {
+        MoveTo(out, grid, x, y);
         out += kDeleteCharacter;
-        for (int x = a; x + 1 < width; ++x) shown.At(x, y) = shown.At(x + 1, y);
-        shown.At(width - 1, y) = unlike(width - 1);
+        for (int i = x; i + 1 < width; ++i) shown_.At(i, y) = shown_.At(i + 1, y);
+        shown_.At(width - 1, y) = unlike(width - 1);
+    };
+    switch (shift) {
+    case RowShift::Insert: insertAt(from); break;
+    case RowShift::InsertBounded:
+        insertAt(from);
+        deleteAt(runEnd);
+        break;
+    case RowShift::Delete: deleteAt(from); break;
+    case RowShift::DeleteBounded:
+        deleteAt(from);
+        insertAt(runEnd);
+        break;
+    case RowShift::None: break;
     }
 }
 

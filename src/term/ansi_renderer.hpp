@@ -35,6 +35,10 @@ public:
     // Inserting or deleting a character moves the rest of the terminal's
     // row, beyond the grid too: only for a grid as wide as the terminal.
     void AllowRowShifts(bool allow) { rowShifts_ = allow; }
+    // Runs of blanks are erased (ECH, and EL at a row's end where rows
+    // shift) instead of written: only for a terminal that paints erased
+    // cells in the pen's background (terminfo "bce").
+    void AllowErase(bool allow) { erase_ = allow; }
     // Forgets what the terminal shows, so the next frame redraws it whole.
     void Invalidate();
 
@@ -57,11 +61,21 @@ private:
         std::optional<int> cursorStyle;
     };
 
+    // One way of bringing a row up to date; what it costs is tried first.
+    enum class RowShift { None, Insert, InsertBounded, Delete, DeleteBounded };
+
     void MoveTo(std::string& out, const CellGrid& grid, int x, int y);
     // When a row's cells moved one column right (a character typed inside a
     // line) or left (one deleted), lets the terminal move them (insert or
-    // delete a character) instead of writing them all again.
+    // delete a character) instead of writing them all again, if that ends
+    // up cheaper counting every cell the move disturbs.
     void ShiftRow(std::string& out, const CellGrid& grid, int y);
+    // Tells the terminal to move a row's cells, and records what it then shows.
+    void ApplyShift(std::string& out, const CellGrid& grid, int y, RowShift shift, int from, int runEnd);
+    // Writes the row's cells that differ from what the terminal shows.
+    void DrawRow(std::string& out, const CellGrid& grid, int y, bool full);
+    // Erases the blanks from x on when that beats writing them; how many.
+    int EraseBlanks(std::string& out, const CellGrid& grid, int x, int y, bool full);
     void WriteCell(std::string& out, Cell cell, int width);
     // Whether writing the cells from the current column up to x takes no
     // more than budget bytes (and so beats a cursor move of that length).
@@ -72,6 +86,7 @@ private:
     CellGrid shown_;
     bool valid_ = false;
     bool rowShifts_ = true;
+    bool erase_ = false;
     TerminalState terminal_;
     uint64_t cellsThisFrame_ = 0;
     RenderCounters counters_;
