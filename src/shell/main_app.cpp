@@ -153,6 +153,11 @@ void TMainApp::Idle() {
     ApplyCommandRules(in, Counters());
 }
 
+int TMainApp::IdleWaitMs() {
+    // The clock is the one thing on the screen that changes by itself.
+    return ClockView != nullptr && ClockView->GetState(tv::sfVisible) ? ClockView->MillisecondsToNextChange() : -1;
+}
+
 void TMainApp::CreateClipboardWindow() {
     auto window = std::make_unique<TSourceWindow>(DeskTop->GetExtent(), "", 0);
     window->Hide();

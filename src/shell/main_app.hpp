@@ -32,6 +32,7 @@ public:
     tv::TPalette GetPalette() const override;
     void HandleEvent(tv::TEvent& event) override;
     void Idle() override;
+    int IdleWaitMs() override;
     std::unique_ptr<tv::TMenuBar> InitMenuBar(tv::TRect r) override;
     std::unique_ptr<tv::TStatusLine> InitStatusLine(tv::TRect r) override;
     void WriteShellMsg() override;
