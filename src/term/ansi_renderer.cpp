@@ -77,6 +77,10 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
         ++counters_.fullRedraws;
     }
 
+    const bool cursorShows = cursor.visible && cursor.where.x >= 0 && cursor.where.y >= 0 &&
+                             cursor.where.x < grid.Width() && cursor.where.y < grid.Height();
+    target_.reset();
+    if (cursorShows) target_ = cursor.where;
     for (int y = 0; y < grid.Height(); ++y) {
         if (!full && rowShifts_) ShiftRow(out, grid, y);
         DrawRow(out, grid, y, full);
@@ -114,6 +118,8 @@ void AnsiRenderer::DrawRow(std::string& out, const CellGrid& grid, int y, bool f
             x += erased;
             continue;
         }
+        // Writing on from the frame's end place leaves it too.
+        SaveCursorAtTarget(out);
         WriteCell(out, row[static_cast<size_t>(x)], width);
         ++x;
     }
@@ -185,7 +191,7 @@ void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
     std::vector<Candidate> candidates{{RowShift::None, 0}};
     if (right >= kMinShiftedRun) {
         candidates.push_back({RowShift::Insert, 0});
-        if (a + right + 1 < width - 1) candidates.push_back({RowShift::InsertBounded, a + right + 1});
+        if (a + right < width - 1) candidates.push_back({RowShift::InsertBounded, a + right});
     }
     if (left >= kMinShiftedRun) {
         candidates.push_back({RowShift::Delete, 0});
@@ -225,14 +231,16 @@ void AnsiRenderer::ApplyShift(std::string& out, const CellGrid& grid, int y, Row
         cell.ch = static_cast<uint8_t>(cell.ch ^ 0xFF);
         return cell;
     };
+    // The cells on the way are not yet where the grid wants them, so the
+    // cursor moves over them rather than writing them.
     const auto insertAt = [&](int x) {
-        MoveTo(out, grid, x, y);
+        MoveTo(out, grid, x, y, Gap::Skip);
         out += kInsertCharacter;
         for (int i = width - 1; i > x; --i) shown_.At(i, y) = shown_.At(i - 1, y);
         shown_.At(x, y) = unlike(x);
     };
     const auto deleteAt = [&](int x) {
-        MoveTo(out, grid, x, y);
+        MoveTo(out, grid, x, y, Gap::Skip);
         out += kDeleteCharacter;
         for (int i = x; i + 1 < width; ++i) shown_.At(i, y) = shown_.At(i + 1, y);
         shown_.At(width - 1, y) = unlike(width - 1);
@@ -240,8 +248,11 @@ void AnsiRenderer::ApplyShift(std::string& out, const CellGrid& grid, int y, Row
     switch (shift) {
     case RowShift::Insert: insertAt(from); break;
     case RowShift::InsertBounded:
-        insertAt(from);
+        // The cell the moved run overwrites goes first, which pulls the rest
+        // of the row one column left; the insert then pushes it back in
+        // place, the last column included.
         deleteAt(runEnd);
+        insertAt(from);
         break;
     case RowShift::Delete: deleteAt(from); break;
     case RowShift::DeleteBounded:
@@ -266,8 +277,22 @@ bool AnsiRenderer::GapRewriteFits(const CellGrid& grid, int x, size_t budget) co
     return true;
 }
 
-void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y) {
+void AnsiRenderer::SaveCursorAtTarget(std::string& out) {
+    if (!cursorSave_ || !target_ || terminal_.x != target_->x || terminal_.y != target_->y) return;
+    const SavedCursor here{terminal_.x, terminal_.y, terminal_.attr, terminal_.cursorVisible, terminal_.cursorStyle};
+    const auto& saved = terminal_.saved;
+    if (saved && saved->x == here.x && saved->y == here.y && saved->attr == here.attr &&
+        saved->cursorVisible == here.cursorVisible && saved->cursorStyle == here.cursorStyle)
+        return;
+    out += kSaveCursor;
+    terminal_.saved = here;
+}
+
+void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y, Gap gap) {
     if (terminal_.y == y && terminal_.x == x) return;
+    // Leaving the place where the frame ends: the terminal keeps it, and the
+    // pen, to come back to both in two bytes.
+    SaveCursorAtTarget(out);
 
     std::string best = AbsoluteMove(x, y);
     const auto consider = [&best](std::string candidate) {
@@ -280,13 +305,15 @@ void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y) 
             std::string back;
             AppendParameterized(back, terminal_.x - x, 'D');
             consider(std::move(back));
+            // A backspace is one byte a column.
+            consider(std::string(static_cast<size_t>(terminal_.x - x), '\b'));
         }
     } else if (terminal_.y >= 0 && y > terminal_.y && y - terminal_.y <= kMaxLineFeeds) {
         consider("\r" + std::string(static_cast<size_t>(y - terminal_.y), '\n') + ForwardMove(x));
     }
 
     // Writing the unchanged cells in between may be shorter than any move.
-    if (terminal_.y == y && terminal_.x >= 0 && x > terminal_.x) {
+    if (gap == Gap::MayRewrite && terminal_.y == y && terminal_.x >= 0 && x > terminal_.x) {
         if (GapRewriteFits(grid, x, best.size())) {
             for (int i = terminal_.x; i < x; ++i) WriteCell(out, grid.At(i, y), grid.Width());
             return;
@@ -305,6 +332,17 @@ void AnsiRenderer::UpdateCursor(std::string& out, const CellGrid& grid, const Cu
         if (terminal_.cursorVisible != false) out += kHideCursor;
         terminal_.cursorVisible = false;
         return;
+    }
+    // Back to the saved place, pen and all, where the frame left it and
+    // nothing the saved cursor holds has changed since.
+    const auto& saved = terminal_.saved;
+    const bool away = terminal_.x != cursor.where.x || terminal_.y != cursor.where.y;
+    if (away && saved && saved->x == cursor.where.x && saved->y == cursor.where.y &&
+        saved->cursorVisible == terminal_.cursorVisible && saved->cursorStyle == terminal_.cursorStyle) {
+        out += kRestoreCursor;
+        terminal_.x = saved->x;
+        terminal_.y = saved->y;
+        terminal_.attr = saved->attr;
     }
     MoveTo(out, grid, cursor.where.x, cursor.where.y);
     if (const int style = CursorStyle(cursor); terminal_.cursorStyle != style) {

@@ -39,6 +39,10 @@ public:
     // shift) instead of written: only for a terminal that paints erased
     // cells in the pen's background (terminfo "bce").
     void AllowErase(bool allow) { erase_ = allow; }
+    // The cursor's place and pen are kept by the terminal (DECSC) before a
+    // frame draws elsewhere, and brought back in two bytes (DECRC): only
+    // where nothing else uses the terminal's one saved cursor.
+    void AllowCursorSave(bool allow) { cursorSave_ = allow; }
     // Forgets what the terminal shows, so the next frame redraws it whole.
     void Invalidate();
 
@@ -53,18 +57,34 @@ public:
 
 private:
     // What the renderer knows of the terminal; empty or negative: not known.
+    // What the terminal keeps of a saved cursor: its place and pen (and,
+    // in some terminals, its visibility and shape).
+    struct SavedCursor {
+        int x = -1;
+        int y = -1;
+        std::optional<uint8_t> attr;
+        std::optional<bool> cursorVisible;
+        std::optional<int> cursorStyle;
+    };
     struct TerminalState {
         int x = -1; // column the next character goes to (unknown after the last column)
         int y = -1;
         std::optional<uint8_t> attr;
         std::optional<bool> cursorVisible;
         std::optional<int> cursorStyle;
+        std::optional<SavedCursor> saved;
     };
 
     // One way of bringing a row up to date; what it costs is tried first.
     enum class RowShift { None, Insert, InsertBounded, Delete, DeleteBounded };
 
-    void MoveTo(std::string& out, const CellGrid& grid, int x, int y);
+    // Whether a move may write the unchanged cells it passes, when that is shorter.
+    enum class Gap { MayRewrite, Skip };
+
+    void MoveTo(std::string& out, const CellGrid& grid, int x, int y, Gap gap = Gap::MayRewrite);
+    // About to leave the place where the frame ends: lets the terminal keep
+    // it, with the pen, unless it already does.
+    void SaveCursorAtTarget(std::string& out);
     // When a row's cells moved one column right (a character typed inside a
     // line) or left (one deleted), lets the terminal move them (insert or
     // delete a character) instead of writing them all again, if that ends
@@ -87,6 +107,9 @@ private:
     bool valid_ = false;
     bool rowShifts_ = true;
     bool erase_ = false;
+    bool cursorSave_ = false;
+    // Where this frame leaves the cursor, when it shows.
+    std::optional<Point> target_;
     TerminalState terminal_;
     uint64_t cellsThisFrame_ = 0;
     RenderCounters counters_;

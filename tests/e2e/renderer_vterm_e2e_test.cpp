@@ -69,13 +69,20 @@ TEST(RendererInTerminalTest, CharactersTypedAndDeletedInsideALineAreShownExactly
     }
 }
 
-// With and without erasing runs of blanks.
-class RandomFramesTest : public ::testing::TestWithParam<bool> {};
+// The renderer's shortcuts that a terminal may or may not allow.
+struct Shortcuts {
+    const char* name;
+    bool erase;
+    bool cursorSave;
+};
+
+class RandomFramesTest : public ::testing::TestWithParam<Shortcuts> {};
 
 TEST_P(RandomFramesTest, AreShownExactly) {
     VirtualTerminal terminal(kColumns, kRows);
     term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
-    renderer.AllowErase(GetParam());
+    renderer.AllowErase(GetParam().erase);
+    renderer.AllowCursorSave(GetParam().cursorSave);
     term::CellGrid grid(kColumns, kRows);
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -111,8 +118,11 @@ TEST_P(RandomFramesTest, AreShownExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RendererInTerminalTest, RandomFramesTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Erasing" : "Writing"; });
+INSTANTIATE_TEST_SUITE_P(RendererInTerminalTest, RandomFramesTest,
+                         ::testing::Values(Shortcuts{"Writing", false, false}, Shortcuts{"Erasing", true, false},
+                                           Shortcuts{"SavingTheCursor", false, true},
+                                           Shortcuts{"ErasingAndSavingTheCursor", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A row as an editor window lays it out: desktop, frame, the text, a comment
 // held at its column by a tab, the scroll bar, frame, desktop beyond.
@@ -128,11 +138,12 @@ struct WindowRow {
 class TypingInAWindowTest : public ::testing::TestWithParam<std::tuple<WindowRow, bool>> {};
 
 TEST_P(TypingInAWindowTest, EveryTypedAndDeletedCharacterIsShownExactly) {
-    const auto [layout, erase] = GetParam();
+    const auto [layout, shortcuts] = GetParam();
     VirtualTerminal terminal(kColumns, kRows);
     terminal.Write("\x1b[?7l");
     term::AnsiRenderer renderer(term::ColorDepth::TrueColor);
-    renderer.AllowErase(erase);
+    renderer.AllowErase(shortcuts);
+    renderer.AllowCursorSave(shortcuts);
     term::CellGrid grid(kColumns, kRows);
     const int y = 4;
     const auto draw = [&](const std::string& code) {
@@ -167,8 +178,17 @@ TEST_P(TypingInAWindowTest, EveryTypedAndDeletedCharacterIsShownExactly) {
         else if (code.size() < room)
             code.insert(at, 1, static_cast<char>('a' + step % 26));
         draw(code);
-        terminal.Write(renderer.Render(grid, {}));
+        // The caret after the typed character, and a line:column indicator
+        // further down that changes with it, in colours of its own.
+        const std::string place = std::to_string(at + 1);
+        for (size_t i = 0; i < 4; ++i)
+            grid.At(3 + static_cast<int>(i),
+                    kRows - 2) = {i < place.size() ? static_cast<uint8_t>(place[i]) : uint8_t{0xCD}, 0x1F};
+        const term::Cursor caret{{layout.left + 2 + static_cast<int>(at), y}, true, step % 8 == 0};
+        terminal.Write(renderer.Render(grid, caret));
         ExpectShows(terminal, grid, step);
+        ASSERT_EQ(terminal.CursorColumn(), caret.where.x) << "step " << step;
+        ASSERT_EQ(terminal.CursorRow(), caret.where.y) << "step " << step;
         if (HasFatalFailure()) return;
     }
 }
@@ -183,7 +203,7 @@ constexpr WindowRow kWindowRows[] = {
 INSTANTIATE_TEST_SUITE_P(RendererInTerminalTest, TypingInAWindowTest,
                          ::testing::Combine(::testing::ValuesIn(kWindowRows), ::testing::Bool()), [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "Erasing" : "Writing");
+                                    (std::get<1>(info.param) ? "ErasingAndSavingTheCursor" : "Writing");
                          });
 
 TEST(RendererInTerminalTest, BottomRightCellDoesNotScroll) {

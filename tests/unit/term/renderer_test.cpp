@@ -176,6 +176,46 @@ TEST_F(RendererTest, RunsOfBlanksAreErasedWhereTheTerminalPaintsThem) {
     EXPECT_EQ(Count(narrow, "\x1b[70X"), 1u) << narrow;
 }
 
+TEST_F(RendererTest, TheCursorComesBackWithItsPenByTheSavedCursor) {
+    AnsiRenderer saving;
+    saving.AllowCursorSave(true);
+    Fill(0, 3, 20, 'a', 0x1E);
+    saving.Render(grid_, {{5, 3}, true, false});
+    // A character typed at the caret and a digit of a far indicator: the
+    // terminal keeps the caret's place and pen while the digit is written.
+    grid_.At(5, 3) = {'x', 0x1E};
+    grid_.At(70, 24) = {'6', 0x1F};
+    const std::string out = saving.Render(grid_, {{6, 3}, true, false});
+    EXPECT_EQ(Count(out, "\x1b"
+                         "7"),
+              1u)
+        << out;
+    EXPECT_EQ(Count(out, "\x1b"
+                         "8"),
+              1u)
+        << out;
+    EXPECT_EQ(out.rfind("\x1b"
+                        "8"),
+              out.size() - 2)
+        << out;
+    // The pen came back too: the next character needs no colour.
+    grid_.At(6, 3) = {'y', 0x1E};
+    grid_.At(70, 24) = {'7', 0x1F};
+    const std::string next = saving.Render(grid_, {{7, 3}, true, false});
+    EXPECT_EQ(next.substr(0, 1), "y") << next;
+    // Without it, the way back is a move.
+    AnsiRenderer moving;
+    moving.Render(grid_, {{7, 3}, true, false});
+    grid_.At(7, 3) = {'z', 0x1E};
+    grid_.At(70, 24) = {'8', 0x1F};
+    const std::string moved = moving.Render(grid_, {{8, 3}, true, false});
+    EXPECT_EQ(Count(moved, "\x1b"
+                           "7"),
+              0u)
+        << moved;
+    EXPECT_GT(moved.size(), out.size()) << moved;
+}
+
 TEST_F(RendererTest, MonochromeNeverErases) {
     AnsiRenderer mono(ColorDepth::Monochrome);
     mono.AllowErase(true);
