@@ -95,6 +95,8 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
 }
 
 TMainApp::~TMainApp() {
+    // Whatever was saved or thrown away on the way out needs no recovery file.
+    if (DeskTop != nullptr) recovery_.Finish(*DeskTop);
     // The persistent input-line histories go to the settings first.
     SaveHistories(IniPath());
     if (g_mainApp == this) g_mainApp = nullptr;
@@ -151,6 +153,7 @@ void TMainApp::Idle() {
         ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
     in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
     ApplyCommandRules(in, Counters());
+    if (DeskTop != nullptr) recovery_.Update(*DeskTop);
 }
 
 void TMainApp::CreateClipboardWindow() {

@@ -12,6 +12,7 @@
 #include "core/file_history_link.hpp"
 #include "core/program_directory.hpp"
 #include "editor/source_assembly_link.hpp"
+#include "shell/recovery_keeper.hpp"
 #include "tv/app/application.hpp"
 #include "tv/menus/menu.hpp"
 
@@ -66,6 +67,8 @@ public:
     void ShowHelpTopic(const std::string& path, uint16_t context);
     // Shows the topic of an instruction from the opcode help files.
     void ShowOpcodeHelp(std::string_view word);
+    // The recovery files of the source windows' unsaved texts.
+    RecoveryKeeper& Recovery() { return recovery_; }
 
     TSourceWindow* ClipWindow = nullptr;
     TClockView* ClockView = nullptr;
@@ -113,6 +116,7 @@ private:
     FileHistorySlot::Scope fileHistoryScope_{*this};
     SourceAssembly sourceAssembly_;
     SourceAssemblySlot::Scope sourceAssemblyScope_{sourceAssembly_};
+    RecoveryKeeper recovery_{ProgramDir};
 };
 
 // The one application object while it exists.

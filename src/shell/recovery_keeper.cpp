@@ -1,0 +1,90 @@
+#include "shell/recovery_keeper.hpp"
+
+#include <vector>
+
+#include "editor/file_text_editor.hpp"
+#include "editor/source_window.hpp"
+#include "tv/views/group.hpp"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kTitleWidth = 255;
+
+std::vector<TSourceWindow*> SourceWindowsOn(tv::TGroup& desktop) {
+    std::vector<TSourceWindow*> windows;
+    desktop.ForEach([&](tv::TView* view) {
+        auto* window = dynamic_cast<TSourceWindow*>(view);
+        if (window != nullptr && !window->IsClipboardWindow() && window->Editor != nullptr) windows.push_back(window);
+    });
+    return windows;
+}
+
+std::int64_t SecondsSince1970() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void RecoveryKeeper::Update(tv::TGroup& desktop) {
+    const Clock::time_point now = now_();
+    std::set<int> live;
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now, true, live);
+    RemoveAllBut(live);
+}
+
+void RecoveryKeeper::Finish(tv::TGroup& desktop) {
+    std::set<int> live;
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now_(), false, live);
+    RemoveAllBut(live);
+}
+
+void RecoveryKeeper::RemoveAllBut(const std::set<int>& live) {
+    // A window that closed took its changes with it, saved or thrown away.
+    for (const int slot : std::set<int>(written_)) {
+        if (!live.contains(slot)) Remove(slot);
+    }
+}
+
+void RecoveryKeeper::Keep(TSourceWindow& window, Clock::time_point now, bool mayWrite, std::set<int>& live) {
+    WindowRecovery& recovery = window.Recovery;
+    const TFileTextEditor& editor = *window.Editor;
+    recovery.schedule.Observe(editor.ChangeCount, now);
+    if (!editor.Modified) {
+        recovery.schedule.Written();
+        if (written_.contains(recovery.slot)) Remove(recovery.slot);
+        return;
+    }
+    if (recovery.slot != 0) live.insert(recovery.slot);
+    if (!mayWrite || !recovery.schedule.Due(now)) return;
+    if (Write(window)) {
+        recovery.schedule.Written();
+        live.insert(recovery.slot);
+    } else {
+        recovery.schedule.Failed(now);
+    }
+}
+
+bool RecoveryKeeper::Write(TSourceWindow& window) {
+    if (!store_ && !storeFailed_) {
+        store_ = RecoveryStore::Open(programDir_);
+        // Tried once: a program directory that cannot hold the folder will not later.
+        storeFailed_ = !store_;
+    }
+    if (!store_) return false;
+    WindowRecovery& recovery = window.Recovery;
+    if (recovery.slot == 0) recovery.slot = store_->NewSlot();
+    if (!store_->Write(recovery.slot, RecordOfEditor(*window.Editor, window.GetTitle(kTitleWidth), SecondsSince1970())))
+        return false;
+    written_.insert(recovery.slot);
+    return true;
+}
+
+void RecoveryKeeper::Remove(int slot) {
+    if (store_) store_->Remove(slot);
+    written_.erase(slot);
+}
+
+} // namespace kestrel
