@@ -103,6 +103,8 @@ TMainApp::~TMainApp() {
 }
 
 void TMainApp::StopRequested(int signal) {
+    // Not from the signal handler: the event loop saw the signal and calls here.
+    if (DeskTop != nullptr) recovery_.WriteNow(*DeskTop);
     SaveHistories(IniPath());
     IniShutdown();
     tv::TApplication::StopRequested(signal);

@@ -85,7 +85,8 @@ public:
 protected:
     void ScreenResized() override;
     // The settings and histories are kept; open windows are not saved, as
-    // when the program ends with them open.
+    // when the program ends with them open, but their unsaved texts go to
+    // their recovery files.
     [[noreturn]] void StopRequested(int signal) override;
 
 private:

@@ -31,13 +31,18 @@ std::int64_t SecondsSince1970() {
 void RecoveryKeeper::Update(tv::TGroup& desktop) {
     const Clock::time_point now = now_();
     std::set<int> live;
-    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now, true, live);
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now, Writing::WhenDue, live);
     RemoveAllBut(live);
+}
+
+void RecoveryKeeper::WriteNow(tv::TGroup& desktop) {
+    std::set<int> live;
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now_(), Writing::Now, live);
 }
 
 void RecoveryKeeper::Finish(tv::TGroup& desktop) {
     std::set<int> live;
-    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now_(), false, live);
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now_(), Writing::Never, live);
     RemoveAllBut(live);
 }
 
@@ -48,7 +53,7 @@ void RecoveryKeeper::RemoveAllBut(const std::set<int>& live) {
     }
 }
 
-void RecoveryKeeper::Keep(TSourceWindow& window, Clock::time_point now, bool mayWrite, std::set<int>& live) {
+void RecoveryKeeper::Keep(TSourceWindow& window, Clock::time_point now, Writing writing, std::set<int>& live) {
     WindowRecovery& recovery = window.Recovery;
     const TFileTextEditor& editor = *window.Editor;
     recovery.schedule.Observe(editor.ChangeCount, now);
@@ -58,7 +63,8 @@ void RecoveryKeeper::Keep(TSourceWindow& window, Clock::time_point now, bool may
         return;
     }
     if (recovery.slot != 0) live.insert(recovery.slot);
-    if (!mayWrite || !recovery.schedule.Due(now)) return;
+    const bool due = writing == Writing::Now ? recovery.schedule.HasUnwritten() : recovery.schedule.Due(now);
+    if (writing == Writing::Never || !due) return;
     if (Write(window)) {
         recovery.schedule.Written();
         live.insert(recovery.slot);

@@ -34,6 +34,8 @@ public:
     void SetClock(MonotonicNow now) { now_ = std::move(now); }
 
     void Update(tv::TGroup& desktop);
+    // The program is made to end: every unsaved change goes to disk now, whatever the schedule.
+    void WriteNow(tv::TGroup& desktop);
     // The program ends as asked: only the files of texts still unsaved stay.
     void Finish(tv::TGroup& desktop);
 
@@ -41,7 +43,8 @@ public:
     RecoveryStore* Store() { return store_ ? &*store_ : nullptr; }
 
 private:
-    void Keep(TSourceWindow& window, Clock::time_point now, bool mayWrite, std::set<int>& live);
+    enum class Writing { WhenDue, Never, Now };
+    void Keep(TSourceWindow& window, Clock::time_point now, Writing writing, std::set<int>& live);
     bool Write(TSourceWindow& window);
     void Remove(int slot);
     void RemoveAllBut(const std::set<int>& live);
