@@ -15,6 +15,7 @@
 #include "term/half_block_picture.hpp"
 #include "term/picture_display.hpp"
 #include "term/terminal_restore.hpp"
+#include "term/window_size.hpp"
 #include "util/seconds_of_day.hpp"
 
 namespace kestrel {
@@ -34,14 +35,14 @@ bool ShowPictureFile(term::PictureDisplay& display, const ConsoleTerminal& termi
     if (!picture) return false;
     const term::Palette palette = picture->Palette();
     const term::IndexedPicture view = picture->View(palette);
-    term::TerminalExtent extent = term::PictureDisplay::ExtentOf(terminal.Output()).value_or(term::TerminalExtent{});
+    term::TerminalExtent extent = term::WindowSize(terminal.Output()).value_or(term::TerminalExtent{});
     display.Show(view, extent);
     WaitForKeyOrSeconds(
         kLogoSeconds,
         [&](int timeoutMs) {
             if (ReadKeyPress(terminal.Input(), timeoutMs)) return true;
             // A resized terminal gets the picture at its new size.
-            const std::optional<term::TerminalExtent> now = term::PictureDisplay::ExtentOf(terminal.Output());
+            const std::optional<term::TerminalExtent> now = term::WindowSize(terminal.Output());
             if (now && !(*now == extent)) {
                 extent = *now;
                 display.Show(view, extent);

@@ -1,7 +1,5 @@
 #include "term/picture_display.hpp"
 
-#include <sys/ioctl.h>
-
 #include "sys/file_descriptor.hpp"
 #include "term/terminal_restore.hpp"
 #include "term/terminal_sequences.hpp"
@@ -30,12 +28,6 @@ void PictureDisplay::Leave() {
         Write(kLeaveFullScreen);
         ::tcsetattr(fd_, TCSADRAIN, &normalMode_);
     }
-}
-
-std::optional<TerminalExtent> PictureDisplay::ExtentOf(int fd) {
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
-    return TerminalExtent{size.ws_col, size.ws_row};
 }
 
 void PictureDisplay::Write(std::string_view bytes) {

@@ -8,7 +8,6 @@
 #include <termios.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +34,6 @@ public:
     // Gives the terminal back: the main screen, normal colours, the cursor,
     // the settings it had. Only the first call acts.
     void Leave();
-
-    // The terminal's size in cells; empty when it does not tell.
-    static std::optional<TerminalExtent> ExtentOf(int fd);
 
     // Counter for benchmarks: the bytes written to the terminal so far.
     uint64_t BytesWritten() const { return bytesWritten_; }

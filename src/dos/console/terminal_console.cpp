@@ -1,7 +1,6 @@
 #include "dos/console/terminal_console.hpp"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "term/picture_layout.hpp"
 #include "term/session_signals.hpp"
 #include "term/terminal_sequences.hpp"
+#include "term/window_size.hpp"
 
 namespace kestrel::dos {
 
@@ -201,9 +201,8 @@ void TerminalConsole::ShowText(std::span<const uint8_t> text) {
 }
 
 TerminalSize TerminalConsole::Size() const {
-    winsize size{};
-    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        return {size.ws_row, size.ws_col};
+    if (const std::optional<term::TerminalExtent> extent = term::WindowSize(outputFd_)) {
+        return {extent->rows, extent->columns};
     }
     return {};
 }

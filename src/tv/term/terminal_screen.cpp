@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "term/color_depth.hpp"
 #include "term/terminal_restore.hpp"
 #include "term/terminal_sequences.hpp"
+#include "term/window_size.hpp"
 #include "tv/term/raw_input.hpp"
 
 namespace tv {
@@ -83,9 +83,9 @@ void TTerminalScreen::ReleaseTerminal() {
 }
 
 bool TTerminalScreen::ReadWindowSize() {
-    winsize ws{};
-    if (::ioctl(tty_.get(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-    const TPoint size{ws.ws_col, ws.ws_row};
+    const std::optional<term::TerminalExtent> extent = term::WindowSize(tty_.get());
+    if (!extent) return false;
+    const TPoint size{extent->columns, extent->rows};
     if (size == size_) return false;
     size_ = size;
     return true;
