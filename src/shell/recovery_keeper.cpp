@@ -1,8 +1,10 @@
 #include "shell/recovery_keeper.hpp"
 
+#include <filesystem>
 #include <vector>
 
 #include "editor/file_text_editor.hpp"
+#include "editor/recovery/recovery_names.hpp"
 #include "editor/source_window.hpp"
 #include "tv/views/group.hpp"
 
@@ -73,13 +75,37 @@ void RecoveryKeeper::Keep(TSourceWindow& window, Clock::time_point now, Writing 
     }
 }
 
-bool RecoveryKeeper::Write(TSourceWindow& window) {
+bool RecoveryKeeper::OpenStore() {
     if (!store_ && !storeFailed_) {
         store_ = RecoveryStore::Open(programDir_);
         // Tried once: a program directory that cannot hold the folder will not later.
         storeFailed_ = !store_;
     }
-    if (!store_) return false;
+    return store_.has_value();
+}
+
+EndedRecovery RecoveryKeeper::ClaimEnded() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(programDir_ + std::string{kRecoveryFolderName}, error)) return {};
+    if (!OpenStore()) return {};
+    return store_->ClaimEnded();
+}
+
+bool RecoveryKeeper::Adopt(TSourceWindow& window, const EndedRecoveryFile& file) {
+    if (!OpenStore()) return false;
+    const std::optional<int> slot = store_->Adopt(file);
+    if (!slot) return false;
+    // A slot the window had is its own program's; the adopted file takes its place.
+    if (window.Recovery.slot != 0 && written_.contains(window.Recovery.slot)) Remove(window.Recovery.slot);
+    window.Recovery.slot = *slot;
+    written_.insert(*slot);
+    return true;
+}
+
+bool RecoveryKeeper::Discard(const EndedRecoveryFile& file) { return OpenStore() && store_->Discard(file); }
+
+bool RecoveryKeeper::Write(TSourceWindow& window) {
+    if (!OpenStore()) return false;
     WindowRecovery& recovery = window.Recovery;
     if (recovery.slot == 0) recovery.slot = store_->NewSlot();
     if (!store_->Write(recovery.slot, RecordOfEditor(*window.Editor, window.GetTitle(kTitleWidth), SecondsSince1970())))

@@ -39,12 +39,23 @@ public:
     // The program ends as asked: only the files of texts still unsaved stay.
     void Finish(tv::TGroup& desktop);
 
+    // At start: the files that programs which ended with unsaved windows
+    // left, claimed for this program. Nothing when the recovery folder is
+    // not there; it is not made for this.
+    EndedRecovery ClaimEnded();
+    // Moves an ended program's file into a slot of this program for the
+    // window that now shows its text, so that saving or closing the window
+    // removes it; false when it could not be moved.
+    bool Adopt(TSourceWindow& window, const EndedRecoveryFile& file);
+    bool Discard(const EndedRecoveryFile& file);
+
     // The store, once a text needed it.
     RecoveryStore* Store() { return store_ ? &*store_ : nullptr; }
 
 private:
     enum class Writing { WhenDue, Never, Now };
     void Keep(TSourceWindow& window, Clock::time_point now, Writing writing, std::set<int>& live);
+    bool OpenStore();
     bool Write(TSourceWindow& window);
     void Remove(int slot);
     void RemoveAllBut(const std::set<int>& live);

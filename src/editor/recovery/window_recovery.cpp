@@ -14,4 +14,18 @@ RecoveryRecord RecordOfEditor(const TFileTextEditor& editor, std::string title, 
     return record;
 }
 
+bool RestoreRecord(TFileTextEditor& editor, const RecoveryRecord& record) {
+    if (record.text.size() > kMaxTextLen) return false;
+    editor.SetSelection(0, editor.TextLen, false);
+    // Not an edit that Undo takes back: the recovered text is where the user starts.
+    if (!editor.InsertBlock(record.text, false, false)) return false;
+    if (!record.originalPath.empty() && editor.FileName != record.originalPath) editor.NameNewFile(record.originalPath);
+    editor.UnixLineEnds = record.unixLineEnds;
+    editor.Modified = true;
+    editor.SetCaret(0, 0);
+    editor.TrackCaret(false);
+    editor.Update(ufView | ufCaret);
+    return true;
+}
+
 } // namespace kestrel

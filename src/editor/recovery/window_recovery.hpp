@@ -19,4 +19,11 @@ struct WindowRecovery {
 // The editor's text as it is now, with what reopening it needs.
 RecoveryRecord RecordOfEditor(const TFileTextEditor& editor, std::string title, std::int64_t writtenAt);
 
+// Puts the record's text in place of the editor's, byte for byte, with the
+// line ends its file is saved with, the caret at the top and the text
+// marked modified (it was never saved); the original path is the editor's
+// name unless the record has none. False, with the editor unchanged, when
+// the text does not fit.
+bool RestoreRecord(TFileTextEditor& editor, const RecoveryRecord& record);
+
 } // namespace kestrel
