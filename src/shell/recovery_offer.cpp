@@ -9,9 +9,9 @@
 #include "editor/source_window.hpp"
 #include "shell/main_app.hpp"
 #include "shell/recovery_dialog.hpp"
+#include "tv/app/desktop.hpp"
 #include "tv/dialogs/execute_dialog.hpp"
 #include "tv/dialogs/message_box.hpp"
-#include "tv/app/desktop.hpp"
 
 namespace kestrel {
 namespace {

@@ -36,7 +36,8 @@ std::string LocalMinute(std::int64_t seconds) {
 // 60 KB of source with CR LF line ends and a tab on every line.
 std::string LongText() {
     std::string text;
-    for (int n = 0; text.size() < 60 * 1024; ++n) text += "label" + std::to_string(n) + ":\tmov ax, " + std::to_string(n) + "\r\n";
+    for (int n = 0; text.size() < 60 * 1024; ++n)
+        text += "label" + std::to_string(n) + ":\tmov ax, " + std::to_string(n) + "\r\n";
     return text;
 }
 
