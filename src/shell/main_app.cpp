@@ -95,12 +95,16 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
 }
 
 TMainApp::~TMainApp() {
+    // Whatever was saved or thrown away on the way out needs no recovery file.
+    if (DeskTop != nullptr) recovery_.Finish(*DeskTop);
     // The persistent input-line histories go to the settings first.
     SaveHistories(IniPath());
     if (g_mainApp == this) g_mainApp = nullptr;
 }
 
 void TMainApp::StopRequested(int signal) {
+    // Not from the signal handler: the event loop saw the signal and calls here.
+    if (DeskTop != nullptr) recovery_.WriteNow(*DeskTop);
     SaveHistories(IniPath());
     IniShutdown();
     tv::TApplication::StopRequested(signal);
@@ -151,6 +155,7 @@ void TMainApp::Idle() {
         ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
     in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
     ApplyCommandRules(in, Counters());
+    if (DeskTop != nullptr) recovery_.Update(*DeskTop);
 }
 
 int TMainApp::IdleWaitMs() {
