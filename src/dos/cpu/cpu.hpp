@@ -228,6 +228,14 @@ private:
             CheckSegmentEnd(eaOffset_, size, Limit::Operand);
         }
     }
+    // Instructions that start this close to offset FFFFh may run past it.
+    static constexpr uint16_t kLastStartBelowCodeEnd = 0xFFF1;
+    // On a 386, faults when the instruction at `start` would be fetched past
+    // offset FFFFh (the code segment's limit); the earlier models wrap to
+    // offset 0. Asked only for an instruction that starts above
+    // kLastStartBelowCodeEnd, so the hot path pays one compare an
+    // instruction and never a look at each byte it fetches.
+    [[gnu::cold, gnu::noinline]] void CheckCodeEnd(uint16_t start) const;
     // The vector a fault through `limit` raises: a stack fault through SS.
     uint8_t LimitFaultVector(Limit limit) const;
 
