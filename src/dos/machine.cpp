@@ -51,9 +51,9 @@ Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot, C
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
       ports_(pic_, timer_, screen_, dac_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
       display_(screen_, graphics_, dac_, memory_, console), keyboard_(bda_, console, input_),
-      video_(screen_, graphics_, dac_, display_, console, memory_), mouse_(console, display_, bda_), time_(bda_),
-      system_(bda_), files_(driveRoot), dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_),
-      graphics_(memory_, bda_, dac_) {
+      video_(screen_, graphics_, dac_, display_, console, memory_), mouse_(console, display_, bda_, memory_),
+      time_(bda_), system_(bda_), files_(driveRoot),
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_), graphics_(memory_, bda_, dac_) {
     cpu_.AttachCoprocessor(&fpu_);
 }
 

@@ -23,6 +23,7 @@ constexpr uint16_t kPresses = 0x05;
 constexpr uint16_t kReleases = 0x06;
 constexpr uint16_t kHorizontalRange = 0x07;
 constexpr uint16_t kVerticalRange = 0x08;
+constexpr uint16_t kGraphicsCursor = 0x09;
 constexpr uint16_t kTextCursor = 0x0A;
 constexpr uint16_t kMotion = 0x0B;
 constexpr uint16_t kEventHandler = 0x0C;
@@ -40,8 +41,8 @@ uint16_t ReleaseCondition(unsigned button) { return static_cast<uint16_t>(1u << 
 
 } // namespace
 
-MouseDriver::MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda)
-    : console_(console), display_(display), bda_(bda) {
+MouseDriver::MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda, Memory& memory)
+    : console_(console), display_(display), bda_(bda), memory_(memory) {
     ResetState();
 }
 
@@ -77,6 +78,7 @@ void MouseDriver::Service(Registers& regs) {
     case function::kReleases: ReportCount(regs, releases_); break;
     case function::kHorizontalRange: SetRange(horizontal_, regs[CX], regs[DX]); break;
     case function::kVerticalRange: SetRange(vertical_, regs[CX], regs[DX]); break;
+    case function::kGraphicsCursor: SetGraphicsCursor(regs); break;
     case function::kTextCursor:
         // Only the software cursor: a terminal has no hardware one to lend.
         if (regs[BX] == 0) {
@@ -137,6 +139,16 @@ void MouseDriver::ResetState() {
     events_.clear();
     screenMask_ = MouseTextCursor::kDefaultScreenMask;
     cursorMask_ = MouseTextCursor::kDefaultCursorMask;
+    graphicsCursor_ = {};
+}
+
+void MouseDriver::SetGraphicsCursor(const Registers& regs) {
+    graphicsCursor_.hotSpotX = static_cast<int16_t>(regs[BX]);
+    graphicsCursor_.hotSpotY = static_cast<int16_t>(regs[CX]);
+    for (std::size_t i = 0; i < graphicsCursor_.masks.size(); ++i) {
+        graphicsCursor_.masks[i] = memory_.Read16(regs.segment[ES], static_cast<uint16_t>(regs[DX] + i * 2));
+    }
+    UpdateCursor();
 }
 
 void MouseDriver::SwapHandler(Registers& regs) {
@@ -248,10 +260,19 @@ void MouseDriver::ProgramEnded() {
     handler_ = {};
     events_.clear();
     display_.SetMouseCursor(std::nullopt);
+    display_.SetMouseGraphicsCursor(std::nullopt);
     console_.ReportPointer(false);
 }
 
 void MouseDriver::UpdateCursor() {
+    if (visibility_ >= 0 && VideoMode() == video_mode::kVga256) {
+        // A pixel is two virtual pixels wide.
+        graphicsCursor_.x = position_.x / 2;
+        graphicsCursor_.y = position_.y;
+        display_.SetMouseGraphicsCursor(graphicsCursor_);
+    } else {
+        display_.SetMouseGraphicsCursor(std::nullopt);
+    }
     if (visibility_ < 0 || !video_mode::IsText(VideoMode())) {
         display_.SetMouseCursor(std::nullopt);
         return;

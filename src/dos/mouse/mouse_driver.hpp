@@ -3,7 +3,8 @@
 // terminal reports the pointer as a cell and the buttons held; the driver
 // keeps what a DOS program asks for: the position in virtual coordinates
 // (see virtual_screen.hpp) within the program's ranges, the motion counters,
-// the press and release counts, the cursor drawn over the picture, and the
+// the press and release counts, the cursor drawn over the picture (a cell
+// in text modes, an arrow of pixels in mode 13h), and the
 // program's event handler, called from IRQ 12 as a real driver calls it.
 //
 // The terminal reports nothing until the program resets the driver (00h):
@@ -20,6 +21,8 @@
 #include "dos/display.hpp"
 #include "dos/host_call.hpp"
 #include "dos/interrupt_frame.hpp"
+#include "dos/memory.hpp"
+#include "dos/mouse/graphics_cursor.hpp"
 #include "dos/mouse/virtual_screen.hpp"
 
 namespace kestrel::dos {
@@ -31,7 +34,7 @@ public:
     static constexpr uint16_t kVersion = 0x0805; // 8.05, BCD
     static constexpr uint8_t kPs2Mouse = 0x04;
 
-    MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda);
+    MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda, Memory& memory);
 
     HostCallStatus ServiceInterrupt(InterruptFrame& frame);
     // The function in AX with its registers; what the trap runs.
@@ -92,6 +95,8 @@ private:
     void SetPosition(mouse::VirtualPoint point);
     void ReportCount(Registers& regs, std::array<ButtonCount, kButtonCount>& counts);
     void SwapHandler(Registers& regs);
+    // 09h: the hot spot in BX and CX, the masks at ES:DX.
+    void SetGraphicsCursor(const Registers& regs);
     void QueueEvent(uint16_t conditions);
     bool Usable() const;
     uint8_t VideoMode() const;
@@ -101,6 +106,7 @@ private:
     HostConsole& console_;
     Display& display_;
     BiosDataArea& bda_;
+    Memory& memory_;
 
     int visibility_ = -1; // shown at 0
     mouse::VirtualPoint position_;
@@ -127,6 +133,7 @@ private:
     bool handlerRunning_ = false;
     uint16_t screenMask_ = MouseTextCursor::kDefaultScreenMask;
     uint16_t cursorMask_ = MouseTextCursor::kDefaultCursorMask;
+    MouseGraphicsCursor graphicsCursor_;
 };
 
 } // namespace kestrel::dos

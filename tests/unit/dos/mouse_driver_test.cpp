@@ -62,7 +62,7 @@ protected:
     VgaDac dac_;
     GraphicsScreen graphics_{memory_, bda_, dac_};
     Display display_{screen_, graphics_, dac_, memory_, console_};
-    MouseDriver driver_{console_, display_, bda_};
+    MouseDriver driver_{console_, display_, bda_, memory_};
 };
 
 TEST_F(MouseDriverTest, ResetFindsAThreeButtonMouseAtTheCentre) {
@@ -391,6 +391,99 @@ TEST_F(MouseEventTest, ResetRemovesTheHandlerAndItsEvents) {
         EXPECT_FALSE(driver_.EventWaiting());
         EXPECT_EQ(SetHandler(0x14, 0, 0, 0)[CX], 0);
     }
+}
+
+// The arrow in mode 13h, drawn into the picture the terminal gets.
+class MouseGraphicsCursorTest : public MouseDriverTest {
+protected:
+    static constexpr uint8_t kBackground = 0x20;
+
+    void SetUp() override {
+        MouseDriverTest::SetUp();
+        graphics_.SetMode(video_mode::kVga256, true);
+        for (uint32_t i = 0; i < GraphicsScreen::kBytes; ++i) {
+            memory_.Write8(GraphicsScreen::kSegment, static_cast<uint16_t>(i), kBackground);
+        }
+        Call(0x00);
+        Call(0x01);
+        Call(0x04, 0, 200, 50); // pixel (100, 50)
+    }
+
+    uint8_t Shown(int x, int y) {
+        display_.Refresh();
+        return console_.PixelAt(x, y);
+    }
+
+    bool VideoMemoryUntouched() const {
+        for (uint32_t i = 0; i < GraphicsScreen::kBytes; ++i) {
+            if (memory_.Read8(GraphicsScreen::kSegment, static_cast<uint16_t>(i)) != kBackground) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+struct ArrowPixel {
+    int dx;
+    int dy;
+    uint8_t shown;
+};
+
+TEST_F(MouseGraphicsCursorTest, ArrowIsDrawnInThePictureAtThePointer) {
+    // The tip is the hot spot: black outline, white inside, the rest kept.
+    const ArrowPixel pixels[] = {
+        {0, 0, 0x00},         {1, 0, 0x00},         {2, 0, kBackground},  {0, 1, 0x00},         {1, 1, 0x0F},
+        {2, 1, 0x00},         {3, 1, kBackground},  {1, 8, 0x0F},         {8, 8, 0x0F},         {9, 8, 0x00},
+        {10, 8, kBackground}, {-1, 0, kBackground}, {0, -1, kBackground}, {0, 16, kBackground},
+    };
+    for (const ArrowPixel& pixel : pixels) {
+        SCOPED_TRACE(testing::Message() << "at (" << pixel.dx << ", " << pixel.dy << ")");
+        EXPECT_EQ(Shown(100 + pixel.dx, 50 + pixel.dy), pixel.shown);
+    }
+    EXPECT_TRUE(VideoMemoryUntouched());
+}
+
+TEST_F(MouseGraphicsCursorTest, HidingTakesTheArrowAway) {
+    ASSERT_EQ(Shown(101, 51), 0x0F);
+    Call(0x02);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+    EXPECT_EQ(Shown(100, 50), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, ArrowFollowsThePointer) {
+    Call(0x04, 0, 20, 10); // pixel (10, 10)
+    EXPECT_EQ(Shown(11, 11), 0x0F);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, ArrowIsClippedAtTheEdge) {
+    Call(0x04, 0, 638, 199); // pixel (319, 199)
+    EXPECT_EQ(Shown(319, 199), 0x00);
+    EXPECT_EQ(Shown(318, 199), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, SetGraphicsCursorTakesTheHotSpotAndMasks) {
+    // A screen mask that keeps every pixel and a cursor mask of one pair of
+    // pixels at the top left, with the hot spot two right and three down.
+    constexpr uint16_t kMasks = 0x0200;
+    for (int i = 0; i < 16; ++i) {
+        memory_.Write16(0x1000, static_cast<uint16_t>(kMasks + i * 2), 0xFFFF);
+        memory_.Write16(0x1000, static_cast<uint16_t>(kMasks + 32 + i * 2), i == 0 ? 0xC000 : 0x0000);
+    }
+    Registers regs;
+    regs[AX] = 0x09;
+    regs[BX] = 2;
+    regs[CX] = 3;
+    regs.segment[ES] = 0x1000;
+    regs[DX] = kMasks;
+    driver_.Service(regs);
+    EXPECT_EQ(Shown(98, 47), kBackground ^ 0x0F);
+    EXPECT_EQ(Shown(99, 47), kBackground ^ 0x0F);
+    EXPECT_EQ(Shown(100, 47), kBackground);
+    EXPECT_EQ(Shown(100, 50), kBackground);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+    EXPECT_TRUE(VideoMemoryUntouched());
 }
 
 // Real programs through INT 33h.
