@@ -1,5 +1,7 @@
 #include "shell/main_app.hpp"
 
+#include <algorithm>
+
 #include "tv/windows/window.hpp"
 
 #include <cerrno>
@@ -159,8 +161,14 @@ void TMainApp::Idle() {
 }
 
 int TMainApp::IdleWaitMs() {
-    // The clock is the one thing on the screen that changes by itself.
-    return ClockView != nullptr && ClockView->GetState(tv::sfVisible) ? ClockView->MillisecondsToNextChange() : -1;
+    // The clock is the one thing on the screen that changes by itself; the
+    // recovery files are written a little after typing stops.
+    const int clock =
+        ClockView != nullptr && ClockView->GetState(tv::sfVisible) ? ClockView->MillisecondsToNextChange() : -1;
+    const int recovery = DeskTop != nullptr ? recovery_.MillisecondsToNextWrite(*DeskTop) : -1;
+    if (clock < 0) return recovery;
+    if (recovery < 0) return clock;
+    return std::min(clock, recovery);
 }
 
 void TMainApp::CreateClipboardWindow() {

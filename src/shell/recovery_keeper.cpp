@@ -1,5 +1,6 @@
 #include "shell/recovery_keeper.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -35,6 +36,17 @@ void RecoveryKeeper::Update(tv::TGroup& desktop) {
     std::set<int> live;
     for (TSourceWindow* window : SourceWindowsOn(desktop)) Keep(*window, now, Writing::WhenDue, live);
     RemoveAllBut(live);
+}
+
+int RecoveryKeeper::MillisecondsToNextWrite(tv::TGroup& desktop) const {
+    std::optional<Clock::time_point> next;
+    for (TSourceWindow* window : SourceWindowsOn(desktop)) {
+        if (!window->Editor->Modified) continue;
+        if (const auto due = window->Recovery.schedule.NextDue(); due && (!next || *due < *next)) next = due;
+    }
+    if (!next) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now_()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
 void RecoveryKeeper::WriteNow(tv::TGroup& desktop) {

@@ -34,6 +34,9 @@ public:
     void SetClock(MonotonicNow now) { now_ = std::move(now); }
 
     void Update(tv::TGroup& desktop);
+    // How long until the next window's text falls due, as the last Update
+    // saw the windows; -1 when none waits.
+    int MillisecondsToNextWrite(tv::TGroup& desktop) const;
     // The program is made to end: every unsaved change goes to disk now, whatever the schedule.
     void WriteNow(tv::TGroup& desktop);
     // The program ends as asked: only the files of texts still unsaved stay.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace kestrel {
 
@@ -23,6 +24,8 @@ public:
     void Observe(std::uint32_t change, Clock::time_point now);
     bool HasUnwritten() const { return seen_ != written_; }
     bool Due(Clock::time_point now) const;
+    // When the unwritten changes fall due; nothing when all is written.
+    std::optional<Clock::time_point> NextDue() const;
     // Everything observed is in the recovery file (or needs none: saved, thrown away).
     void Written() { written_ = seen_; }
     // The write failed: tried again when a change would be, not at every idle call.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,35 @@ std::vector<int> WriteTimes(const std::vector<int>& keyMs) {
     return writes;
 }
 
+// The same when the program sleeps between inputs and wakes only when the
+// schedule says the next write falls due.
+std::vector<int> WriteTimesWakingWhenDue(const std::vector<int>& keyMs) {
+    const RecoverySchedule::Clock::time_point start{};
+    RecoverySchedule schedule;
+    std::uint32_t change = 0;
+    std::vector<int> writes;
+    size_t nextKey = 0;
+    for (;;) {
+        std::optional<int> wake;
+        if (nextKey < keyMs.size()) wake = keyMs[nextKey];
+        if (const auto due = schedule.NextDue()) {
+            const int dueMs = static_cast<int>(std::chrono::duration_cast<milliseconds>(*due - start).count());
+            if (!wake || dueMs < *wake) wake = dueMs;
+        }
+        if (!wake) return writes;
+        while (nextKey < keyMs.size() && keyMs[nextKey] == *wake) {
+            ++change;
+            ++nextKey;
+        }
+        const auto now = start + milliseconds{*wake};
+        schedule.Observe(change, now);
+        if (schedule.Due(now)) {
+            writes.push_back(*wake);
+            schedule.Written();
+        }
+    }
+}
+
 std::vector<int> EveryStep(int fromMs, int toMs) {
     std::vector<int> times;
     for (int ms = fromMs; ms <= toMs; ms += kIdleStepMs) times.push_back(ms);
@@ -48,6 +78,10 @@ std::vector<int> EveryStep(int fromMs, int toMs) {
 class RecoveryScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(RecoveryScheduleTest, WritesWhenDue) { EXPECT_EQ(WriteTimes(GetParam().keyMs), GetParam().writeMs); }
+
+TEST_P(RecoveryScheduleTest, NeedsNoWakeUpsButWhenDue) {
+    EXPECT_EQ(WriteTimesWakingWhenDue(GetParam().keyMs), GetParam().writeMs);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, RecoveryScheduleTest,
