@@ -41,7 +41,9 @@ public:
     void AllowErase(bool allow) { erase_ = allow; }
     // The cursor's place and pen are kept by the terminal (DECSC) before a
     // frame draws elsewhere, and brought back in two bytes (DECRC): only
-    // where nothing else uses the terminal's one saved cursor.
+    // where nothing else uses the terminal's saved cursor, which in some
+    // terminals is also where leaving the alternate screen (1049) restores
+    // the shell's cursor from.
     void AllowCursorSave(bool allow) { cursorSave_ = allow; }
     // Forgets what the terminal shows, so the next frame redraws it whole.
     void Invalidate();

@@ -35,14 +35,14 @@ term::KeyDecoderOptions DecoderOptions(const termios& normal) {
 }
 
 // Draws in the colours the terminal can show, or those the caller chose,
-// erases runs of blanks where the terminal paints them in the pen's colour,
-// and comes back to the cursor's place by the terminal's saved cursor.
+// and erases runs of blanks where the terminal paints them in the pen's colour.
 term::AnsiRenderer RendererFor(int tty, const TerminalOptions& options) {
     const term::TerminalTraits traits = term::ReadTerminalTraits(tty);
     term::AnsiRenderer renderer(options.colorDepth.value_or(term::ChooseColorDepth(traits)));
     renderer.AllowErase(traits.backColorErase);
-    // Only the renderer writes to the terminal while the program has it.
-    renderer.AllowCursorSave(true);
+    // The terminal's saved cursor stays off limits: in some terminals it is
+    // the one slot that leaving the alternate screen restores the shell's
+    // cursor from, which would then land where the caret was.
     return renderer;
 }
 
