@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,8 @@ constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.
 constexpr uint8_t kCtrlC = 0x03;
 // The equipment word's bit for a math coprocessor.
 constexpr uint16_t kCoprocessorInstalled = 0x0002;
+// A budget that Run never spends.
+constexpr uint64_t kUnlimited = UINT64_MAX;
 
 std::string Hex(unsigned value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -193,9 +196,18 @@ ProgramExit Machine::Finish(ProgramExit exit) {
 }
 
 ProgramExit Machine::Run() {
+    std::optional<ProgramExit> exit;
+    while (!exit) exit = RunFor(kUnlimited);
+    return *exit;
+}
+
+std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
     Clock::time_point lastPoll{};
     Clock::time_point lastRefresh = Clock::now();
     for (;;) {
+        if (budget == 0) {
+            return std::nullopt;
+        }
         if (const int signal = stopSignal_.load(std::memory_order_relaxed); signal != 0) {
             const std::string how = signal == SIGQUIT ? "stopped from the keyboard" : "stopped";
             return Finish({ExitKind::Stopped, static_cast<uint8_t>(signal), "the program was " + how});
@@ -222,7 +234,10 @@ ProgramExit Machine::Run() {
             lastRefresh = now;
         }
 
-        const RunResult result = cpu_.Run(kSliceInstructions);
+        const RunResult result = cpu_.Run(std::min(kSliceInstructions, budget));
+        if (budget != kUnlimited) {
+            budget -= std::min(budget, std::max<uint64_t>(result.executed, 1));
+        }
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;

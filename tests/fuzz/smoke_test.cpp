@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "fuzz_target.hpp"
 
 namespace fuzz {
+
+// A target shows as its name in the test's output.
+void PrintTo(const Registered& target, std::ostream* out) { *out << target.name; }
+
 namespace {
 
 std::vector<uint8_t> Mutate(std::string seed, std::mt19937& rng) {
