@@ -29,8 +29,8 @@ Decoded Decode(std::span<const uint8_t> bytes, std::size_t piece) {
     KeyDecoder decoder;
     Decoded out;
     for (std::size_t start = 0; start < bytes.size(); start += piece == 0 ? bytes.size() : piece) {
-        decoder.Feed(bytes.subspan(start, std::min(bytes.size() - start, piece == 0 ? bytes.size() : piece)),
-                     out.keys, &out.pointer);
+        decoder.Feed(bytes.subspan(start, std::min(bytes.size() - start, piece == 0 ? bytes.size() : piece)), out.keys,
+                     &out.pointer);
     }
     decoder.Flush(out.keys, &out.pointer);
     Require(!decoder.HasPending());
@@ -43,7 +43,8 @@ void FuzzDosKeyDecoder(std::span<const uint8_t> data) {
     const std::span<const uint8_t> bytes = data.subspan(1);
     const Decoded whole = Decode(bytes, 0);
     // Every Ctrl+\ is one break request, whatever it stands inside.
-    const auto breaks = std::count_if(whole.keys.begin(), whole.keys.end(), [](const KeyStroke& k) { return k.ctrlBreak; });
+    const auto breaks =
+        std::count_if(whole.keys.begin(), whole.keys.end(), [](const KeyStroke& k) { return k.ctrlBreak; });
     Require(breaks == std::count(bytes.begin(), bytes.end(), KeyDecoder::kBreakCharacter));
     for (const KeyStroke& key : whole.keys) Require((key.shiftState & ~kShiftBits) == 0);
     // How reads split the bytes changes nothing.
@@ -52,10 +53,12 @@ void FuzzDosKeyDecoder(std::span<const uint8_t> data) {
     Require(pieces.pointer.size() == whole.pointer.size());
 }
 
-fuzz::Registration g_registration{
-    "dos_key_decoder",
-    FuzzDosKeyDecoder,
-    {"\x03" "ab\x1c\x1b[A\x1b[3;2~", "\x01\x1b[<0;10;5M\x1b[<0;10;5m\x1b[2;5~", "\x05\x1b\x1c\x1bOP\xc3\xa9\x1b[200~x\x1cy\x1b[201~",
-     "\x02\x1b[1;3D\x7f\x1b\x7f\x1b[15;5~"}};
+fuzz::Registration g_registration{"dos_key_decoder",
+                                  FuzzDosKeyDecoder,
+                                  {"\x03"
+                                   "ab\x1c\x1b[A\x1b[3;2~",
+                                   "\x01\x1b[<0;10;5M\x1b[<0;10;5m\x1b[2;5~",
+                                   "\x05\x1b\x1c\x1bOP\xc3\xa9\x1b[200~x\x1cy\x1b[201~",
+                                   "\x02\x1b[1;3D\x7f\x1b\x7f\x1b[15;5~"}};
 
 } // namespace
