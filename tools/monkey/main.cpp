@@ -43,9 +43,8 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("KESTREL_PROGRAM_DIR")) options.resourceDir = dir;
     std::fprintf(stderr, "monkey: seed %u, %ld events\n", options.seed, options.events);
     const kestrel::monkey::MonkeyReport report = kestrel::monkey::RunMonkey(options);
-    std::fprintf(stderr, "monkey: %ld events in %.1f s (%.0f events/s), at most %d windows open\n",
-                 report.eventsSent, report.seconds,
-                 report.seconds > 0 ? static_cast<double>(report.eventsSent) / report.seconds : 0.0,
+    std::fprintf(stderr, "monkey: %ld events in %.1f s (%.0f events/s), at most %d windows open\n", report.eventsSent,
+                 report.seconds, report.seconds > 0 ? static_cast<double>(report.eventsSent) / report.seconds : 0.0,
                  report.mostWindows);
     if (!report.passed) {
         std::fprintf(stderr, "monkey: FAILED: %s\n%s", report.failure.c_str(), report.screen.c_str());

@@ -20,12 +20,12 @@
 #include "monkey_events.hpp"
 #include "shell/main_app.hpp"
 #include "shell/program_resources.hpp"
-#include "tv/commands.hpp"
 #include "tv/app/desktop.hpp"
+#include "tv/commands.hpp"
 #include "tv/history/history_list.hpp"
+#include "tv/keys.hpp"
 #include "tv/menus/menu.hpp"
 #include "tv/menus/menu_bar.hpp"
-#include "tv/keys.hpp"
 #include "tv/term/headless_screen.hpp"
 
 namespace kestrel::monkey {
@@ -34,8 +34,8 @@ namespace {
 // What a monkey may not do: end the program, or start another one (the
 // shell, the assembler, the DOS machine, the printer), or wander off to
 // other directories.
-const tv::TCommandSet kRefusedCommands{tv::cmQuit, tv::cmDosShell, tv::cmChangeDir, cmPrint,
-                                       cmAssemble, cmBuild,        cmRun};
+const tv::TCommandSet kRefusedCommands{tv::cmQuit, tv::cmDosShell, tv::cmChangeDir, cmPrint, cmAssemble,
+                                       cmBuild,    cmRun};
 
 // Random input that keeps one modal view up this long is sent Esc, and a
 // modal view still up much later is told to end.
@@ -127,7 +127,8 @@ public:
             return screen_.Poll(0);
         }
         if (!CloseStuckModalView()) {
-            const std::string what = events_.Below(kOneMenuCommandIn) == 0 ? ChooseMenuCommand() : events_.Next(screen_);
+            const std::string what =
+                events_.Below(kOneMenuCommandIn) == 0 ? ChooseMenuCommand() : events_.Next(screen_);
             if (options_.trace) std::fprintf(stderr, "monkey event %ld: %s\n", report_.eventsSent, what.c_str());
         }
         ++report_.eventsSent;
@@ -192,8 +193,7 @@ private:
         const bool clipboardTouched = app_->clipboardCommandSeen || clipboardShown || clipboardWasShown_;
         if (clipboardShare != clipboardShare_ && !clipboardTouched)
             Fail("WindowCount went from " + std::to_string(clipboardShare_) + " to " + std::to_string(clipboardShare) +
-                 " above the " + std::to_string(sourceWindows + errorWindows) +
-                 " windows, the clipboard untouched");
+                 " above the " + std::to_string(sourceWindows + errorWindows) + " windows, the clipboard untouched");
         clipboardShare_ = clipboardShare;
         clipboardWasShown_ = clipboardShown;
         app_->clipboardCommandSeen = false;
@@ -223,8 +223,7 @@ private:
     // are thrown away).
     void Finish() {
         if (++finishingTurns_ > kFinishingTurns) {
-            std::fprintf(stderr, "monkey: seed %u did not finish after event %ld\n", options_.seed,
-                         report_.eventsSent);
+            std::fprintf(stderr, "monkey: seed %u did not finish after event %ld\n", options_.seed, report_.eventsSent);
             std::abort();
         }
         // Tracking the mouse waits for a release, and moving a window from

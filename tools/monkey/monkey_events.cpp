@@ -10,16 +10,17 @@ namespace {
 
 // What typing and pasting draw from: no "/", "\", "." or "~", so that no
 // name typed into a file dialog leaves the run's directory.
-constexpr std::string_view kTyped = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789  ,;'[]()+-*=$_#@!?%&";
+constexpr std::string_view kTyped =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789  ,;'[]()+-*=$_#@!?%&";
 
 constexpr std::array<uint16_t, 52> kEditingKeys = {
-    tv::kbUp,      tv::kbDown,     tv::kbLeft,      tv::kbRight,     tv::kbHome,     tv::kbEnd,      tv::kbPgUp,
-    tv::kbPgDn,    tv::kbIns,      tv::kbDel,       tv::kbBack,      tv::kbEnter,    tv::kbTab,      tv::kbShiftTab,
-    tv::kbEsc,     tv::kbCtrlLeft, tv::kbCtrlRight, tv::kbCtrlHome,  tv::kbCtrlEnd,  tv::kbCtrlPgUp, tv::kbCtrlPgDn,
-    tv::kbCtrlIns, tv::kbShiftIns, tv::kbShiftDel,  tv::kbCtrlDel,   tv::kbAltBack,  tv::kbCtrlA,    tv::kbCtrlB,
-    tv::kbCtrlC,   tv::kbCtrlD,    tv::kbCtrlE,     tv::kbCtrlF,     tv::kbCtrlG,    tv::kbCtrlH,    tv::kbCtrlJ,
-    tv::kbCtrlK,   tv::kbCtrlL,    tv::kbCtrlN,     tv::kbCtrlO,     tv::kbCtrlP,    tv::kbCtrlQ,    tv::kbCtrlR,
-    tv::kbCtrlS,   tv::kbCtrlT,    tv::kbCtrlU,     tv::kbCtrlV,     tv::kbCtrlW,    tv::kbCtrlX,    tv::kbCtrlY,
+    tv::kbUp,      tv::kbDown,      tv::kbLeft,      tv::kbRight,    tv::kbHome,    tv::kbEnd,      tv::kbPgUp,
+    tv::kbPgDn,    tv::kbIns,       tv::kbDel,       tv::kbBack,     tv::kbEnter,   tv::kbTab,      tv::kbShiftTab,
+    tv::kbEsc,     tv::kbCtrlLeft,  tv::kbCtrlRight, tv::kbCtrlHome, tv::kbCtrlEnd, tv::kbCtrlPgUp, tv::kbCtrlPgDn,
+    tv::kbCtrlIns, tv::kbShiftIns,  tv::kbShiftDel,  tv::kbCtrlDel,  tv::kbAltBack, tv::kbCtrlA,    tv::kbCtrlB,
+    tv::kbCtrlC,   tv::kbCtrlD,     tv::kbCtrlE,     tv::kbCtrlF,    tv::kbCtrlG,   tv::kbCtrlH,    tv::kbCtrlJ,
+    tv::kbCtrlK,   tv::kbCtrlL,     tv::kbCtrlN,     tv::kbCtrlO,    tv::kbCtrlP,   tv::kbCtrlQ,    tv::kbCtrlR,
+    tv::kbCtrlS,   tv::kbCtrlT,     tv::kbCtrlU,     tv::kbCtrlV,    tv::kbCtrlW,   tv::kbCtrlX,    tv::kbCtrlY,
     tv::kbCtrlZ,   tv::kbCtrlEnter, tv::kbCtrlBack,
 };
 
