@@ -1,9 +1,12 @@
 #include "monkey_driver.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -45,6 +48,51 @@ constexpr int kEventsBeforeEnd = 300;
 constexpr int kOneMenuCommandIn = 25;
 // Idle turns that finishing may take before the run counts as hung.
 constexpr int kFinishingTurns = 10000;
+
+// What a crash prints before the usual report: the seed and the event that
+// was being handled, so that the run can be replayed. Written ahead of each
+// event, since a signal handler may not format text.
+class CrashNote {
+public:
+    CrashNote() {
+        active_ = this;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            struct sigaction action {};
+            action.sa_handler = Print;
+            sigemptyset(&action.sa_mask);
+            sigaction(kSignals[i], &action, &previous_[i]);
+        }
+    }
+    ~CrashNote() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+        active_ = nullptr;
+    }
+    CrashNote(const CrashNote&) = delete;
+    CrashNote& operator=(const CrashNote&) = delete;
+
+    static void Set(std::uint32_t seed, long event) {
+        const int n =
+            std::snprintf(text_.data(), text_.size(), "\nmonkey: crashed with seed %u at event %ld\n", seed, event);
+        length_ = n > 0 ? std::min(static_cast<std::size_t>(n), text_.size() - 1) : 0;
+    }
+
+private:
+    static constexpr std::array<int, 4> kSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+
+    // Prints the note, then lets the signal take its earlier course (the
+    // sanitizers' report, or the default).
+    static void Print(int signal) {
+        if (length_ > 0) (void)::write(STDERR_FILENO, text_.data(), length_);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            if (kSignals[i] == signal && active_ != nullptr) sigaction(signal, &active_->previous_[i], nullptr);
+        std::raise(signal);
+    }
+
+    static inline std::array<char, 96> text_{};
+    static inline volatile std::size_t length_ = 0;
+    static inline CrashNote* active_ = nullptr;
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
 
 // The application with the refused commands kept off, whatever its rules
 // enable, and with every way to start a program reporting instead.
@@ -127,6 +175,7 @@ public:
             return screen_.Poll(0);
         }
         if (!CloseStuckModalView()) {
+            CrashNote::Set(options_.seed, report_.eventsSent);
             const std::string what =
                 events_.Below(kOneMenuCommandIn) == 0 ? ChooseMenuCommand() : events_.Next(screen_);
             if (options_.trace) std::fprintf(stderr, "monkey event %ld: %s\n", report_.eventsSent, what.c_str());
@@ -256,6 +305,7 @@ MonkeyReport RunMonkey(const MonkeyOptions& options) {
     MonkeyReport report;
     const auto start = std::chrono::steady_clock::now();
     {
+        const CrashNote crashNote;
         RunDirectory dir(options.resourceDir);
         ResetIniStoreForTests();
         tv::ClearHistory();
