@@ -29,6 +29,9 @@ constexpr uint8_t kCtrlC = 0x03;
 constexpr uint16_t kCoprocessorInstalled = 0x0002;
 // A budget that Run never spends.
 constexpr uint64_t kUnlimited = UINT64_MAX;
+// What a wait for the devices costs of a budget: about what a slow machine
+// runs in the millisecond or more that it waits.
+constexpr uint64_t kInstructionsPerWait = 1000;
 
 std::string Hex(unsigned value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -235,15 +238,19 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
         }
 
         const RunResult result = cpu_.Run(std::min(kSliceInstructions, budget));
-        if (budget != kUnlimited) {
-            budget -= std::min(budget, std::max<uint64_t>(result.executed, 1));
-        }
+        const auto spend = [&budget](uint64_t instructions) {
+            if (budget != kUnlimited) {
+                budget -= std::min(budget, instructions);
+            }
+        };
+        spend(std::max<uint64_t>(result.executed, 1));
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;
         case StopReason::Halted:
             if (!InterruptsWaiting()) {
                 Wait(now, Display::Pace::Paced);
+                spend(kInstructionsPerWait);
             }
             break;
         case StopReason::CoprocessorError:
@@ -263,6 +270,7 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
                 // (a scan code and an IRQ each): deliver them before waiting.
                 if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
                     Wait(Clock::now(), Display::Pace::Now);
+                    spend(kInstructionsPerWait);
                 }
                 lastPoll = {};
             }

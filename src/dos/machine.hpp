@@ -58,8 +58,8 @@ public:
     // Runs until the program ends.
     ProgramExit Run();
     // Runs until the program ends, or gives nothing once about `budget`
-    // instructions (each wait for the program's devices counting as one)
-    // have run: for runs that must end, such as the fuzz tests'. Run
+    // instructions have run (each wait for input or a device counting as a
+    // thousand): for runs that must end, such as the fuzz tests'. Run
     // continues the program.
     std::optional<ProgramExit> RunFor(uint64_t budget);
 
