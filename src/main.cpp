@@ -14,6 +14,7 @@
 #include "shell/logo_screen.hpp"
 #include "shell/main_app.hpp"
 #include "shell/program_resources.hpp"
+#include "shell/recovery_offer.hpp"
 #include "shell/startup_banner.hpp"
 #include "shell/startup_files.hpp"
 #include "shell/stream_error.hpp"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
     {
         TMainApp app(*terminal.screen, *terminal.screen, programDir);
         OpenStartupFiles(app, commandLine.files);
+        OfferRecoveryFiles(app);
         app.Run();
     }
     terminal.screen.reset();

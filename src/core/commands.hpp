@@ -47,6 +47,10 @@ enum : uint16_t {
     // A source window asks for the opcode help of a word; infoPtr points
     // to the word (a std::string) for the time of the message.
     cmOpcodeHelp = 2040,
+    // The start-up dialog's buttons for the recovery file of the focused line.
+    cmRecoverFile = 2050,
+    cmDeleteRecoveryFile = 2060,
+    cmSkipRecoveryFile = 2070,
 };
 
 } // namespace kestrel

@@ -75,6 +75,8 @@ enum : uint16_t {
     hcFinishButton = 3050,
     hcFileDialog = 3100,
     hcChangeDirDialog = 3120,
+    // The start-up dialog that offers the unsaved texts of an earlier session.
+    hcRecoveryDialog = 3140,
 
     // The ASM Assistant's pages.
     hcAsmAssistantWelcome = 3200,

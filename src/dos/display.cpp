@@ -105,14 +105,21 @@ void Display::RefreshPicture(Pace pace) {
     if (pictureShown_ && pace == Pace::Paced && now - pictureTime_ < kPictureInterval) {
         return;
     }
-    if (pictureShown_ && !PictureChanged()) {
+    if (pictureShown_ && !PictureChanged() && graphicsCursor_ == shownGraphicsCursor_) {
         return;
     }
     const uint8_t* pixels = memory_.Data() + GraphicsScreen::kAddress;
     std::copy_n(pixels, picture_.pixels.size(), picture_.pixels.begin());
     const auto levels = dac_.Levels();
     std::copy(levels.begin(), levels.end(), picture_.levels.begin());
-    console_.ShowPicture(picture_);
+    if (graphicsCursor_) {
+        withCursor_ = picture_;
+        graphicsCursor_->DrawOn(withCursor_);
+        console_.ShowPicture(withCursor_);
+    } else {
+        console_.ShowPicture(picture_);
+    }
+    shownGraphicsCursor_ = graphicsCursor_;
     pictureShown_ = true;
     pictureTime_ = now;
 }

@@ -17,6 +17,7 @@
 #include "dos/bios/graphics_screen.hpp"
 #include "dos/bios/text_screen.hpp"
 #include "dos/console/host_console.hpp"
+#include "dos/mouse/graphics_cursor.hpp"
 #include "dos/mouse/text_cursor.hpp"
 
 namespace kestrel::dos {
@@ -48,6 +49,9 @@ public:
     // never into video memory: a program reading the page finds its own
     // cells, as under a driver that puts them back before every access.
     void SetMouseCursor(std::optional<MouseTextCursor> cursor) { mouseCursor_ = cursor; }
+    // The same for mode 13h's picture: drawn into what the terminal is sent,
+    // never into the pixels at A000h.
+    void SetMouseGraphicsCursor(std::optional<MouseGraphicsCursor> cursor) { graphicsCursor_ = cursor; }
 
 private:
     bool PageChangedBehindOurBack() const;
@@ -66,7 +70,10 @@ private:
     ScreenImage shown_{};
     bool shownValid_ = false;
     std::optional<MouseTextCursor> mouseCursor_;
-    PictureImage picture_; // the picture as last shown
+    PictureImage picture_; // video memory and the DAC as last shown
+    std::optional<MouseGraphicsCursor> graphicsCursor_;
+    std::optional<MouseGraphicsCursor> shownGraphicsCursor_;
+    PictureImage withCursor_; // picture_ with the mouse cursor over it
     bool pictureShown_ = false;
     std::chrono::steady_clock::time_point pictureTime_;
 };

@@ -33,6 +33,10 @@ inline constexpr uint8_t kFastConsoleOutput = 0x29;
 inline constexpr uint8_t kMouse = 0x33;
 inline constexpr uint8_t kReboot = 0xF0;
 inline constexpr uint8_t kCpmCall = 0xF1;
+// IRQ 12's handler: the call of the program's mouse event handler, and its
+// return.
+inline constexpr uint8_t kMouseEvent = 0xF2;
+inline constexpr uint8_t kMouseEventDone = 0xF3;
 
 } // namespace kestrel::dos::host_call
 

@@ -57,9 +57,9 @@ Machine::Machine(HostConsole& console, const std::filesystem::path& driveRoot, C
     : console_(console), input_(console), bda_(memory_), screen_(memory_, bda_), timer_(Clock::now()),
       ports_(pic_, timer_, screen_, dac_, [] { return Clock::now(); }), fpu_(memory_), cpu_(memory_, &ports_, model),
       display_(screen_, graphics_, dac_, memory_, console), keyboard_(bda_, console, input_),
-      video_(screen_, graphics_, dac_, display_, console, memory_), mouse_(console, display_, bda_), time_(bda_),
-      system_(bda_), files_(driveRoot), dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_),
-      graphics_(memory_, bda_, dac_) {
+      video_(screen_, graphics_, dac_, display_, console, memory_), mouse_(console, display_, bda_, memory_),
+      time_(bda_), system_(bda_), files_(driveRoot),
+      dos_(memory_, cpu_, console, input_, keyboard_, display_, screen_, files_), graphics_(memory_, bda_, dac_) {
     cpu_.AttachCoprocessor(&fpu_);
 }
 
@@ -169,6 +169,12 @@ void Machine::ScheduleInterrupts(Clock::time_point now) {
             cpu_.Interrupt(*vector);
         }
     }
+    // IRQ 12 comes after the first controller's, as the second controller
+    // is wired to its IRQ 2; the interrupt above, if any, has cleared IF.
+    if (cpu_.InterruptsEnabled() && mouse_.EventWaiting()) {
+        mouse_.EventInterruptRaised();
+        cpu_.Interrupt(BiosRom::kMouseIrqVector);
+    }
 }
 
 bool Machine::InterruptsWaiting() const {
@@ -177,7 +183,7 @@ bool Machine::InterruptsWaiting() const {
     }
     constexpr uint8_t kKeyboardBit = 1u << InterruptController::kKeyboardIrq;
     const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & kKeyboardBit) == 0;
-    return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree);
+    return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree) || mouse_.EventWaiting();
 }
 
 void Machine::Wait(Clock::time_point now, Display::Pace pace) {
@@ -357,6 +363,8 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
     case host_call::kCtrlC: dos_.Terminate(ExitKind::Break, 0); return HostCallStatus::Exit;
     case host_call::kFastConsoleOutput: return dos_.ServiceFastOutput(frame);
     case host_call::kMouse: return mouse_.ServiceInterrupt(frame);
+    case host_call::kMouseEvent: return mouse_.CallEventHandler(frame);
+    case host_call::kMouseEventDone: mouse_.EventHandlerReturned(); return HostCallStatus::Done;
     case host_call::kReboot:
         dos_.Terminate(ExitKind::Normal, 0, "the program restarted the machine");
         return HostCallStatus::Exit;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/recovery/window_recovery.hpp"
 #include "editor/text_edit_window.hpp"
 
 namespace kestrel {
@@ -29,6 +30,9 @@ public:
     std::string GetTitle(int maxSize) override;
 
     TSourceEditor* SourceEditor() const;
+
+    // Where and when this window's unsaved text goes to its recovery file.
+    WindowRecovery Recovery;
 };
 
 } // namespace kestrel

@@ -195,6 +195,8 @@ public:
     bool IsValid = false;
     bool CanUndo = true;
     bool Modified = false;
+    // One more with every edit, so that a watcher sees a change without comparing texts.
+    std::uint32_t ChangeCount = 0;
     bool Selecting = false;
     bool Overwrite = false;
     bool AutoIndent = false;

@@ -67,6 +67,7 @@ bool TTextEditor::InsertBlock(std::string_view block, bool allowUndo, bool selec
     TextExtent.y += lines - selLines;
     ScrollOfs.y = std::max(0, std::min(ScrollOfs.y, TextExtent.y - Size.y));
     if (!IsClipboard()) Modified = true;
+    ++ChangeCount;
     SetBufCapacity(static_cast<uint16_t>(TextLen + UndoDelLen));
     Update(selLines != 0 || lines != 0 ? ufView : ufLine);
     return true;

@@ -36,6 +36,14 @@ void TClockView::Update() {
     DrawView();
 }
 
+int TClockView::MillisecondsToNextChange() const {
+    // The time of day comes in hundredths: wake one of them late rather than
+    // early, where the second would not yet have turned.
+    constexpr int kMargin = 10;
+    const TimeOfDay t = GetTime();
+    return (100 - t.hundredths) * 10 + kMargin;
+}
+
 void TClockView::Draw() { DrawRow(TimeText, static_cast<uint8_t>(GetColor(1))); }
 
 void TClockView::DoubleClicked() {

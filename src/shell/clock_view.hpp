@@ -15,6 +15,9 @@ public:
 
     virtual std::string FormatTime(int hour, int minute, int second) const;
     virtual void Update();
+    // How long until the time shown next changes, a little after the tick
+    // so that the update that wakes then finds the new second.
+    int MillisecondsToNextChange() const;
     void Draw() override;
 
     std::string TimeText;

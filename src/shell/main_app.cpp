@@ -1,5 +1,7 @@
 #include "shell/main_app.hpp"
 
+#include <algorithm>
+
 #include "tv/windows/window.hpp"
 
 #include <cerrno>
@@ -95,12 +97,16 @@ TMainApp::TMainApp(tv::TDisplayDevice& display, tv::TInputDevice& input, std::st
 }
 
 TMainApp::~TMainApp() {
+    // Whatever was saved or thrown away on the way out needs no recovery file.
+    if (DeskTop != nullptr) recovery_.Finish(*DeskTop);
     // The persistent input-line histories go to the settings first.
     SaveHistories(IniPath());
     if (g_mainApp == this) g_mainApp = nullptr;
 }
 
 void TMainApp::StopRequested(int signal) {
+    // Not from the signal handler: the event loop saw the signal and calls here.
+    if (DeskTop != nullptr) recovery_.WriteNow(*DeskTop);
     SaveHistories(IniPath());
     IniShutdown();
     tv::TApplication::StopRequested(signal);
@@ -151,6 +157,18 @@ void TMainApp::Idle() {
         ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
     in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
     ApplyCommandRules(in, Counters());
+    if (DeskTop != nullptr) recovery_.Update(*DeskTop);
+}
+
+int TMainApp::IdleWaitMs() {
+    // The clock is the one thing on the screen that changes by itself; the
+    // recovery files are written a little after typing stops.
+    const int clock =
+        ClockView != nullptr && ClockView->GetState(tv::sfVisible) ? ClockView->MillisecondsToNextChange() : -1;
+    const int recovery = DeskTop != nullptr ? recovery_.MillisecondsToNextWrite(*DeskTop) : -1;
+    if (clock < 0) return recovery;
+    if (recovery < 0) return clock;
+    return std::min(clock, recovery);
 }
 
 void TMainApp::CreateClipboardWindow() {

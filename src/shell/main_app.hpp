@@ -12,6 +12,7 @@
 #include "core/file_history_link.hpp"
 #include "core/program_directory.hpp"
 #include "editor/source_assembly_link.hpp"
+#include "shell/recovery_keeper.hpp"
 #include "tv/app/application.hpp"
 #include "tv/menus/menu.hpp"
 
@@ -32,6 +33,7 @@ public:
     tv::TPalette GetPalette() const override;
     void HandleEvent(tv::TEvent& event) override;
     void Idle() override;
+    int IdleWaitMs() override;
     std::unique_ptr<tv::TMenuBar> InitMenuBar(tv::TRect r) override;
     std::unique_ptr<tv::TStatusLine> InitStatusLine(tv::TRect r) override;
     void WriteShellMsg() override;
@@ -66,6 +68,8 @@ public:
     void ShowHelpTopic(const std::string& path, uint16_t context);
     // Shows the topic of an instruction from the opcode help files.
     void ShowOpcodeHelp(std::string_view word);
+    // The recovery files of the source windows' unsaved texts.
+    RecoveryKeeper& Recovery() { return recovery_; }
 
     TSourceWindow* ClipWindow = nullptr;
     TClockView* ClockView = nullptr;
@@ -82,7 +86,8 @@ public:
 protected:
     void ScreenResized() override;
     // The settings and histories are kept; open windows are not saved, as
-    // when the program ends with them open.
+    // when the program ends with them open, but their unsaved texts go to
+    // their recovery files.
     [[noreturn]] void StopRequested(int signal) override;
 
 private:
@@ -113,6 +118,7 @@ private:
     FileHistorySlot::Scope fileHistoryScope_{*this};
     SourceAssembly sourceAssembly_;
     SourceAssemblySlot::Scope sourceAssemblyScope_{sourceAssembly_};
+    RecoveryKeeper recovery_{ProgramDir};
 };
 
 // The one application object while it exists.

@@ -1,5 +1,6 @@
 #include "sys/key_read.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <poll.h>
@@ -13,12 +14,22 @@ namespace {
 // within this time after the last byte still belongs to the same key.
 constexpr int kSequenceGapMs = 30;
 
-bool ReadSome(int fd) {
+constexpr char kEscape = '\x1b';
+
+struct ReadResult {
+    bool any = false;    // bytes came (false: end of input or an error)
+    bool escape = false; // one of them began an escape sequence
+};
+
+ReadResult ReadSome(int fd) {
     std::array<char, 64> bytes{};
     for (;;) {
         const ssize_t count = ::read(fd, bytes.data(), bytes.size());
-        if (count >= 0) return count > 0;
-        if (errno != EINTR) return false;
+        if (count >= 0) {
+            const auto end = bytes.begin() + count;
+            return {count > 0, std::find(bytes.begin(), end, kEscape) != end};
+        }
+        if (errno != EINTR) return {};
     }
 }
 
@@ -45,8 +56,16 @@ bool MoreArrives(int fd) {
 } // namespace
 
 bool ReadKeyPress(int fd, int timeoutMs, int cancelFd) {
-    if (!KeyArrives(fd, timeoutMs, cancelFd) || !ReadSome(fd)) return false;
-    while (MoreArrives(fd) && ReadSome(fd)) {}
+    if (!KeyArrives(fd, timeoutMs, cancelFd)) return false;
+    ReadResult read = ReadSome(fd);
+    if (!read.any) return false;
+    // Only an escape sequence may still be on its way: any other key is
+    // whole at once, and waiting for more would only delay the answer to it.
+    while (read.escape && MoreArrives(fd)) {
+        read = ReadSome(fd);
+        if (!read.any) break;
+        read.escape = true;
+    }
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reading one key press from a terminal in raw mode, all of it: the bytes of
-// an escape sequence arrive together, and whatever follows the first byte
-// within a few milliseconds is swallowed with it, so that nothing of the key
-// is left for the next reader.
+// an escape sequence arrive together, and whatever follows it within a few
+// milliseconds is swallowed with it, so that nothing of the key is left for
+// the next reader. A key without an escape is answered at once.
 
 namespace kestrel {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "term/cp437.hpp"
 #include "term/terminal_sequences.hpp"
@@ -71,18 +72,18 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
         out += kResetPen;
         out += kEraseScreen;
         terminal_.attr.reset();
+        // What the rows record as they are drawn must fit the new size.
+        shown_.Resize(grid.Width(), grid.Height());
         ++counters_.fullRedraws;
     }
 
-    const int width = grid.Width();
+    const bool cursorShows = cursor.visible && cursor.where.x >= 0 && cursor.where.y >= 0 &&
+                             cursor.where.x < grid.Width() && cursor.where.y < grid.Height();
+    target_.reset();
+    if (cursorShows) target_ = cursor.where;
     for (int y = 0; y < grid.Height(); ++y) {
         if (!full && rowShifts_) ShiftRow(out, grid, y);
-        const auto row = grid.Row(y);
-        for (int x = 0; x < width; ++x) {
-            if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) continue;
-            MoveTo(out, grid, x, y);
-            WriteCell(out, row[static_cast<size_t>(x)], width);
-        }
+        DrawRow(out, grid, y, full);
     }
     UpdateCursor(out, grid, cursor);
 
@@ -104,32 +105,124 @@ void AnsiRenderer::WriteCell(std::string& out, Cell cell, int width) {
     terminal_.x = terminal_.x + 1 < width ? terminal_.x + 1 : -1;
 }
 
+void AnsiRenderer::DrawRow(std::string& out, const CellGrid& grid, int y, bool full) {
+    const int width = grid.Width();
+    const auto row = grid.Row(y);
+    for (int x = 0; x < width;) {
+        if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) {
+            ++x;
+            continue;
+        }
+        MoveTo(out, grid, x, y);
+        if (const int erased = EraseBlanks(out, grid, x, y, full); erased > 0) {
+            x += erased;
+            continue;
+        }
+        // Writing on from the frame's end place leaves it too.
+        SaveCursorAtTarget(out);
+        WriteCell(out, row[static_cast<size_t>(x)], width);
+        ++x;
+    }
+}
+
+int AnsiRenderer::EraseBlanks(std::string& out, const CellGrid& grid, int x, int y, bool full) {
+    if (!erase_ || sgr_.Depth() == ColorDepth::Monochrome) return 0;
+    const int width = grid.Width();
+    const auto row = grid.Row(y);
+    const Cell blank = row[static_cast<size_t>(x)];
+    if (blank.ch != ' ') return 0;
+    int length = 1;
+    while (x + length < width && row[static_cast<size_t>(x + length)] == blank) ++length;
+    int changed = 0;
+    for (int i = x; i < x + length; ++i)
+        if (full || row[static_cast<size_t>(i)] != shown_.At(i, y)) ++changed;
+
+    // Where the grid is the terminal's whole row, a run to its end goes in
+    // three bytes; elsewhere the cursor must then be moved past the blanks.
+    constexpr size_t kMoveAfterErase = 4;
+    std::string erase;
+    size_t cost = 0;
+    if (x + length == width && rowShifts_) {
+        erase = kEraseToEndOfLine;
+        cost = erase.size();
+    } else {
+        AppendParameterized(erase, length, 'X');
+        cost = erase.size() + kMoveAfterErase;
+    }
+    if (cost >= static_cast<size_t>(changed)) return 0;
+
+    sgr_.Append(out, blank.attr, terminal_.attr);
+    terminal_.attr = blank.attr;
+    out += erase;
+    for (int i = x; i < x + length; ++i) shown_.At(i, y) = blank;
+    cellsThisFrame_ += static_cast<uint64_t>(changed);
+    return length;
+}
+
 void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
-    // Shorter runs are as cheap to write as to move.
-    constexpr int kMinShiftedRun = 6;
+    // Shorter runs are as cheap to write as to move; not worth trying.
+    constexpr int kMinShiftedRun = 3;
     const int width = grid.Width();
     const auto now = grid.Row(y);
     const auto was = shown_.Row(y);
     int a = 0;
     while (a < width && now[static_cast<size_t>(a)] == was[static_cast<size_t>(a)]) ++a;
     if (a + 1 >= width) return;
-    // Over the run of cells that the shift explains, count those it saves
-    // writing: the ones that changed (in a row of blanks nothing is saved).
-    const auto saved = [&](int from, int to) {
-        int run = 0;
-        int changed = 0;
-        while (a + run + 1 < width &&
-               now[static_cast<size_t>(a + run + to)] == was[static_cast<size_t>(a + run + from)]) {
-            if (now[static_cast<size_t>(a + run + to)] != was[static_cast<size_t>(a + run + to)]) ++changed;
-            ++run;
-        }
-        return changed;
+    const auto run = [&](int from, int to) {
+        int length = 0;
+        while (a + length + 1 < width &&
+               now[static_cast<size_t>(a + length + to)] == was[static_cast<size_t>(a + length + from)])
+            ++length;
+        return length;
     };
-    const int inserted = saved(0, 1); // cells that moved one column right
-    const int deleted = saved(1, 0);  // cells that moved one column left
-    if (std::max(inserted, deleted) < kMinShiftedRun) return;
+    const int right = run(0, 1); // cells that moved one column right
+    const int left = run(1, 0);  // cells that moved one column left
+    if (std::max(right, left) < kMinShiftedRun) return;
 
-    MoveTo(out, grid, a, y);
+    // Each way is tried on the side, counting every byte it makes the rest
+    // of the row cost: an insert pushes along what stood beyond the moved
+    // cells (a comment held in place by a tab, a frame, a scroll bar), which
+    // must then be written back, unless a second shift at the end of the run
+    // puts it back in place.
+    struct Candidate {
+        RowShift shift;
+        int runEnd;
+    };
+    std::vector<Candidate> candidates{{RowShift::None, 0}};
+    if (right >= kMinShiftedRun) {
+        candidates.push_back({RowShift::Insert, 0});
+        if (a + right < width - 1) candidates.push_back({RowShift::InsertBounded, a + right});
+    }
+    if (left >= kMinShiftedRun) {
+        candidates.push_back({RowShift::Delete, 0});
+        if (a + left < width - 1) candidates.push_back({RowShift::DeleteBounded, a + left});
+    }
+
+    const std::vector<Cell> shownRow(was.begin(), was.end());
+    const TerminalState terminal = terminal_;
+    const uint64_t cells = cellsThisFrame_;
+    Candidate best = candidates.front();
+    size_t bestCost = std::string::npos;
+    std::string trial;
+    for (const Candidate& candidate : candidates) {
+        trial.clear();
+        ApplyShift(trial, grid, y, candidate.shift, a, candidate.runEnd);
+        DrawRow(trial, grid, y, false);
+        if (trial.size() < bestCost) {
+            bestCost = trial.size();
+            best = candidate;
+        }
+        std::copy(shownRow.begin(), shownRow.end(), shown_.Row(y).begin());
+        terminal_ = terminal;
+        cellsThisFrame_ = cells;
+    }
+    ApplyShift(out, grid, y, best.shift, a, best.runEnd);
+}
+
+void AnsiRenderer::ApplyShift(std::string& out, const CellGrid& grid, int y, RowShift shift, int from, int runEnd) {
+    if (shift == RowShift::None) return;
+    const int width = grid.Width();
+    const auto now = grid.Row(y);
     // The blank that the terminal brings in takes colours the renderer may
     // not know: it is recorded as differing from what the grid wants there,
     // so the normal pass writes over it.
@@ -138,15 +231,35 @@ void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
         cell.ch = static_cast<uint8_t>(cell.ch ^ 0xFF);
         return cell;
     };
-    CellGrid& shown = shown_;
-    if (inserted >= deleted) {
+    // The cells on the way are not yet where the grid wants them, so the
+    // cursor moves over them rather than writing them.
+    const auto insertAt = [&](int x) {
+        MoveTo(out, grid, x, y, Gap::Skip);
         out += kInsertCharacter;
-        for (int x = width - 1; x > a; --x) shown.At(x, y) = shown.At(x - 1, y);
-        shown.At(a, y) = unlike(a);
-    } else {
+        for (int i = width - 1; i > x; --i) shown_.At(i, y) = shown_.At(i - 1, y);
+        shown_.At(x, y) = unlike(x);
+    };
+    const auto deleteAt = [&](int x) {
+        MoveTo(out, grid, x, y, Gap::Skip);
         out += kDeleteCharacter;
-        for (int x = a; x + 1 < width; ++x) shown.At(x, y) = shown.At(x + 1, y);
-        shown.At(width - 1, y) = unlike(width - 1);
+        for (int i = x; i + 1 < width; ++i) shown_.At(i, y) = shown_.At(i + 1, y);
+        shown_.At(width - 1, y) = unlike(width - 1);
+    };
+    switch (shift) {
+    case RowShift::Insert: insertAt(from); break;
+    case RowShift::InsertBounded:
+        // The cell the moved run overwrites goes first, which pulls the rest
+        // of the row one column left; the insert then pushes it back in
+        // place, the last column included.
+        deleteAt(runEnd);
+        insertAt(from);
+        break;
+    case RowShift::Delete: deleteAt(from); break;
+    case RowShift::DeleteBounded:
+        deleteAt(from);
+        insertAt(runEnd);
+        break;
+    case RowShift::None: break;
     }
 }
 
@@ -164,8 +277,22 @@ bool AnsiRenderer::GapRewriteFits(const CellGrid& grid, int x, size_t budget) co
     return true;
 }
 
-void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y) {
+void AnsiRenderer::SaveCursorAtTarget(std::string& out) {
+    if (!cursorSave_ || !target_ || terminal_.x != target_->x || terminal_.y != target_->y) return;
+    const SavedCursor here{terminal_.x, terminal_.y, terminal_.attr, terminal_.cursorVisible, terminal_.cursorStyle};
+    const auto& saved = terminal_.saved;
+    if (saved && saved->x == here.x && saved->y == here.y && saved->attr == here.attr &&
+        saved->cursorVisible == here.cursorVisible && saved->cursorStyle == here.cursorStyle)
+        return;
+    out += kSaveCursor;
+    terminal_.saved = here;
+}
+
+void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y, Gap gap) {
     if (terminal_.y == y && terminal_.x == x) return;
+    // Leaving the place where the frame ends: the terminal keeps it, and the
+    // pen, to come back to both in two bytes.
+    SaveCursorAtTarget(out);
 
     std::string best = AbsoluteMove(x, y);
     const auto consider = [&best](std::string candidate) {
@@ -178,13 +305,15 @@ void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y) 
             std::string back;
             AppendParameterized(back, terminal_.x - x, 'D');
             consider(std::move(back));
+            // A backspace is one byte a column.
+            consider(std::string(static_cast<size_t>(terminal_.x - x), '\b'));
         }
     } else if (terminal_.y >= 0 && y > terminal_.y && y - terminal_.y <= kMaxLineFeeds) {
         consider("\r" + std::string(static_cast<size_t>(y - terminal_.y), '\n') + ForwardMove(x));
     }
 
     // Writing the unchanged cells in between may be shorter than any move.
-    if (terminal_.y == y && terminal_.x >= 0 && x > terminal_.x) {
+    if (gap == Gap::MayRewrite && terminal_.y == y && terminal_.x >= 0 && x > terminal_.x) {
         if (GapRewriteFits(grid, x, best.size())) {
             for (int i = terminal_.x; i < x; ++i) WriteCell(out, grid.At(i, y), grid.Width());
             return;
@@ -203,6 +332,17 @@ void AnsiRenderer::UpdateCursor(std::string& out, const CellGrid& grid, const Cu
         if (terminal_.cursorVisible != false) out += kHideCursor;
         terminal_.cursorVisible = false;
         return;
+    }
+    // Back to the saved place, pen and all, where the frame left it and
+    // nothing the saved cursor holds has changed since.
+    const auto& saved = terminal_.saved;
+    const bool away = terminal_.x != cursor.where.x || terminal_.y != cursor.where.y;
+    if (away && saved && saved->x == cursor.where.x && saved->y == cursor.where.y &&
+        saved->cursorVisible == terminal_.cursorVisible && saved->cursorStyle == terminal_.cursorStyle) {
+        out += kRestoreCursor;
+        terminal_.x = saved->x;
+        terminal_.y = saved->y;
+        terminal_.attr = saved->attr;
     }
     MoveTo(out, grid, cursor.where.x, cursor.where.y);
     if (const int style = CursorStyle(cursor); terminal_.cursorStyle != style) {

@@ -35,6 +35,14 @@ public:
     // Inserting or deleting a character moves the rest of the terminal's
     // row, beyond the grid too: only for a grid as wide as the terminal.
     void AllowRowShifts(bool allow) { rowShifts_ = allow; }
+    // Runs of blanks are erased (ECH, and EL at a row's end where rows
+    // shift) instead of written: only for a terminal that paints erased
+    // cells in the pen's background (terminfo "bce").
+    void AllowErase(bool allow) { erase_ = allow; }
+    // The cursor's place and pen are kept by the terminal (DECSC) before a
+    // frame draws elsewhere, and brought back in two bytes (DECRC): only
+    // where nothing else uses the terminal's one saved cursor.
+    void AllowCursorSave(bool allow) { cursorSave_ = allow; }
     // Forgets what the terminal shows, so the next frame redraws it whole.
     void Invalidate();
 
@@ -49,19 +57,45 @@ public:
 
 private:
     // What the renderer knows of the terminal; empty or negative: not known.
+    // What the terminal keeps of a saved cursor: its place and pen (and,
+    // in some terminals, its visibility and shape).
+    struct SavedCursor {
+        int x = -1;
+        int y = -1;
+        std::optional<uint8_t> attr;
+        std::optional<bool> cursorVisible;
+        std::optional<int> cursorStyle;
+    };
     struct TerminalState {
         int x = -1; // column the next character goes to (unknown after the last column)
         int y = -1;
         std::optional<uint8_t> attr;
         std::optional<bool> cursorVisible;
         std::optional<int> cursorStyle;
+        std::optional<SavedCursor> saved;
     };
 
-    void MoveTo(std::string& out, const CellGrid& grid, int x, int y);
+    // One way of bringing a row up to date; what it costs is tried first.
+    enum class RowShift { None, Insert, InsertBounded, Delete, DeleteBounded };
+
+    // Whether a move may write the unchanged cells it passes, when that is shorter.
+    enum class Gap { MayRewrite, Skip };
+
+    void MoveTo(std::string& out, const CellGrid& grid, int x, int y, Gap gap = Gap::MayRewrite);
+    // About to leave the place where the frame ends: lets the terminal keep
+    // it, with the pen, unless it already does.
+    void SaveCursorAtTarget(std::string& out);
     // When a row's cells moved one column right (a character typed inside a
     // line) or left (one deleted), lets the terminal move them (insert or
-    // delete a character) instead of writing them all again.
+    // delete a character) instead of writing them all again, if that ends
+    // up cheaper counting every cell the move disturbs.
     void ShiftRow(std::string& out, const CellGrid& grid, int y);
+    // Tells the terminal to move a row's cells, and records what it then shows.
+    void ApplyShift(std::string& out, const CellGrid& grid, int y, RowShift shift, int from, int runEnd);
+    // Writes the row's cells that differ from what the terminal shows.
+    void DrawRow(std::string& out, const CellGrid& grid, int y, bool full);
+    // Erases the blanks from x on when that beats writing them; how many.
+    int EraseBlanks(std::string& out, const CellGrid& grid, int x, int y, bool full);
     void WriteCell(std::string& out, Cell cell, int width);
     // Whether writing the cells from the current column up to x takes no
     // more than budget bytes (and so beats a cursor move of that length).
@@ -72,6 +106,10 @@ private:
     CellGrid shown_;
     bool valid_ = false;
     bool rowShifts_ = true;
+    bool erase_ = false;
+    bool cursorSave_ = false;
+    // Where this frame leaves the cursor, when it shows.
+    std::optional<Point> target_;
     TerminalState terminal_;
     uint64_t cellsThisFrame_ = 0;
     RenderCounters counters_;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "term/terminfo_colors.hpp"
+#include "term/terminfo_query.hpp"
 
 namespace term {
 namespace {
@@ -53,7 +53,11 @@ TerminalTraits ReadTerminalTraits(int fd) {
     traits.term = Environment("TERM");
     traits.colorTerm = Environment("COLORTERM");
     traits.noColor = !Environment("NO_COLOR").empty();
-    if (!traits.term.empty()) traits.terminfoColors = terminfo::Colors(traits.term, fd);
+    if (!traits.term.empty()) {
+        const terminfo::Capabilities capabilities = terminfo::Query(traits.term, fd);
+        traits.terminfoColors = capabilities.colors;
+        traits.backColorErase = capabilities.backColorErase;
+    }
     return traits;
 }
 

@@ -10,10 +10,11 @@ namespace term {
 enum class ColorDepth { Monochrome, BlackWhite, Color16, Color256, TrueColor };
 
 struct TerminalTraits {
-    std::string term;        // $TERM
-    std::string colorTerm;   // $COLORTERM
-    bool noColor = false;    // $NO_COLOR set and not empty
-    int terminfoColors = -1; // terminfo "colors" of $TERM; -1 when unknown
+    std::string term;            // $TERM
+    std::string colorTerm;       // $COLORTERM
+    bool noColor = false;        // $NO_COLOR set and not empty
+    int terminfoColors = -1;     // terminfo "colors" of $TERM; -1 when unknown
+    bool backColorErase = false; // terminfo "bce" of $TERM: erased cells take the pen's background
 };
 
 // Whether $COLORTERM announces 24-bit colour.

@@ -51,6 +51,9 @@ inline constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
 inline constexpr std::string_view kInsertCharacter = "\x1b[@";
 inline constexpr std::string_view kDeleteCharacter = "\x1b[P";
 inline constexpr std::string_view kEraseLine = "\x1b[2K";
+// Blank from the cursor to the end of its row, keeping the cursor where it
+// is; a terminal with back-colour erase paints the blanks in the pen's colours.
+inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 inline constexpr std::string_view kCursorDown = "\x1b[B";
 // The cursor (with the pen) kept and brought back (DECSC, DECRC).
 inline constexpr std::string_view kSaveCursor = "\x1b"

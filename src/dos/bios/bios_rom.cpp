@@ -93,6 +93,19 @@ void BiosRom::Install(Memory& memory) {
     // The mouse driver, a real handler so that programs looking for one find it.
     set(0x33, rom.Emit({kTrap, kTrap2, host_call::kMouse, kIret}));
 
+    // IRQ 12: the mouse driver calls the program's event handler (INT 33h
+    // function 0Ch) with the program's registers saved around it, as the
+    // interrupt it is; the handler returns with RETF to the second trap.
+    set(BiosRom::kMouseIrqVector, rom.Emit({0x50,  0x53,   0x51,
+                                            0x52,  0x56,   0x57,
+                                            0x55,  0x1E,   0x06, // push ax ... es
+                                            kTrap, kTrap2, host_call::kMouseEvent,
+                                            kTrap, kTrap2, host_call::kMouseEventDone,
+                                            0x07,  0x1F,   0x5D,
+                                            0x5F,  0x5E,   0x5A,
+                                            0x59,  0x5B,   0x58,
+                                            kIret})); // pop es ... ax
+
     // CALL 5 in the PSP, CP/M style.
     memory.Write8(kSegment, kCpmEntry, kTrap);
     memory.Write8(kSegment, kCpmEntry + 1, kTrap2);

@@ -16,6 +16,8 @@ public:
     // Where the PSP's CP/M-style CALL 5 lands; its offset doubles as the
     // "bytes available" word CP/M programs read at PSP:6.
     static constexpr uint16_t kCpmEntry = 0xFEF0;
+    // IRQ 12, the PS/2 mouse's interrupt on the second controller.
+    static constexpr uint8_t kMouseIrqVector = 0x74;
 
     // Writes the stubs, the interrupt vector table, the reset vector, the
     // BIOS date and the model byte.

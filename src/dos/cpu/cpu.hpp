@@ -13,6 +13,7 @@
 
 #include "dos/cpu/cpu_model.hpp"
 #include "dos/cpu/flags.hpp"
+#include "dos/cpu/instruction_length.hpp"
 #include "dos/cpu/io_bus.hpp"
 #include "dos/cpu/registers.hpp"
 #include "dos/memory.hpp"
@@ -228,6 +229,15 @@ private:
             CheckSegmentEnd(eaOffset_, size, Limit::Operand);
         }
     }
+    // An instruction that starts at or below this offset ends by FFFFh,
+    // however long it is.
+    static constexpr uint16_t kLastStartBelowCodeEnd = 0x10000 - kMaxInstructionLength;
+    // On a 386, faults when the instruction at `start` would be fetched past
+    // offset FFFFh (the code segment's limit); the earlier models wrap to
+    // offset 0. Asked only for an instruction that starts above
+    // kLastStartBelowCodeEnd, so the hot path pays one compare an
+    // instruction and never a look at each byte it fetches.
+    [[gnu::cold, gnu::noinline]] void CheckCodeEnd(uint16_t start) const;
     // The vector a fault through `limit` raises: a stack fault through SS.
     uint8_t LimitFaultVector(Limit limit) const;
 

@@ -81,6 +81,9 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
         // A 386's fault at the end of a segment unwinds to here, from an
         // access that reached it: the instruction has changed nothing.
         try {
+            if (start > kLastStartBelowCodeEnd) [[unlikely]] {
+                CheckCodeEnd(start);
+            }
         nextByte:
             const uint8_t op = Fetch8(cursor);
             // The opcode table keeps its groups of case labels on shared lines.

@@ -7,14 +7,13 @@
 #include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu.hpp"
 #include "dos/cpu/cpu_inline.hpp"
+#include "dos/cpu/instruction_length.hpp"
 
 namespace kestrel::dos {
 
 namespace {
 
 template <typename W> using SignedOf = std::make_signed_t<W>;
-
-constexpr uint16_t kMaxInstructionLength = 15;
 
 } // namespace
 

@@ -2,10 +2,14 @@
 // offset 0 of the same segment; a 386 in real mode has a limit of FFFFh on
 // every segment and faults on an access whose last byte lies beyond it:
 // interrupt 12 through SS, interrupt 13 otherwise. These paths run only for
-// an access that reaches the end, so the hot path pays one compare.
+// an access that reaches the end, so the hot path pays one compare. An
+// instruction whose own bytes run past FFFFh faults on a 386 as well.
+
+#include <array>
 
 #include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu.hpp"
+#include "dos/cpu/instruction_length.hpp"
 
 namespace kestrel::dos {
 
@@ -49,6 +53,20 @@ void Cpu::Write16AtEdge(uint32_t base, uint16_t offset, uint16_t value, Limit li
     CheckSegmentEnd(offset, 2, limit);
     Write8(base, offset, static_cast<uint8_t>(value));
     Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+void Cpu::CheckCodeEnd(uint16_t start) const {
+    if (model_ < CpuModel::I80386) {
+        return;
+    }
+    std::array<uint8_t, kMaxInstructionLength> code{};
+    const uint32_t base = SegmentBase(CS);
+    for (unsigned i = 0; i < code.size(); ++i) {
+        code[i] = Read8(base, static_cast<uint16_t>(start + i));
+    }
+    if (start + InstructionLength(code) > 0x10000) {
+        throw AddressFault{kGeneralProtectionVector};
+    }
 }
 
 void Cpu::CheckOddStackRun(unsigned bytes, bool push) const {

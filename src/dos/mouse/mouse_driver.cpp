@@ -23,18 +23,26 @@ constexpr uint16_t kPresses = 0x05;
 constexpr uint16_t kReleases = 0x06;
 constexpr uint16_t kHorizontalRange = 0x07;
 constexpr uint16_t kVerticalRange = 0x08;
+constexpr uint16_t kGraphicsCursor = 0x09;
 constexpr uint16_t kTextCursor = 0x0A;
 constexpr uint16_t kMotion = 0x0B;
+constexpr uint16_t kEventHandler = 0x0C;
+constexpr uint16_t kSwapEventHandler = 0x14;
 constexpr uint16_t kSoftwareReset = 0x21;
 constexpr uint16_t kVersion = 0x24;
 } // namespace function
 
 uint16_t Word(int value) { return static_cast<uint16_t>(value); }
 
+// The event bits of a handler's mask.
+constexpr uint16_t kMotionCondition = 0x01;
+uint16_t PressCondition(unsigned button) { return static_cast<uint16_t>(1u << (1 + button * 2)); }
+uint16_t ReleaseCondition(unsigned button) { return static_cast<uint16_t>(1u << (2 + button * 2)); }
+
 } // namespace
 
-MouseDriver::MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda)
-    : console_(console), display_(display), bda_(bda) {
+MouseDriver::MouseDriver(HostConsole& console, Display& display, BiosDataArea& bda, Memory& memory)
+    : console_(console), display_(display), bda_(bda), memory_(memory) {
     ResetState();
 }
 
@@ -70,6 +78,7 @@ void MouseDriver::Service(Registers& regs) {
     case function::kReleases: ReportCount(regs, releases_); break;
     case function::kHorizontalRange: SetRange(horizontal_, regs[CX], regs[DX]); break;
     case function::kVerticalRange: SetRange(vertical_, regs[CX], regs[DX]); break;
+    case function::kGraphicsCursor: SetGraphicsCursor(regs); break;
     case function::kTextCursor:
         // Only the software cursor: a terminal has no hardware one to lend.
         if (regs[BX] == 0) {
@@ -84,6 +93,11 @@ void MouseDriver::Service(Registers& regs) {
         mickeysX_ = 0;
         mickeysY_ = 0;
         break;
+    case function::kEventHandler:
+        handler_ = {regs[CX], regs.segment[ES], regs[DX]};
+        events_.clear();
+        break;
+    case function::kSwapEventHandler: SwapHandler(regs); break;
     case function::kVersion:
         regs[BX] = kVersion;
         regs[CX] = uint16_t{kPs2Mouse} << 8; // no IRQ of its own
@@ -119,8 +133,31 @@ void MouseDriver::ResetState() {
     presses_ = {};
     releases_ = {};
     unseenPresses_ = 0;
+    rawMickeysX_ = 0;
+    rawMickeysY_ = 0;
+    handler_ = {};
+    events_.clear();
     screenMask_ = MouseTextCursor::kDefaultScreenMask;
     cursorMask_ = MouseTextCursor::kDefaultCursorMask;
+    graphicsCursor_ = {};
+}
+
+void MouseDriver::SetGraphicsCursor(const Registers& regs) {
+    graphicsCursor_.hotSpotX = static_cast<int16_t>(regs[BX]);
+    graphicsCursor_.hotSpotY = static_cast<int16_t>(regs[CX]);
+    for (std::size_t i = 0; i < graphicsCursor_.masks.size(); ++i) {
+        graphicsCursor_.masks[i] = memory_.Read16(regs.segment[ES], static_cast<uint16_t>(regs[DX] + i * 2));
+    }
+    UpdateCursor();
+}
+
+void MouseDriver::SwapHandler(Registers& regs) {
+    const EventHandler previous = handler_;
+    handler_ = {regs[CX], regs.segment[ES], regs[DX]};
+    events_.clear();
+    regs[CX] = previous.mask;
+    regs.segment[ES] = previous.segment;
+    regs[DX] = previous.offset;
 }
 
 void MouseDriver::SetRange(Range& range, uint16_t first, uint16_t second) {
@@ -152,9 +189,15 @@ void MouseDriver::ReportCount(Registers& regs, std::array<ButtonCount, kButtonCo
 void MouseDriver::PointerReported(const PointerEvent& event) {
     const mouse::VirtualPoint point =
         mouse::PointerToVirtual(VideoMode(), {{event.column, event.row}, event.pictureX, event.pictureY});
-    if (reported_) {
-        mickeysX_ += (point.x - reported_->x) * kMickeysPerPixelX;
-        mickeysY_ += (point.y - reported_->y) * kMickeysPerPixelY;
+    uint16_t conditions = 0;
+    if (reported_ && point != *reported_) {
+        const int dx = (point.x - reported_->x) * kMickeysPerPixelX;
+        const int dy = (point.y - reported_->y) * kMickeysPerPixelY;
+        mickeysX_ += dx;
+        mickeysY_ += dy;
+        rawMickeysX_ += dx;
+        rawMickeysY_ += dy;
+        conditions |= kMotionCondition;
     }
     reported_ = point;
     SetPosition(point);
@@ -167,18 +210,69 @@ void MouseDriver::PointerReported(const PointerEvent& event) {
             ++count.count;
             count.where = position_;
             if (now) unseenPresses_ |= bit;
+            conditions |= now ? PressCondition(button) : ReleaseCondition(button);
         }
     }
     buttons_ = event.buttons & 0x07;
+    QueueEvent(conditions);
+}
+
+void MouseDriver::QueueEvent(uint16_t conditions) {
+    if ((conditions & handler_.mask) == 0) {
+        return;
+    }
+    if (events_.size() == kMaxWaitingEvents) {
+        events_.pop_front();
+    }
+    events_.push_back({conditions, buttons_, position_, rawMickeysX_, rawMickeysY_});
+}
+
+HostCallStatus MouseDriver::CallEventHandler(InterruptFrame& frame) {
+    // The event may have gone (a reset, a new handler) since IRQ 12 was raised.
+    if (events_.empty()) {
+        return HostCallStatus::Done;
+    }
+    const Event event = events_.front();
+    events_.pop_front();
+    const uint16_t conditions = event.conditions & handler_.mask;
+    if (conditions == 0) {
+        return HostCallStatus::Done;
+    }
+    Registers& regs = frame.Regs();
+    regs[AX] = conditions;
+    regs[BX] = event.buttons;
+    regs[CX] = Word(event.where.x);
+    regs[DX] = Word(event.where.y);
+    regs[SI] = Word(event.rawMickeysX);
+    regs[DI] = Word(event.rawMickeysY);
+    // A far call from the trap: RETF comes back to the instruction after it.
+    const uint16_t ss = regs.segment[SS];
+    regs.word[SP] = static_cast<uint16_t>(regs.word[SP] - 4);
+    frame.Mem().Write16(ss, static_cast<uint16_t>(regs.word[SP] + 2), regs.segment[CS]);
+    frame.Mem().Write16(ss, regs.word[SP], regs.ip);
+    regs.segment[CS] = handler_.segment;
+    regs.ip = handler_.offset;
+    return HostCallStatus::Done;
 }
 
 void MouseDriver::ProgramEnded() {
     visibility_ = -1;
+    handler_ = {};
+    events_.clear();
     display_.SetMouseCursor(std::nullopt);
+    display_.SetMouseGraphicsCursor(std::nullopt);
     console_.ReportPointer(false);
 }
 
 void MouseDriver::UpdateCursor() {
+    if (visibility_ >= 0 && VideoMode() == video_mode::kVga256) {
+        // A pixel is two virtual pixels wide.
+        graphicsCursor_.x = position_.x / 2;
+        graphicsCursor_.y = position_.y;
+        display_.SetMouseGraphicsCursor(graphicsCursor_);
+    } else {
+        display_.SetMouseGraphicsCursor(std::nullopt);
+    }
     if (visibility_ < 0 || !video_mode::IsText(VideoMode())) {
         display_.SetMouseCursor(std::nullopt);
         return;

@@ -107,7 +107,7 @@ void TProgram::GetEvent(TEvent& event) {
         if (event.what == evNothing) {
             Idle();
             Paint();
-            FetchEvent(event, EventTimeoutMs);
+            FetchEvent(event, IdleWaitMs());
         }
         idledSinceInput_ = event.what == evNothing;
     }

@@ -74,8 +74,11 @@ public:
     virtual void Suspend();
     virtual void Resume();
 
-    // How long GetEvent waits for input before idling again.
-    int EventTimeoutMs = 100;
+    // How long GetEvent may wait for input before idling again: until the
+    // next thing the idle work does by the clock is due; -1 for ever. Nothing
+    // in the framework's own idle work needs a clock, so by default the
+    // program sleeps until input, a signal or a resize wakes it.
+    virtual int IdleWaitMs() { return -1; }
 
     static TProgram* Application;
     static TStatusLine* StatusLine;

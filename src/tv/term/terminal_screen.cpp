@@ -34,6 +34,18 @@ term::KeyDecoderOptions DecoderOptions(const termios& normal) {
     return options;
 }
 
+// Draws in the colours the terminal can show, or those the caller chose,
+// erases runs of blanks where the terminal paints them in the pen's colour,
+// and comes back to the cursor's place by the terminal's saved cursor.
+term::AnsiRenderer RendererFor(int tty, const TerminalOptions& options) {
+    const term::TerminalTraits traits = term::ReadTerminalTraits(tty);
+    term::AnsiRenderer renderer(options.colorDepth.value_or(term::ChooseColorDepth(traits)));
+    renderer.AllowErase(traits.backColorErase);
+    // Only the renderer writes to the terminal while the program has it.
+    renderer.AllowCursorSave(true);
+    return renderer;
+}
+
 } // namespace
 
 TerminalOpenResult TTerminalScreen::Open(const TerminalOptions& options) {
@@ -54,8 +66,7 @@ TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const ter
     : tty_(std::move(tty)), normalMode_(normalMode),
       // Every key reaches the program: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z are editor keys.
       rawMode_(kestrel::RawTerminalSettings(normalMode, kestrel::TerminalOutput::Raw)), options_(options),
-      decoder_(DecoderOptions(normalMode)),
-      renderer_(options.colorDepth.value_or(term::ChooseColorDepth(term::ReadTerminalTraits(tty_.get())))) {
+      decoder_(DecoderOptions(normalMode)), renderer_(RendererFor(tty_.get(), options)) {
     ReadWindowSize();
     startRows_ = size_.y;
     TakeTerminal();

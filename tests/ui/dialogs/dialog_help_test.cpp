@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/help_contexts.hpp"
 #include "dialogs/file_dialogs.hpp"
+#include "editor/recovery/recovery_store.hpp"
 #include "help/help_text_viewer.hpp"
 #include "help/help_text_window.hpp"
 #include "options/assembler_options_dialog.hpp"
@@ -12,6 +15,8 @@
 #include "options/environment_dialog.hpp"
 #include "options/parameters_dialog.hpp"
 #include "shell/about_box.hpp"
+#include "shell/main_app.hpp"
+#include "shell/recovery_offer.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/controls/button.hpp"
 #include "tv/dialogs/file_dialog.hpp"
@@ -138,6 +143,14 @@ TEST_P(DialogHelpTest, HelpShowsTheTopicModallyAndEscReturnsToTheDialog) {
 }
 
 void OpenChangeDir(const std::string&) { ChangeDirectory(); }
+
+// The start-up dialog, with one text an ended program left in the program directory.
+void OpenRecovery(const std::string& ini) {
+    const std::string programDir = std::filesystem::path(ini).parent_path().string() + "/";
+    if (std::optional<RecoveryStore> ended = RecoveryStore::Open(programDir))
+        ended->Write(ended->NewSlot(), RecoveryRecord{"", "Untitled", 0, false, "text"});
+    OfferRecoveryFiles(*MainApp());
+}
 void OpenAbout(const std::string&) { RunAboutBox(); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"FileDialogButton", " Open file ", &OpenFileDialog, Ask::HelpButton, hcFileDialog},
         HelpCase{"ChangeDirF1", " Change Directory ", &OpenChangeDir, Ask::F1, hcChangeDirDialog},
         HelpCase{"ChangeDirButton", " Change Directory ", &OpenChangeDir, Ask::HelpButton, hcChangeDirDialog},
+        HelpCase{"RecoveryF1", " Recover Unsaved Files ", &OpenRecovery, Ask::F1, hcRecoveryDialog},
+        HelpCase{"RecoveryButton", " Recover Unsaved Files ", &OpenRecovery, Ask::HelpButton, hcRecoveryDialog},
         HelpCase{"AboutF1", " About ", &OpenAbout, Ask::F1, hcOKButton}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 

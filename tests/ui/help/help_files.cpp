@@ -18,6 +18,7 @@ const std::vector<uint16_t> kPlainContexts = {
     hcOKButton,
     hcFileDialog,
     hcChangeDirDialog,
+    hcRecoveryDialog,
     hcParametersDialog,
     hcParametersInput,
     hcAssemblerDialog,

@@ -34,6 +34,21 @@ TEST(ScreenSizeTest, LargerTerminalIsUsedWhole) {
     ui.Run();
 }
 
+// Nothing but the clock changes by itself: without it the program sleeps
+// until input comes.
+TEST(IdleWaitTest, SleepsUntilTheClocksNextSecondOrForEver) {
+    UiHarness ui(80, 25);
+    ui.Then([&] {
+        const int wait = ui.App().IdleWaitMs();
+        EXPECT_GT(wait, 0);
+        EXPECT_LE(wait, 1010);
+        ui.App().ClockView->Hide();
+        EXPECT_EQ(ui.App().IdleWaitMs(), -1);
+        ui.App().ClockView->Show();
+    });
+    ui.Run();
+}
+
 TEST(ScreenSizeTest, ResizeWhileRunningRedrawsEverything) {
     UiHarness ui(80, 25);
     ui.Then([&] { ui.Screen().SetSize(100, 30); });

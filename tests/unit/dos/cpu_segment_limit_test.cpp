@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,94 @@ TEST(CpuSegmentLimit, AWordAtFFFFhReadsItsSecondByteAtOffsetZeroOnThe8086) {
     EXPECT_EQ(machine.Mem().Read8(kData, 0xFFFF), 0x78);
     EXPECT_EQ(machine.Mem().Read8(kData, 0x0000), 0x56);
 }
+
+// Code whose own bytes reach offset FFFFh: a 386 fetching past the limit of
+// CS raises a general protection fault at the instruction, the 8086 and 80186
+// go on fetching at offset 0.
+struct CodeEndCase {
+    const char* name;
+    uint16_t origin;
+    // Written from the origin on, wrapping to offset 0 of the segment.
+    std::vector<uint8_t> code;
+    uint64_t instructions;
+    // Whether the 386 and 486 fault at the origin.
+    bool faults;
+    // AX, BX and IP after the run on the 8086 (and on the 386 where nothing
+    // faults).
+    uint16_t ax;
+    uint16_t bx;
+    uint16_t ip;
+};
+
+const CodeEndCase kCodeEndCases[] = {
+    // mov ax, 1234h; inc bx
+    {"an immediate past FFFFh", 0xFFFE, {0xB8, 0x34, 0x12, 0x43}, 2, true, 0x1234, 1, 0x0002},
+    {"an instruction ending at FFFFh", 0xFFFD, {0xB8, 0x34, 0x12, 0x43}, 2, false, 0x1234, 1, 0x0001},
+    // inc ax at FFFFh, then inc bx at 0
+    {"a one-byte instruction at FFFFh", 0xFFFF, {0x40, 0x43}, 2, false, 1, 1, 0x0001},
+    // mov ax, bx: the ModR/M byte at offset 0
+    {"a ModR/M byte past FFFFh", 0xFFFF, {0x8B, 0xC3}, 1, true, 0, 0, 0x0001},
+    // cs: mov ax, [0]: the prefix alone fits
+    {"a prefix at FFFFh", 0xFFFF, {0x2E, 0xA1, 0x00, 0x00}, 1, true, 0x00A1, 0, 0x0003},
+    // mov ax, [bp+si+1234h]: the displacement's last byte at FFFFh
+    {"a displacement ending at FFFFh", 0xFFFC, {0x8B, 0x82, 0x34, 0x12}, 1, false, 0, 0, 0x0000},
+    {"a displacement past FFFFh", 0xFFFD, {0x8B, 0x82, 0x34, 0x12}, 1, true, 0, 0, 0x0001},
+};
+
+void PrintTo(const CodeEndCase& test, std::ostream* out) { *out << test.name; }
+
+class CodeEndTest : public testing::TestWithParam<CodeEndCase> {
+protected:
+    static void WriteCode(LimitMachine& machine, const CodeEndCase& test) {
+        for (std::size_t i = 0; i < test.code.size(); ++i) {
+            machine.Mem().Write8(kCode, static_cast<uint16_t>(test.origin + i), test.code[i]);
+        }
+    }
+};
+
+TEST_P(CodeEndTest, The386FaultsAtAnInstructionThatRunsPastTheCodeSegment) {
+    const CodeEndCase& test = GetParam();
+    for (CpuModel model : {CpuModel::I80386, CpuModel::I80486}) {
+        SCOPED_TRACE(model == CpuModel::I80386 ? "on the 386" : "on the 486");
+        LimitMachine machine(model, test.origin, {});
+        WriteCode(machine, test);
+        const std::optional<uint8_t> vector = machine.Run(test.instructions);
+        if (!test.faults) {
+            EXPECT_EQ(vector, std::nullopt);
+            EXPECT_EQ(machine.Regs().word[AX], test.ax);
+            EXPECT_EQ(machine.Regs().word[BX], test.bx);
+            EXPECT_EQ(machine.Regs().ip, test.ip);
+            continue;
+        }
+        EXPECT_EQ(vector, Cpu::kGeneralProtectionVector);
+        EXPECT_EQ(machine.ReturnCs(), kCode);
+        EXPECT_EQ(machine.ReturnIp(), test.origin);
+        EXPECT_EQ(machine.StackAtFault(), 0xFFF0);
+        EXPECT_EQ(machine.Regs().word[AX], 0);
+    }
+}
+
+TEST_P(CodeEndTest, The8086And80186WrapToOffsetZero) {
+    const CodeEndCase& test = GetParam();
+    for (CpuModel model : {CpuModel::I8086, CpuModel::I80186}) {
+        SCOPED_TRACE(model == CpuModel::I8086 ? "on the 8086" : "on the 80186");
+        LimitMachine machine(model, test.origin, {});
+        WriteCode(machine, test);
+        EXPECT_EQ(machine.Run(test.instructions), std::nullopt);
+        EXPECT_EQ(machine.Regs().word[AX], test.ax);
+        EXPECT_EQ(machine.Regs().word[BX], test.bx);
+        EXPECT_EQ(machine.Regs().ip, test.ip);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeEndTest, testing::ValuesIn(kCodeEndCases),
+                         [](const testing::TestParamInfo<CodeEndCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
 
 } // namespace
 } // namespace kestrel::dos

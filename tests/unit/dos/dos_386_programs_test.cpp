@@ -375,6 +375,17 @@ TEST_F(Dos386ProgramTest, AnOffsetBeyondTheSegmentEndsTheProgramWithAFault) {
     EXPECT_NE(stack.message.find("stack fault"), std::string::npos) << stack.message;
 }
 
+TEST_F(Dos386ProgramTest, AnInstructionRunningPastTheCodeSegmentEndsTheProgramWithAFault) {
+    const ProgramExit exit = RunBody(std::string(kPrelude) + R"(
+    mov word [0FFFEh], 34B8h    ; mov ax, 1234h from FFFEh, its last byte at offset 0
+    mov byte [0], 12h
+    jmp 0FFFEh
+)");
+    EXPECT_EQ(exit.kind, ExitKind::Fault);
+    EXPECT_NE(exit.message.find("general protection fault"), std::string::npos) << exit.message;
+    EXPECT_NE(exit.message.find(":FFFE"), std::string::npos) << exit.message;
+}
+
 TEST_F(Dos386ProgramTest, AProgramMayHandleTheFaultAndFindsItsInstruction) {
     RunBody(std::string(kPrelude) + R"(
     mov ax, 250Dh

@@ -62,7 +62,7 @@ protected:
     VgaDac dac_;
     GraphicsScreen graphics_{memory_, bda_, dac_};
     Display display_{screen_, graphics_, dac_, memory_, console_};
-    MouseDriver driver_{console_, display_, bda_};
+    MouseDriver driver_{console_, display_, bda_, memory_};
 };
 
 TEST_F(MouseDriverTest, ResetFindsAThreeButtonMouseAtTheCentre) {
@@ -330,6 +330,162 @@ TEST_F(MouseDriverTest, ProgramEndTakesTheCursorAndTheReportsAway) {
     EXPECT_FALSE(console_.pointerReports);
 }
 
+// The program's event handler (0Ch, 14h), as far as the driver decides.
+class MouseEventTest : public MouseDriverTest {
+protected:
+    Registers SetHandler(uint16_t function, uint16_t mask, uint16_t segment, uint16_t offset) {
+        Registers regs;
+        regs[AX] = function;
+        regs[CX] = mask;
+        regs.segment[ES] = segment;
+        regs[DX] = offset;
+        driver_.Service(regs);
+        return regs;
+    }
+};
+
+TEST_F(MouseEventTest, OnlyEventsInTheMaskWaitForTheHandler) {
+    Call(0x00);
+    Report(10, 5);
+    SetHandler(0x0C, 0x04, 0x2000, 0x0100); // left release only
+    Report(12, 5);
+    Report(12, 5, PointerEvent::kLeft);
+    EXPECT_FALSE(driver_.EventWaiting());
+    Report(12, 5);
+    EXPECT_TRUE(driver_.EventWaiting());
+}
+
+TEST_F(MouseEventTest, SwapReturnsThePreviousHandler) {
+    Call(0x00);
+    SetHandler(0x0C, 0x02, 0x1234, 0x5678);
+    const Registers previous = SetHandler(0x14, 0x7F, 0x2000, 0x0010);
+    EXPECT_EQ(previous[CX], 0x02);
+    EXPECT_EQ(previous.segment[ES], 0x1234);
+    EXPECT_EQ(previous[DX], 0x5678);
+    const Registers current = SetHandler(0x14, 0, 0, 0);
+    EXPECT_EQ(current[CX], 0x7F);
+    EXPECT_EQ(current.segment[ES], 0x2000);
+    EXPECT_EQ(current[DX], 0x0010);
+}
+
+TEST_F(MouseEventTest, NoSecondEventWhileTheHandlerRuns) {
+    Call(0x00);
+    SetHandler(0x0C, 0x7F, 0x2000, 0x0100);
+    Report(10, 5, PointerEvent::kLeft);
+    Report(10, 5);
+    ASSERT_TRUE(driver_.EventWaiting());
+    driver_.EventInterruptRaised();
+    EXPECT_FALSE(driver_.EventWaiting());
+    driver_.EventHandlerReturned();
+    EXPECT_TRUE(driver_.EventWaiting());
+}
+
+TEST_F(MouseEventTest, ResetRemovesTheHandlerAndItsEvents) {
+    for (const uint16_t reset : {0x00, 0x21}) {
+        Call(0x00);
+        SetHandler(0x0C, 0x7F, 0x2000, 0x0100);
+        Report(10, 5, PointerEvent::kLeft);
+        Call(reset);
+        EXPECT_FALSE(driver_.EventWaiting());
+        Report(10, 5);
+        EXPECT_FALSE(driver_.EventWaiting());
+        EXPECT_EQ(SetHandler(0x14, 0, 0, 0)[CX], 0);
+    }
+}
+
+// The arrow in mode 13h, drawn into the picture the terminal gets.
+class MouseGraphicsCursorTest : public MouseDriverTest {
+protected:
+    static constexpr uint8_t kBackground = 0x20;
+
+    void SetUp() override {
+        MouseDriverTest::SetUp();
+        graphics_.SetMode(video_mode::kVga256, true);
+        for (uint32_t i = 0; i < GraphicsScreen::kBytes; ++i) {
+            memory_.Write8(GraphicsScreen::kSegment, static_cast<uint16_t>(i), kBackground);
+        }
+        Call(0x00);
+        Call(0x01);
+        Call(0x04, 0, 200, 50); // pixel (100, 50)
+    }
+
+    uint8_t Shown(int x, int y) {
+        display_.Refresh();
+        return console_.PixelAt(x, y);
+    }
+
+    bool VideoMemoryUntouched() const {
+        for (uint32_t i = 0; i < GraphicsScreen::kBytes; ++i) {
+            if (memory_.Read8(GraphicsScreen::kSegment, static_cast<uint16_t>(i)) != kBackground) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+struct ArrowPixel {
+    int dx;
+    int dy;
+    uint8_t shown;
+};
+
+TEST_F(MouseGraphicsCursorTest, ArrowIsDrawnInThePictureAtThePointer) {
+    // The tip is the hot spot: black outline, white inside, the rest kept.
+    const ArrowPixel pixels[] = {
+        {0, 0, 0x00},         {1, 0, 0x00},         {2, 0, kBackground},  {0, 1, 0x00},         {1, 1, 0x0F},
+        {2, 1, 0x00},         {3, 1, kBackground},  {1, 8, 0x0F},         {8, 8, 0x0F},         {9, 8, 0x00},
+        {10, 8, kBackground}, {-1, 0, kBackground}, {0, -1, kBackground}, {0, 16, kBackground},
+    };
+    for (const ArrowPixel& pixel : pixels) {
+        SCOPED_TRACE(testing::Message() << "at (" << pixel.dx << ", " << pixel.dy << ")");
+        EXPECT_EQ(Shown(100 + pixel.dx, 50 + pixel.dy), pixel.shown);
+    }
+    EXPECT_TRUE(VideoMemoryUntouched());
+}
+
+TEST_F(MouseGraphicsCursorTest, HidingTakesTheArrowAway) {
+    ASSERT_EQ(Shown(101, 51), 0x0F);
+    Call(0x02);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+    EXPECT_EQ(Shown(100, 50), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, ArrowFollowsThePointer) {
+    Call(0x04, 0, 20, 10); // pixel (10, 10)
+    EXPECT_EQ(Shown(11, 11), 0x0F);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, ArrowIsClippedAtTheEdge) {
+    Call(0x04, 0, 638, 199); // pixel (319, 199)
+    EXPECT_EQ(Shown(319, 199), 0x00);
+    EXPECT_EQ(Shown(318, 199), kBackground);
+}
+
+TEST_F(MouseGraphicsCursorTest, SetGraphicsCursorTakesTheHotSpotAndMasks) {
+    // A screen mask that keeps every pixel and a cursor mask of one pair of
+    // pixels at the top left, with the hot spot two right and three down.
+    constexpr uint16_t kMasks = 0x0200;
+    for (int i = 0; i < 16; ++i) {
+        memory_.Write16(0x1000, static_cast<uint16_t>(kMasks + i * 2), 0xFFFF);
+        memory_.Write16(0x1000, static_cast<uint16_t>(kMasks + 32 + i * 2), i == 0 ? 0xC000 : 0x0000);
+    }
+    Registers regs;
+    regs[AX] = 0x09;
+    regs[BX] = 2;
+    regs[CX] = 3;
+    regs.segment[ES] = 0x1000;
+    regs[DX] = kMasks;
+    driver_.Service(regs);
+    EXPECT_EQ(Shown(98, 47), kBackground ^ 0x0F);
+    EXPECT_EQ(Shown(99, 47), kBackground ^ 0x0F);
+    EXPECT_EQ(Shown(100, 47), kBackground);
+    EXPECT_EQ(Shown(100, 50), kBackground);
+    EXPECT_EQ(Shown(101, 51), kBackground);
+    EXPECT_TRUE(VideoMemoryUntouched());
+}
+
 // Real programs through INT 33h.
 class MouseProgramTest : public DosProgramTest {};
 
@@ -385,6 +541,92 @@ wait_press:
     EXPECT_EQ(exit.kind, ExitKind::Normal);
     EXPECT_EQ(console_.ScreenRow(0).substr(0, 8), "00500028");
     EXPECT_EQ(console_.ScreenAttribute(5, 10), 0x07); // no cursor left behind
+}
+
+TEST_F(MouseProgramTest, HandlerGetsTheEventsWithTheProgramsRegistersKept) {
+    console_.inputIsTerminal = true;
+    console_.outputIsTerminal = true;
+    // Reports before the handler is set carry no event: no motion yet, no
+    // button.
+    console_.pointer.assign(8, {10, 5, 0});
+    console_.pointer.push_back({12, 5, PointerEvent::kLeft});
+    console_.pointer.push_back({12, 5, 0});
+    const ProgramExit exit = RunBody(R"(
+    xor ax, ax
+    int 33h
+    mov ax, 0Ch
+    mov cx, 7Fh
+    push cs
+    pop es
+    mov dx, handler
+    int 33h
+    cli                         ; the press and the release come with IF clear
+wait_press:
+    mov ax, 3
+    int 33h
+    test bx, 1
+    jz wait_press
+wait_release:
+    mov ax, 3
+    int 33h
+    test bx, 1
+    jnz wait_release
+    mov al, [calls]
+    call print_byte             ; none yet
+    mov ax, 1111h
+    mov bx, 2222h
+    mov cx, 3333h
+    mov dx, 4444h
+    mov si, 5555h
+    mov di, 6666h
+    mov bp, 7777h
+    sti
+wait_calls:
+    cmp byte [calls], 2
+    jb wait_calls
+    push bp
+    push di
+    push si
+    push dx
+    push cx
+    push bx
+    push ax
+    mov cx, 7
+print_registers:
+    pop ax
+    call print_hex
+    loop print_registers
+    call newline
+    mov si, log
+    mov cx, 8
+print_log:
+    lodsw
+    call print_hex
+    loop print_log
+    mov al, 0
+    jmp exit
+
+handler:                        ; records AX, BX, CX and DX, spoils the rest
+    mov di, [cs:next]
+    mov [cs:di], ax
+    mov [cs:di+2], bx
+    mov [cs:di+4], cx
+    mov [cs:di+6], dx
+    add word [cs:next], 8
+    inc byte [cs:calls]
+    xor bp, bp
+    xor si, si
+    retf
+
+section .data
+calls: db 0
+next: dw log
+log: times 16 dw 0
+)");
+    EXPECT_EQ(exit.kind, ExitKind::Normal);
+    EXPECT_EQ(console_.ScreenRow(0).substr(0, 30), "001111222233334444555566667777");
+    // Left press with motion, then left release, at cell (12, 5).
+    EXPECT_EQ(console_.ScreenRow(1).substr(0, 32), "00030001006000280004000000600028");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/memory_gauge.hpp"
 #include "shell/screen_capture.hpp"
 #include "shell/stream_error.hpp"
+#include "sys/clock.hpp"
 
 namespace kestrel {
 namespace {
@@ -29,6 +30,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{true, 12, 30, 0, "12:30:00pm"}, TimeCase{true, 0, 0, 0, "12:00:00am"},
                       TimeCase{true, 12, 0, 0, "12:00:00pm"}, TimeCase{true, 13, 45, 0, " 1:45:00pm"},
                       TimeCase{true, 23, 59, 59, "11:59:59pm"}));
+
+// The program sleeps until the clock's second turns, and wakes just after it.
+TEST(ClockWakeTest, WakesJustAfterTheNextSecond) {
+    const struct {
+        int hundredths;
+        int milliseconds;
+    } cases[] = {{0, 1010}, {37, 640}, {99, 20}};
+    for (const auto& c : cases) {
+        const FixedClock clock(TimeOfDay{10, 20, 30, c.hundredths});
+        const ScopedClockSource source(clock);
+        const TClockView view({0, 0, 10, 1}, false);
+        EXPECT_EQ(view.MillisecondsToNextChange(), c.milliseconds) << c.hundredths;
+    }
+}
 
 struct GaugeCase {
     uint8_t mode;

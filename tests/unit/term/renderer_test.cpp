@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "term/ansi_renderer.hpp"
 
@@ -138,6 +140,170 @@ TEST_F(RendererTest, TextMovedByATypedCharacterIsShiftedByTheTerminal) {
     EXPECT_EQ(Count(back, "\x1b[P"), 1u) << back;
     EXPECT_LT(back.size(), 30u) << back;
 }
+
+TEST_F(RendererTest, RunsOfBlanksAreErasedWhereTheTerminalPaintsThem) {
+    Fill(0, 3, 80, 'a', 0x1E);
+    renderer_.Render(grid_, kHidden);
+    AnsiRenderer erasing;
+    erasing.AllowErase(true);
+    erasing.Render(grid_, kHidden);
+
+    // To the row's end: erase to end of line.
+    Fill(10, 3, 70, ' ', 0x1E);
+    const std::string toEnd = erasing.Render(grid_, kHidden);
+    EXPECT_EQ(Count(toEnd, "\x1b[K"), 1u) << toEnd;
+    EXPECT_LT(toEnd.size(), 20u) << toEnd;
+    EXPECT_EQ(Count(renderer_.Render(grid_, kHidden), "\x1b[K"), 0u);
+
+    // Inside the row: erase characters, then go on past them.
+    Fill(0, 3, 80, 'b', 0x1E);
+    erasing.Render(grid_, kHidden);
+    Fill(10, 3, 30, ' ', 0x4F);
+    const std::string inside = erasing.Render(grid_, kHidden);
+    EXPECT_EQ(Count(inside, "\x1b[30X"), 1u) << inside;
+
+    // A short run is cheaper to write.
+    Fill(50, 3, 3, ' ', 0x4F);
+    EXPECT_EQ(Count(erasing.Render(grid_, kHidden), "X"), 0u);
+
+    // Where rows do not reach the terminal's edge, nothing is erased beyond them.
+    erasing.AllowRowShifts(false);
+    Fill(0, 3, 80, 'c', 0x1E);
+    erasing.Render(grid_, kHidden);
+    Fill(10, 3, 70, ' ', 0x1E);
+    const std::string narrow = erasing.Render(grid_, kHidden);
+    EXPECT_EQ(Count(narrow, "\x1b[K"), 0u) << narrow;
+    EXPECT_EQ(Count(narrow, "\x1b[70X"), 1u) << narrow;
+}
+
+TEST_F(RendererTest, TheCursorComesBackWithItsPenByTheSavedCursor) {
+    AnsiRenderer saving;
+    saving.AllowCursorSave(true);
+    Fill(0, 3, 20, 'a', 0x1E);
+    saving.Render(grid_, {{5, 3}, true, false});
+    // A character typed at the caret and a digit of a far indicator: the
+    // terminal keeps the caret's place and pen while the digit is written.
+    grid_.At(5, 3) = {'x', 0x1E};
+    grid_.At(70, 24) = {'6', 0x1F};
+    const std::string out = saving.Render(grid_, {{6, 3}, true, false});
+    EXPECT_EQ(Count(out, "\x1b"
+                         "7"),
+              1u)
+        << out;
+    EXPECT_EQ(Count(out, "\x1b"
+                         "8"),
+              1u)
+        << out;
+    EXPECT_EQ(out.rfind("\x1b"
+                        "8"),
+              out.size() - 2)
+        << out;
+    // The pen came back too: the next character needs no colour.
+    grid_.At(6, 3) = {'y', 0x1E};
+    grid_.At(70, 24) = {'7', 0x1F};
+    const std::string next = saving.Render(grid_, {{7, 3}, true, false});
+    EXPECT_EQ(next.substr(0, 1), "y") << next;
+    // Without it, the way back is a move.
+    AnsiRenderer moving;
+    moving.Render(grid_, {{7, 3}, true, false});
+    grid_.At(7, 3) = {'z', 0x1E};
+    grid_.At(70, 24) = {'8', 0x1F};
+    const std::string moved = moving.Render(grid_, {{8, 3}, true, false});
+    EXPECT_EQ(Count(moved, "\x1b"
+                           "7"),
+              0u)
+        << moved;
+    EXPECT_GT(moved.size(), out.size()) << moved;
+}
+
+TEST_F(RendererTest, MonochromeNeverErases) {
+    AnsiRenderer mono(ColorDepth::Monochrome);
+    mono.AllowErase(true);
+    mono.Render(grid_, kHidden);
+    Fill(0, 3, 80, 'a', 0x70);
+    mono.Render(grid_, kHidden);
+    Fill(0, 3, 80, ' ', 0x70);
+    const std::string out = mono.Render(grid_, kHidden);
+    EXPECT_EQ(Count(out, "\x1b[K"), 0u);
+    EXPECT_EQ(Count(out, "X"), 0u);
+}
+
+// A character typed inside a line of an editor window and deleted again:
+// the terminal may shift the text, but only if what the shift pushes out of
+// place (a comment held by a tab, the scroll bar, the frame, the desktop)
+// does not then cost more to repair than the shift saves.
+struct TypedInWindow {
+    const char* name;
+    ColorDepth depth;
+    int left, right;   // the window's frame columns
+    int commentColumn; // 0: no comment
+    int typedAt;       // the column where the character goes in
+    const char* code;
+    bool shiftPays;
+};
+
+class TypedCharacterCostTest : public ::testing::TestWithParam<TypedInWindow> {
+protected:
+    // The bytes of typing the character, then of deleting it.
+    std::pair<size_t, size_t> Cost(bool shifts) const {
+        const TypedInWindow& c = GetParam();
+        CellGrid grid(80, 25);
+        AnsiRenderer renderer(c.depth);
+        renderer.AllowRowShifts(shifts);
+        const int y = 6;
+        const auto draw = [&](const std::string& code) {
+            for (int x = 0; x < 80; ++x) grid.At(x, y) = {0xB1, 0x17};
+            grid.At(c.left, y) = {0xBA, 0x1F};
+            grid.At(c.right, y) = {0xBA, 0x1F};
+            grid.At(c.right - 1, y) = {0xB1, 0x31};
+            const std::string_view note = "; the loop counter";
+            for (int x = c.left + 1; x < c.right - 1; ++x) {
+                const size_t i = static_cast<size_t>(x - c.left - 1);
+                const bool comment = c.commentColumn > 0 && x >= c.commentColumn;
+                const size_t inNote = static_cast<size_t>(x - c.commentColumn);
+                uint8_t ch = i < code.size() ? static_cast<uint8_t>(code[i]) : ' ';
+                if (comment) ch = inNote < note.size() ? static_cast<uint8_t>(note[inNote]) : ' ';
+                grid.At(x, y) = {ch, static_cast<uint8_t>(comment ? 0x13 : 0x1E)};
+            }
+        };
+        std::string code = c.code;
+        const size_t at = static_cast<size_t>(c.typedAt - c.left - 1);
+        draw(code);
+        renderer.Render(grid, {{c.typedAt, y}, true, false});
+        code.insert(at, 1, 'x');
+        draw(code);
+        const size_t typed = renderer.Render(grid, {{c.typedAt + 1, y}, true, false}).size();
+        code.erase(at, 1);
+        draw(code);
+        const size_t deleted = renderer.Render(grid, {{c.typedAt, y}, true, false}).size();
+        return {typed, deleted};
+    }
+};
+
+TEST_P(TypedCharacterCostTest, ShiftsOnlyWhenItPays) {
+    const auto [typedShifting, deletedShifting] = Cost(true);
+    const auto [typedWriting, deletedWriting] = Cost(false);
+    EXPECT_LE(typedShifting, typedWriting);
+    EXPECT_LE(deletedShifting, deletedWriting);
+    if (GetParam().shiftPays) {
+        EXPECT_LT(typedShifting, typedWriting);
+        EXPECT_LT(deletedShifting, deletedWriting);
+    }
+}
+
+constexpr const char* kShortLine = "mov cx, word [bp+si+4]";
+constexpr const char* kLongLine = "db 'a long string of text that runs on and on across the window', 0";
+
+INSTANTIATE_TEST_SUITE_P(
+    RendererTest, TypedCharacterCostTest,
+    ::testing::Values(TypedInWindow{"BeforeATabHeldComment", ColorDepth::Color256, 0, 79, 40, 5, kShortLine, false},
+                      TypedInWindow{"BesideTheScrollBar", ColorDepth::Color256, 0, 79, 0, 5, kShortLine, false},
+                      TypedInWindow{"InANarrowWindow", ColorDepth::Color256, 20, 60, 0, 25, kShortLine, false},
+                      TypedInWindow{"InANarrowWindowBeforeAComment", ColorDepth::TrueColor, 20, 60, 50, 25, kShortLine,
+                                    false},
+                      TypedInWindow{"LongLineIn16Colours", ColorDepth::Color16, 0, 79, 0, 4, kLongLine, true},
+                      TypedInWindow{"LongLineBeforeAComment", ColorDepth::Color16, 0, 79, 72, 4, kLongLine, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, InvalidateAndResizeRedrawEverything) {
     renderer_.Invalidate();

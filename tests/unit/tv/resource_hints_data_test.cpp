@@ -82,6 +82,7 @@ constexpr HelpContext kContexts[] = {
     {3050, "hcFinishButton"},
     {3100, "hcFileDialog"},
     {3120, "hcChangeDirDialog"},
+    {3140, "hcRecoveryDialog"},
     {3200, "hcAsmAssistantWelcome"},
     {3210, "hcAsmAssistantOptions"},
     {3220, "hcAsmAssistantSegments"},
