@@ -29,6 +29,12 @@ public:
         }
     }
 
+    // The last line, unless the limit was reached before it.
+    void Finish() {
+        if (!Full()) EndLine();
+        log_.truncated = Full();
+    }
+
     void EndLine() {
         if (!line_.empty()) log_.lines.push_back(std::move(line_));
         line_.clear();
@@ -77,8 +83,16 @@ NasmLog ReadNasmLog(const std::string& path) {
     }
     ::close(fd);
     if (failed) return SingleLine(kNoLogLine);
-    if (!collector.Full()) collector.EndLine();
-    log.truncated = collector.Full();
+    collector.Finish();
+    return log;
+}
+
+NasmLog NasmLogLines(std::string_view bytes) {
+    if (bytes.empty()) return SingleLine(kNoErrorsLine);
+    NasmLog log;
+    LineCollector collector(log);
+    collector.Feed(bytes);
+    collector.Finish();
     return log;
 }
 

@@ -27,6 +27,9 @@ struct NasmLog {
 // kNoErrorsLine, a missing or unreadable one kNoLogLine.
 NasmLog ReadNasmLog(const std::string& path);
 
+// The lines of a log that holds these bytes, as ReadNasmLog lists them.
+NasmLog NasmLogLines(std::string_view bytes);
+
 // What the user is told when the list was cut at the limit.
 std::string TruncationMessage(std::size_t count);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,11 @@ constexpr std::string_view kStopHint = "Press Ctrl+\\ again to stop the program.
 constexpr uint8_t kCtrlC = 0x03;
 // The equipment word's bit for a math coprocessor.
 constexpr uint16_t kCoprocessorInstalled = 0x0002;
+// A budget that Run never spends.
+constexpr uint64_t kUnlimited = UINT64_MAX;
+// What a wait for the devices costs of a budget: about what a slow machine
+// runs in the millisecond or more that it waits.
+constexpr uint64_t kInstructionsPerWait = 1000;
 
 std::string Hex(unsigned value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -199,9 +205,18 @@ ProgramExit Machine::Finish(ProgramExit exit) {
 }
 
 ProgramExit Machine::Run() {
+    std::optional<ProgramExit> exit;
+    while (!exit) exit = RunFor(kUnlimited);
+    return *exit;
+}
+
+std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
     Clock::time_point lastPoll{};
     Clock::time_point lastRefresh = Clock::now();
     for (;;) {
+        if (budget == 0) {
+            return std::nullopt;
+        }
         if (const int signal = stopSignal_.load(std::memory_order_relaxed); signal != 0) {
             const std::string how = signal == SIGQUIT ? "stopped from the keyboard" : "stopped";
             return Finish({ExitKind::Stopped, static_cast<uint8_t>(signal), "the program was " + how});
@@ -228,13 +243,20 @@ ProgramExit Machine::Run() {
             lastRefresh = now;
         }
 
-        const RunResult result = cpu_.Run(kSliceInstructions);
+        const RunResult result = cpu_.Run(std::min(kSliceInstructions, budget));
+        const auto spend = [&budget](uint64_t instructions) {
+            if (budget != kUnlimited) {
+                budget -= std::min(budget, instructions);
+            }
+        };
+        spend(std::max<uint64_t>(result.executed, 1));
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;
         case StopReason::Halted:
             if (!InterruptsWaiting()) {
                 Wait(now, Display::Pace::Paced);
+                spend(kInstructionsPerWait);
             }
             break;
         case StopReason::CoprocessorError:
@@ -254,6 +276,7 @@ ProgramExit Machine::Run() {
                 // (a scan code and an IRQ each): deliver them before waiting.
                 if (status == HostCallStatus::Blocked && !InterruptsWaiting()) {
                     Wait(Clock::now(), Display::Pace::Now);
+                    spend(kInstructionsPerWait);
                 }
                 lastPoll = {};
             }

@@ -57,6 +57,11 @@ public:
 
     // Runs until the program ends.
     ProgramExit Run();
+    // Runs until the program ends, or gives nothing once about `budget`
+    // instructions have run (each wait for input or a device counting as a
+    // thousand): for runs that must end, such as the fuzz tests'. Run
+    // continues the program.
+    std::optional<ProgramExit> RunFor(uint64_t budget);
 
     // Ends the program at the next slice. Safe in a signal handler.
     void RequestStop(int signal);

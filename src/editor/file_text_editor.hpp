@@ -31,6 +31,9 @@ public:
     // first save creates it.
     void NameNewFile(std::string_view name);
     bool LoadFile();
+    // Puts a file's bytes in place of the text, line ends as the editor
+    // keeps them; false, with an empty text, when they do not fit.
+    bool LoadText(std::string text);
     bool Save();
     bool SaveAs();
     bool SaveFile();

@@ -12,8 +12,6 @@
 namespace kestrel {
 
 bool TFileTextEditor::LoadFile() {
-    uint16_t length = 0;
-    bool loaded = false;
     TextFileReader file(FileName);
     if (!file.IsOpen()) {
         AskEditorDialog(dlgReadError, &FileName);
@@ -21,25 +19,30 @@ bool TFileTextEditor::LoadFile() {
         AskEditorDialog(dlgOutOfMemory);
     } else {
         std::string text(static_cast<size_t>(file.Size()), '\0');
-        if (!file.ReadExactly(text)) {
-            AskEditorDialog(dlgReadError, &FileName);
-        } else {
-            UnixLineEnds = HasUnixLineEnds(text);
-            if (UnixLineEnds) text = ToEditorLineEnds(text);
-            if (text.size() > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(text.size()))) {
-                AskEditorDialog(dlgOutOfMemory);
-            } else {
-                // The whole file goes to the top of the buffer.
-                const auto size = static_cast<uint16_t>(text.size());
-                std::copy(text.begin(), text.end(), TextBuf.data() + (BufCapacity - size));
-                length = size;
-                loaded = true;
-                DiskStamp = file.Stamp();
-            }
+        if (file.ReadExactly(text)) {
+            if (!LoadText(std::move(text))) return false;
+            DiskStamp = file.Stamp();
+            return true;
         }
+        AskEditorDialog(dlgReadError, &FileName);
     }
+    SetTextLen(0);
+    return false;
+}
+
+bool TFileTextEditor::LoadText(std::string text) {
+    UnixLineEnds = HasUnixLineEnds(text);
+    if (UnixLineEnds) text = ToEditorLineEnds(text);
+    if (text.size() > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(text.size()))) {
+        AskEditorDialog(dlgOutOfMemory);
+        SetTextLen(0);
+        return false;
+    }
+    // The whole file goes to the top of the buffer.
+    const auto length = static_cast<uint16_t>(text.size());
+    std::copy(text.begin(), text.end(), TextBuf.data() + (BufCapacity - length));
     SetTextLen(length);
-    return loaded;
+    return true;
 }
 
 bool TFileTextEditor::MayOverwrite() {

@@ -29,7 +29,8 @@ bool TTextEditor::InsertBlock(std::string_view block, bool allowUndo, bool selec
     if (block.size() > kMaxTextLen || (newSize > uint32_t{TextLen} + UndoDelLen &&
                                        (newSize > kMaxTextLen || !SetBufCapacity(static_cast<uint16_t>(newSize))))) {
         AskEditorDialog(dlgOutOfMemory);
-        SelEnd = SelBegin;
+        // The selection goes, and the caret stays at its end of it.
+        SelBegin = SelEnd = CaretOfs;
         return false;
     }
 

@@ -40,10 +40,7 @@ constexpr uint8_t kHalt = 0xF4;
 // ModR/M mod 00, r/m 110: a 16-bit direct address follows.
 constexpr uint8_t kDirectAddress = 0x06;
 
-// A broken promise is a crash, so the fuzzer stops on it.
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::Require;
 
 // What the caller of the coprocessor may rely on in the host's x87: its
 // control word, and an empty register stack with TOP where it was.

@@ -13,10 +13,7 @@ namespace {
 using kestrel::HelpCrossRefPlace;
 using kestrel::THelpTopicText;
 
-// A broken promise of the reader is a crash, so the fuzzer stops on it.
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::Require;
 
 void LayOut(THelpTopicText& topic, int width) {
     topic.SetLayoutWidth(width);

@@ -17,10 +17,7 @@ using kestrel::HelpTopicRecord;
 
 constexpr std::string_view kHeader = "enum : uint16_t {\n    hcFirst = 100,\n    hcIndex = 1640,\n};\n";
 
-// A broken promise of the compiler is a crash, so the fuzzer stops on it.
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::Require;
 
 void RequireReadsBack(const HelpCompileResult& result) {
     kestrel::RegisterHelpRecords();

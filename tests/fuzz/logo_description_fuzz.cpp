@@ -15,10 +15,7 @@ namespace {
 
 using namespace kestrel;
 
-// A broken promise of the parser is a crash, so the fuzzer stops on it.
-void Require(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::Require;
 
 // Drawing takes milliseconds; one well-formed input in this many (by its
 // length) is drawn, so that the smoke run stays short.

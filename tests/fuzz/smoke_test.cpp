@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "fuzz_target.hpp"
 
 namespace fuzz {
+
+// A target shows as its name in the test's output.
+void PrintTo(const Registered& target, std::ostream* out) { *out << target.name; }
+
 namespace {
 
 std::vector<uint8_t> Mutate(std::string seed, std::mt19937& rng) {
@@ -35,24 +40,28 @@ std::vector<uint8_t> Mutate(std::string seed, std::mt19937& rng) {
     return bytes;
 }
 
-TEST(FuzzSmokeTest, EveryTargetSurvivesRandomAndMutatedInput) {
-    ASSERT_FALSE(Registry().empty());
-    for (const auto& r : Registry()) {
-        SCOPED_TRACE(r.name);
-        std::mt19937 rng(12345);
-        for (const auto& seed : r.seeds) r.target({reinterpret_cast<const uint8_t*>(seed.data()), seed.size()});
-        for (int i = 0; i < 20000; ++i) {
-            std::vector<uint8_t> input;
-            if (!r.seeds.empty() && i % 2 == 0) {
-                input = Mutate(r.seeds[rng() % r.seeds.size()], rng);
-            } else {
-                input.resize(rng() % 512);
-                for (auto& b : input) b = static_cast<uint8_t>(rng());
-            }
-            r.target(input);
+// One test per target, so that each has its own time limit and the targets
+// run side by side.
+class FuzzSmokeTest : public ::testing::TestWithParam<Registered> {};
+
+TEST_P(FuzzSmokeTest, SurvivesRandomAndMutatedInput) {
+    const Registered& r = GetParam();
+    std::mt19937 rng(12345);
+    for (const auto& seed : r.seeds) r.target({reinterpret_cast<const uint8_t*>(seed.data()), seed.size()});
+    for (int i = 0; i < r.smokeInputs; ++i) {
+        std::vector<uint8_t> input;
+        if (!r.seeds.empty() && i % 2 == 0) {
+            input = Mutate(r.seeds[rng() % r.seeds.size()], rng);
+        } else {
+            input.resize(rng() % 512);
+            for (auto& b : input) b = static_cast<uint8_t>(rng());
         }
+        r.target(input);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzSmokeTest, ::testing::ValuesIn(Registry()),
+                         [](const ::testing::TestParamInfo<Registered>& info) { return info.param.name; });
 
 } // namespace
 } // namespace fuzz

@@ -252,13 +252,20 @@ TEST_F(EditorTest, TheUndoAreaCountsAgainstTheLimit) {
     EXPECT_EQ(e->Text(), std::string(kMaxTextLen - 10, 'x'));
 }
 
-TEST_F(EditorTest, ARefusedReplacementCollapsesTheSelectionToItsStart) {
-    auto e = MakeFileEditor(std::string(kMaxTextLen, 'x'));
-    e->SetSelection(10, 12, true);
-    EXPECT_FALSE(e->InsertText("abc", false));
-    EXPECT_EQ(e->SelBegin, 10);
-    EXPECT_EQ(e->SelEnd, 10);
-    EXPECT_EQ(e->TextLen, kMaxTextLen);
+// Either end of the selection may hold the caret; the caret stays at an end
+// of the (now empty) selection, where the next insertion goes.
+TEST_F(EditorTest, ARefusedReplacementCollapsesTheSelectionToTheCaret) {
+    for (const bool caretAtBegin : {true, false}) {
+        SCOPED_TRACE(caretAtBegin);
+        auto e = MakeFileEditor(std::string(kMaxTextLen, 'x'));
+        e->SetSelection(10, 12, caretAtBegin);
+        const uint16_t caret = e->CaretOfs;
+        EXPECT_FALSE(e->InsertText("abc", false));
+        EXPECT_EQ(e->CaretOfs, caret);
+        EXPECT_EQ(e->SelBegin, caret);
+        EXPECT_EQ(e->SelEnd, caret);
+        EXPECT_EQ(e->TextLen, kMaxTextLen);
+    }
 }
 
 TEST_F(EditorTest, AFixedBufferRefusesWhatItCannotHold) {
