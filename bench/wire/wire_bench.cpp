@@ -52,10 +52,10 @@ constexpr int kLines = 1000;
 // Tab-indented lines and space-indented lines take turns.
 std::string SourceText() {
     const char* mnemonics[] = {"mov", "add", "cmp", "jne", "push", "pop", "call", "xor", "inc", "lea", "shl", "int"};
-    const char* operands[] = {"ax, [bx+si+4]", "cx, 10", "dx, word [bp-2]", "si, msg", "al, 0Dh", "di, es:[di]",
-                              "bx, ax", "0x21", "next_line", "[counter], 1"};
-    const char* comments[] = {"load the word", "count the loop", "end of line?", "next character", "", "print it",
-                              "keep the count", "DOS service"};
+    const char* operands[] = {"ax, [bx+si+4]", "cx, 10", "dx, word [bp-2]", "si, msg",     "al, 0Dh", "di, es:[di]",
+                              "bx, ax",        "0x21",   "next_line",       "[counter], 1"};
+    const char* comments[] = {"load the word", "count the loop", "end of line?", "next character", "",
+                              "print it",      "keep the count", "DOS service"};
     std::string text;
     unsigned seed = 12345;
     const auto next = [&seed](unsigned n) {
@@ -223,8 +223,8 @@ Idle MeasureIdle(harness::PtyTerminal& terminal, int seconds) {
     Idle idle;
     if (switches0 && switches1) idle.wakeUpsPerSecond = static_cast<double>(*switches1 - *switches0) / elapsed;
     if (ticks0 && ticks1)
-        idle.cpuPercent = 100.0 * static_cast<double>(*ticks1 - *ticks0) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                          elapsed;
+        idle.cpuPercent =
+            100.0 * static_cast<double>(*ticks1 - *ticks0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / elapsed;
     return idle;
 }
 
@@ -271,7 +271,11 @@ int main(int argc, char** argv) {
     // operands, so the rest of the line moves with each character.
     const Keys ideKeys{"\x1b[H\x1b[C\x1b[C", "\x1b[B\x1b[H\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C",
                        "\x1b[6~", ""};
-    const Keys vimKeys{"gg0lli", "\x1b" "j0" "10li", "\x06", "\x1b"};
+    const Keys vimKeys{"gg0lli",
+                       "\x1b"
+                       "j0"
+                       "10li",
+                       "\x06", "\x1b"};
 
     std::printf("bytes on the wire: kestrel vs vim (syntax on), %d keys a measure\n", keys);
     std::printf("  %-34s %10s %10s %8s\n", "measure", "kestrel", "vim", "ratio");
@@ -296,8 +300,9 @@ int main(int argc, char** argv) {
         std::optional<Figures> theirs;
         if (vim) {
             harness::PtyOptions vimOptions;
-            vimOptions.argv = {*vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "--cmd", "syntax on", "-c",
-                               "set ft=nasm", (ide.WorkDir() / "wire.asm").string()};
+            vimOptions.argv = {*vim,        "-N",   "-u",          "NONE",
+                               "-i",        "NONE", "-n",          "--cmd",
+                               "syntax on", "-c",   "set ft=nasm", (ide.WorkDir() / "wire.asm").string()};
             vimOptions.environment = Environment(depth);
             if (auto terminal = harness::PtyTerminal::Start(vimOptions)) {
                 terminal->WaitForText("wire.asm");
