@@ -14,6 +14,7 @@
 #include "tv/controls/list_box.hpp"
 #include "tv/controls/scroll_bar.hpp"
 #include "tv/dialogs/message_box.hpp"
+#include "tv/text/name_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -61,9 +62,12 @@ std::size_t SavedSize(const RecoveryRecord& record) {
 } // namespace
 
 std::string RecoveryFileName(const EndedRecoveryFile& file) {
-    if (file.status != RecoveryReadStatus::Read) return std::filesystem::path(file.path).filename().string();
+    // File names are bytes of the file system (UTF-8, mostly); the screen
+    // shows them as the window titles do. A title is already in that form.
+    if (file.status != RecoveryReadStatus::Read)
+        return tv::ShownName(std::filesystem::path(file.path).filename().string());
     if (file.record.originalPath.empty()) return file.record.title;
-    return std::filesystem::path(file.record.originalPath).filename().string();
+    return tv::ShownName(std::filesystem::path(file.record.originalPath).filename().string());
 }
 
 std::string RecoveryListLine(const EndedRecoveryFile& file, int width) {

@@ -23,6 +23,8 @@ EndedRecoveryFile Readable(std::string originalPath, std::string title, std::str
 TEST(RecoveryListLine, NamesTheFileByItsBaseNameOrTheUntitledTitle) {
     EXPECT_EQ(RecoveryFileName(Readable("/home/me/src/prog.asm", "src/prog.asm", "x")), "prog.asm");
     EXPECT_EQ(RecoveryFileName(Readable("", "Untitled", "x")), "Untitled");
+    // A UTF-8 name is shown in the screen's characters, as its window's title was.
+    EXPECT_EQ(RecoveryFileName(Readable("/home/me/\xc3\xbcn.asm", "\x81n.asm", "x")), "\x81n.asm");
 }
 
 TEST(RecoveryListLine, TimeAndSizeStayInTheirColumnsWhateverTheName) {
