@@ -87,7 +87,6 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
     }
     UpdateCursor(out, grid, cursor);
 
-    shown_ = grid;
     valid_ = true;
     const auto total = static_cast<uint64_t>(grid.Width()) * static_cast<uint64_t>(grid.Height());
     counters_.cellsWritten += cellsThisFrame_;
@@ -96,11 +95,36 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
     ++counters_.flushes;
 }
 
+bool AnsiRenderer::BlankColorsFree(int x, int y) const {
+    // A monochrome terminal underlines or reverses by the foreground; and
+    // some terminals draw a block cursor in the colours of its cell.
+    return sgr_.Depth() != ColorDepth::Monochrome && !(target_ && target_->x == x && target_->y == y);
+}
+
+bool AnsiRenderer::SameBlank(Cell a, Cell b) {
+    return a.ch == ' ' && b.ch == ' ' && (a.attr & 0xF0) == (b.attr & 0xF0);
+}
+
+bool AnsiRenderer::Shows(Cell shown, Cell wanted, int x, int y) const {
+    return shown == wanted || (SameBlank(shown, wanted) && BlankColorsFree(x, y));
+}
+
+uint8_t AnsiRenderer::PenFor(Cell cell, int x, int y) const {
+    // A blank shows only its background: it keeps the pen's foreground, so
+    // that spaces between words of other colours need no colour of their own.
+    if (cell.ch != ' ' || !terminal_.attr || !BlankColorsFree(x, y)) return cell.attr;
+    return static_cast<uint8_t>((cell.attr & 0xF0) | (*terminal_.attr & 0x0F));
+}
+
 void AnsiRenderer::WriteCell(std::string& out, Cell cell, int width) {
+    const int x = terminal_.x;
+    const int y = terminal_.y;
+    cell.attr = PenFor(cell, x, y);
     sgr_.Append(out, cell.attr, terminal_.attr);
     terminal_.attr = cell.attr;
     AppendUtf8(out, Cp437ToUnicode(cell.ch));
     ++cellsThisFrame_;
+    shown_.At(x, y) = cell;
     // At the last column the terminal either waits to wrap or stays put: not known.
     terminal_.x = terminal_.x + 1 < width ? terminal_.x + 1 : -1;
 }
@@ -109,7 +133,7 @@ void AnsiRenderer::DrawRow(std::string& out, const CellGrid& grid, int y, bool f
     const int width = grid.Width();
     const auto row = grid.Row(y);
     for (int x = 0; x < width;) {
-        if (!full && row[static_cast<size_t>(x)] == shown_.At(x, y)) {
+        if (!full && Shows(shown_.At(x, y), row[static_cast<size_t>(x)], x, y)) {
             ++x;
             continue;
         }
@@ -129,13 +153,20 @@ int AnsiRenderer::EraseBlanks(std::string& out, const CellGrid& grid, int x, int
     if (!erase_ || sgr_.Depth() == ColorDepth::Monochrome) return 0;
     const int width = grid.Width();
     const auto row = grid.Row(y);
-    const Cell blank = row[static_cast<size_t>(x)];
-    if (blank.ch != ' ') return 0;
+    const Cell first = row[static_cast<size_t>(x)];
+    if (first.ch != ' ') return 0;
+    // The blanks of one background, all erased with one pen (which must be
+    // exactly the colours of a cell that needs them).
+    const Cell blank{' ', PenFor(first, x, y)};
+    const auto erasable = [&](int i) {
+        const Cell cell = row[static_cast<size_t>(i)];
+        return cell == blank || (SameBlank(cell, blank) && BlankColorsFree(i, y));
+    };
     int length = 1;
-    while (x + length < width && row[static_cast<size_t>(x + length)] == blank) ++length;
+    while (x + length < width && erasable(x + length)) ++length;
     int changed = 0;
     for (int i = x; i < x + length; ++i)
-        if (full || row[static_cast<size_t>(i)] != shown_.At(i, y)) ++changed;
+        if (full || !Shows(shown_.At(i, y), row[static_cast<size_t>(i)], i, y)) ++changed;
 
     // Where the grid is the terminal's whole row, a run to its end goes in
     // three bytes; elsewhere the cursor must then be moved past the blanks.
@@ -165,13 +196,18 @@ void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
     const int width = grid.Width();
     const auto now = grid.Row(y);
     const auto was = shown_.Row(y);
+    // A moved blank may land on the cursor's cell in other colours; the
+    // row's pass writes it then.
+    const auto alike = [&](Cell shown, Cell wanted) {
+        return shown == wanted || (SameBlank(shown, wanted) && sgr_.Depth() != ColorDepth::Monochrome);
+    };
     int a = 0;
-    while (a < width && now[static_cast<size_t>(a)] == was[static_cast<size_t>(a)]) ++a;
+    while (a < width && Shows(was[static_cast<size_t>(a)], now[static_cast<size_t>(a)], a, y)) ++a;
     if (a + 1 >= width) return;
     const auto run = [&](int from, int to) {
         int length = 0;
         while (a + length + 1 < width &&
-               now[static_cast<size_t>(a + length + to)] == was[static_cast<size_t>(a + length + from)])
+               alike(was[static_cast<size_t>(a + length + from)], now[static_cast<size_t>(a + length + to)]))
             ++length;
         return length;
     };

@@ -98,7 +98,17 @@ private:
     void DrawRow(std::string& out, const CellGrid& grid, int y, bool full);
     // Erases the blanks from x on when that beats writing them; how many.
     int EraseBlanks(std::string& out, const CellGrid& grid, int x, int y, bool full);
+    // Writes the cell where the terminal's cursor is, and records it.
     void WriteCell(std::string& out, Cell cell, int width);
+    // Two blanks on one background: they look the same, whatever their foregrounds.
+    static bool SameBlank(Cell a, Cell b);
+    // Whether a blank's foreground may be anything at this place.
+    bool BlankColorsFree(int x, int y) const;
+    // Whether what the terminal shows at a place looks as the grid wants it.
+    bool Shows(Cell shown, Cell wanted, int x, int y) const;
+    // The attribute a cell is written in: its own, or for a blank, the pen's
+    // foreground on its background.
+    uint8_t PenFor(Cell cell, int x, int y) const;
     // Whether writing the cells from the current column up to x takes no
     // more than budget bytes (and so beats a cursor move of that length).
     bool GapRewriteFits(const CellGrid& grid, int x, size_t budget) const;

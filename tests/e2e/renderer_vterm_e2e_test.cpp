@@ -21,15 +21,22 @@ using harness::VirtualTerminal;
 constexpr int kColumns = 40;
 constexpr int kRows = 12;
 
-void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, int frame) {
+// What a user sees: every character in its colours, where a blank shows
+// only its background, except under the cursor, which some terminals draw
+// in the colours of its cell.
+void ExpectShows(const VirtualTerminal& terminal, const term::CellGrid& grid, int frame,
+                 const term::Cursor& cursor = {}) {
     for (int y = 0; y < grid.Height(); ++y) {
         for (int x = 0; x < grid.Width(); ++x) {
             const term::Cell want = grid.At(x, y);
             const Cell got = terminal.CellAt(x, y);
             const char32_t glyph = term::Cp437ToUnicode(want.ch);
             ASSERT_EQ(got.codePoint, glyph) << "frame " << frame << " at " << x << "," << y;
-            ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F))
-                << "frame " << frame << " at " << x << "," << y;
+            const bool underCursor = cursor.visible && cursor.where == term::Point{x, y};
+            if (want.ch != ' ' || underCursor) {
+                ASSERT_EQ(got.foreground.rgb, term::VgaColor(want.attr & 0x0F))
+                    << "frame " << frame << " at " << x << "," << y;
+            }
             ASSERT_EQ(got.background.rgb, term::VgaColor(want.attr >> 4))
                 << "frame " << frame << " at " << x << "," << y;
         }
@@ -108,7 +115,7 @@ TEST_P(RandomFramesTest, AreShownExactly) {
         if (frame % 50 == 25) renderer.Invalidate();
         const term::Cursor cursor{{column(random), row(random)}, frame % 3 != 0, frame % 2 == 0};
         terminal.Write(renderer.Render(grid, cursor));
-        ExpectShows(terminal, grid, frame);
+        ExpectShows(terminal, grid, frame, cursor);
         if (cursor.visible) {
             ASSERT_EQ(terminal.CursorColumn(), cursor.where.x) << "frame " << frame;
             ASSERT_EQ(terminal.CursorRow(), cursor.where.y) << "frame " << frame;
@@ -186,7 +193,7 @@ TEST_P(TypingInAWindowTest, EveryTypedAndDeletedCharacterIsShownExactly) {
                     kRows - 2) = {i < place.size() ? static_cast<uint8_t>(place[i]) : uint8_t{0xCD}, 0x1F};
         const term::Cursor caret{{layout.left + 2 + static_cast<int>(at), y}, true, step % 8 == 0};
         terminal.Write(renderer.Render(grid, caret));
-        ExpectShows(terminal, grid, step);
+        ExpectShows(terminal, grid, step, caret);
         ASSERT_EQ(terminal.CursorColumn(), caret.where.x) << "step " << step;
         ASSERT_EQ(terminal.CursorRow(), caret.where.y) << "step " << step;
         if (HasFatalFailure()) return;

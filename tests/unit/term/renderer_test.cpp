@@ -216,6 +216,25 @@ TEST_F(RendererTest, TheCursorComesBackWithItsPenByTheSavedCursor) {
     EXPECT_GT(moved.size(), out.size()) << moved;
 }
 
+TEST_F(RendererTest, ABlankKeepsThePensForegroundExceptUnderTheCursor) {
+    // "mov ax": the space between the words is another colour in the grid,
+    // but only its background shows.
+    const auto put = [&](int x, char ch, uint8_t attr) { grid_.At(x, 4) = {static_cast<uint8_t>(ch), attr}; };
+    put(10, 'm', 0x1E), put(11, 'o', 0x1E), put(12, 'v', 0x1E), put(13, ' ', 0x17), put(14, 'a', 0x1E);
+    std::string out = renderer_.Render(grid_, kHidden);
+    EXPECT_NE(out.find("mov a"), std::string::npos) << out;
+    // The colours the blank was written in stand for the ones it should have.
+    grid_.At(13, 4) = {' ', 0x1C};
+    EXPECT_EQ(renderer_.Render(grid_, kHidden), "");
+    // Under the cursor the blank has its exact colours.
+    out = renderer_.Render(grid_, {{13, 4}, true, true});
+    EXPECT_NE(out.find(" "), std::string::npos) << out;
+    EXPECT_NE(out.find("91m"), std::string::npos) << out;
+    // Another background is another blank.
+    grid_.At(20, 4) = {' ', 0x2E};
+    EXPECT_NE(renderer_.Render(grid_, {{13, 4}, true, true}).find("42m"), std::string::npos);
+}
+
 TEST_F(RendererTest, MonochromeNeverErases) {
     AnsiRenderer mono(ColorDepth::Monochrome);
     mono.AllowErase(true);
