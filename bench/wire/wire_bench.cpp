@@ -5,9 +5,11 @@
 // bytes per page down, at three colour depths; wake-ups and CPU time per
 // idle second; and the time from a key to the first byte of its answer.
 //
-//   bench_wire [--keys N] [--idle-seconds S] [--dump]
+//   bench_wire [--keys N] [--idle-seconds S] [--program PATH] [--dump]
 //
-// --dump shows the bytes of the last character and page of each measure.
+// --program runs another build of the program (for figures before and
+// after a change), with its own program directory; --dump shows the bytes
+// of the last character and page of each measure.
 
 #include <algorithm>
 #include <chrono>
@@ -257,10 +259,12 @@ void PrintRow(const char* what, double ours, std::optional<double> theirs) {
 int main(int argc, char** argv) {
     int keys = 30;
     int idleSeconds = 5;
+    std::filesystem::path program;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--keys") keys = std::max(1, std::atoi(argv[i + 1]));
         if (option == "--idle-seconds") idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+        if (option == "--program") program = argv[i + 1];
     }
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--dump") g_dump = true;
@@ -287,6 +291,7 @@ int main(int argc, char** argv) {
         options.workFiles = {{"wire.asm", source}};
         options.arguments = {"wire.asm"};
         options.environment = Environment(depth);
+        options.installedProgram = program;
         e2e::IdeSession ide(options);
         if (!ide.Started() || !ide.Term().WaitForText("wire.asm")) {
             std::fprintf(stderr, "kestrel did not start: %s\n%s\n", ide.StartError().c_str(),
