@@ -122,10 +122,10 @@ TEST_F(DosIdlePollingTest, FewPollsInARowDoNotWait) {
     console_.inputIsTerminal = true;
     // One empty poll fewer than the threshold, each run ended by output.
     const std::string polls = std::to_string(IdlePolls::kEmptyPollsBeforeSleep - 1);
-    RunBody(R"(
+    RunBody("%define POLLS " + polls + R"(
     mov si, 20
 again:
-    mov cx, )" + polls + R"(
+    mov cx, POLLS
 poll:
     mov ah, 01h
     int 16h
