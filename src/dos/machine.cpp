@@ -177,10 +177,9 @@ void Machine::ScheduleInterrupts(Clock::time_point now) {
     }
 }
 
-bool Machine::InterruptsWaiting() const {
-    if (!cpu_.InterruptsEnabled()) {
-        return false;
-    }
+bool Machine::InterruptsWaiting() const { return cpu_.InterruptsEnabled() && DevicesWaiting(); }
+
+bool Machine::DevicesWaiting() const {
     constexpr uint8_t kKeyboardBit = 1u << InterruptController::kKeyboardIrq;
     const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & kKeyboardBit) == 0;
     return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree) || mouse_.EventWaiting();
@@ -207,7 +206,9 @@ bool Machine::IdleAfterCall(uint8_t number, IdleRole role, uint8_t function, Hos
         idle_.Activity();
         return false;
     }
-    return idle_.EmptyPoll(bda_.DoubleWord(bda::kTimerTicks)) && !InterruptsWaiting();
+    // Inside the service interrupts are off, but the service's IRET turns
+    // them back on: an interrupt already raised must not wait for the sleep.
+    return idle_.EmptyPoll(bda_.DoubleWord(bda::kTimerTicks)) && !DevicesWaiting();
 }
 
 ProgramExit Machine::Finish(ProgramExit exit) {

@@ -82,6 +82,9 @@ private:
     // Whether the devices have something for the processor already, so that
     // a waiting service must not sleep.
     bool InterruptsWaiting() const;
+    // Whether the devices have an interrupt raised for when the processor
+    // takes interrupts again.
+    bool DevicesWaiting() const;
     // Shows the display (at once, or at the display's pace while the program
     // only halts between interrupts) and waits for input or the next event.
     void Wait(Clock::time_point now, Display::Pace pace);
