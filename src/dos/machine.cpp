@@ -177,10 +177,9 @@ void Machine::ScheduleInterrupts(Clock::time_point now) {
     }
 }
 
-bool Machine::InterruptsWaiting() const {
-    if (!cpu_.InterruptsEnabled()) {
-        return false;
-    }
+bool Machine::InterruptsWaiting() const { return cpu_.InterruptsEnabled() && DevicesWaiting(); }
+
+bool Machine::DevicesWaiting() const {
     constexpr uint8_t kKeyboardBit = 1u << InterruptController::kKeyboardIrq;
     const bool keyboardFree = ((pic_.Mask() | pic_.InService()) & kKeyboardBit) == 0;
     return pic_.HasDeliverable() || (keyboard_.HasScanCodeWaiting() && keyboardFree) || mouse_.EventWaiting();
@@ -195,6 +194,21 @@ void Machine::Wait(Clock::time_point now, Display::Pace pace) {
     }
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(until - now);
     console_.WaitForInput(std::max(timeout, std::chrono::milliseconds(0)));
+}
+
+bool Machine::IdleAfterCall(uint8_t number, IdleRole role, uint8_t function, HostCallStatus status) {
+    if (role == IdleRole::Activity || status != HostCallStatus::Done) {
+        idle_.Activity();
+        return false;
+    }
+    const InterruptFrame frame(cpu_, memory_);
+    if (!PollFoundNoKey(number, function, cpu_.Regs(), frame.CallerFlags())) {
+        idle_.Activity();
+        return false;
+    }
+    // Inside the service interrupts are off, but the service's IRET turns
+    // them back on: an interrupt already raised must not wait for the sleep.
+    return idle_.EmptyPoll(bda_.DoubleWord(bda::kTimerTicks)) && !DevicesWaiting();
 }
 
 ProgramExit Machine::Finish(ProgramExit exit) {
@@ -250,6 +264,7 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
             }
         };
         spend(std::max<uint64_t>(result.executed, 1));
+        idle_.Ran(result.executed);
         switch (result.reason) {
         case StopReason::BudgetSpent:
         case StopReason::StopRequested: break;
@@ -264,9 +279,20 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
             dos_.Terminate(ExitKind::Fault, 0xFF, fpu_.PendingExceptionText());
             return Finish(dos_.Exit().value_or(ProgramExit{}));
         case StopReason::HostCall: {
-            const HostCallStatus status = HandleHostCall(cpu_.HostCallNumber(), Clock::now());
+            const uint8_t number = cpu_.HostCallNumber();
+            const IdleRole role = IdleRoleOf(number, cpu_.Regs());
+            const uint8_t function = cpu_.Regs().Byte(AH);
+            const HostCallStatus status = HandleHostCall(number, Clock::now());
             if (status == HostCallStatus::Exit || dos_.Exit()) {
                 return Finish(dos_.Exit().value_or(ProgramExit{}));
+            }
+            if (role != IdleRole::Neutral && IdleAfterCall(number, role, function, status)) {
+                // The program has its "no key" already; it finds the key
+                // typed during the sleep at its next poll.
+                Wait(Clock::now(), Display::Pace::Paced);
+                spend(kInstructionsPerWait);
+                idle_.Slept();
+                lastPoll = {};
             }
             if (status == HostCallStatus::Blocked || status == HostCallStatus::Yield) {
                 // Run the trap again once something may have changed.

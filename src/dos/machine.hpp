@@ -28,6 +28,7 @@
 #include "dos/hardware/io_ports.hpp"
 #include "dos/hardware/programmable_timer.hpp"
 #include "dos/hardware/vga_dac.hpp"
+#include "dos/idle_polls.hpp"
 #include "dos/memory.hpp"
 #include "dos/mouse/mouse_driver.hpp"
 #include "dos/services/dos_kernel.hpp"
@@ -67,6 +68,9 @@ public:
     void RequestStop(int signal);
 
     Cpu& Processor() { return cpu_; }
+    // Times the machine slept through a tick because the program only
+    // polled the keyboard.
+    uint64_t IdleSleeps() const { return idle_.Sleeps(); }
     Fpu& Coprocessor() { return fpu_; }
 
 private:
@@ -78,9 +82,16 @@ private:
     // Whether the devices have something for the processor already, so that
     // a waiting service must not sleep.
     bool InterruptsWaiting() const;
+    // Whether the devices have an interrupt raised for when the processor
+    // takes interrupts again.
+    bool DevicesWaiting() const;
     // Shows the display (at once, or at the display's pace while the program
     // only halts between interrupts) and waits for input or the next event.
     void Wait(Clock::time_point now, Display::Pace pace);
+    // Counts a host call towards or against idle polling; true when the
+    // program has only polled for a key long enough that the machine should
+    // sleep until the next tick or key.
+    bool IdleAfterCall(uint8_t number, IdleRole role, uint8_t function, HostCallStatus status);
     ProgramExit Finish(ProgramExit exit);
 
     HostConsole& console_;
@@ -106,6 +117,7 @@ private:
     VgaDac dac_;
     GraphicsScreen graphics_;
 
+    IdlePolls idle_;
     unsigned pendingTicks_ = 0;
     unsigned breakPresses_ = 0;
     // When to tell the user how to stop a program that has not ended after

@@ -31,6 +31,10 @@ public:
     // Hands out keys only once a picture was shown, as a user presses a key
     // after seeing what the program drew.
     bool keysAfterPicture = false;
+    // Hands out keys only after this many waits for input, as a user types
+    // while the program sits waiting.
+    int keysAfterWaits = 0;
+    int waitsForInput = 0;
 
     bool IsTerminal(StandardStream stream) const override {
         return stream == StandardStream::Input ? inputIsTerminal : outputIsTerminal;
@@ -47,7 +51,7 @@ public:
         (stream == StandardStream::Error ? standardError : standardOutput).append(bytes.begin(), bytes.end());
     }
     void TakeKeys(std::vector<KeyStroke>& taken) override {
-        if (!keys.empty() && (!keysAfterPicture || picturesShown > 0)) {
+        if (!keys.empty() && (!keysAfterPicture || picturesShown > 0) && waitsForInput >= keysAfterWaits) {
             taken.push_back(keys.front());
             keys.pop_front();
         }
@@ -62,7 +66,7 @@ public:
         pointerReportsTurnedOn += on && !pointerReports ? 1 : 0;
         pointerReports = on && inputIsTerminal && outputIsTerminal;
     }
-    void WaitForInput(std::chrono::milliseconds) override {}
+    void WaitForInput(std::chrono::milliseconds) override { ++waitsForInput; }
     void ShowText(std::span<const uint8_t> text) override { shownText.append(text.begin(), text.end()); }
     void ShowScreen(const ScreenImage& image) override {
         screen = image;
