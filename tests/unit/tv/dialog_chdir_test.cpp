@@ -42,12 +42,14 @@ protected:
 
 TEST_F(ChDirDialogTest, TheTreeShowsThePathAndTheSubdirectories) {
     int current = -1;
-    const std::vector<TDirEntry> tree = BuildDirectoryTree("/tmp/x/", current);
+    // A path that does not exist has no subdirectories to list, whatever
+    // else the machine holds.
+    const std::vector<TDirEntry> tree = BuildDirectoryTree("/kestrel-absent-dir/x/", current);
     ASSERT_EQ(tree.size(), 3u);
     EXPECT_EQ(tree[0].Text, "\xC0\xC4\xC2/");
-    EXPECT_EQ(tree[1].Text, "  \xC0\xC4\xC2tmp");
+    EXPECT_EQ(tree[1].Text, "  \xC0\xC4\xC2kestrel-absent-dir");
     EXPECT_EQ(tree[2].Text, "    \xC0\xC4\xC2x");
-    EXPECT_EQ(tree[2].Directory, "/tmp/x/");
+    EXPECT_EQ(tree[2].Directory, "/kestrel-absent-dir/x/");
     EXPECT_EQ(current, 2);
 
     const std::vector<TDirEntry> here = BuildDirectoryTree(dir_, current);
