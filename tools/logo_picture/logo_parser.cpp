@@ -248,7 +248,7 @@ private:
         for (const std::string_view word : args.subspan(1))
             if (auto point = Point(word, "point")) polygon.points.push_back(*point);
         if (paint && polygon.points.size() == args.size() - 1)
-            description_.shapes.push_back({line_, *paint, std::move(polygon)});
+            description_.shapes.emplace_back(line_, *paint, std::move(polygon));
     }
 
     void Ellipse(std::span<const std::string_view> args) {
@@ -256,7 +256,7 @@ private:
         const auto paint = Paint(args[0]);
         const auto centre = Point(args[1], "centre");
         const auto radii = Size(args[2], "radii");
-        if (paint && centre && radii) description_.shapes.push_back({line_, *paint, LogoEllipse{*centre, *radii}});
+        if (paint && centre && radii) description_.shapes.emplace_back(line_, *paint, LogoEllipse{*centre, *radii});
     }
 
     void Text(std::span<const std::string_view> args) {
@@ -267,8 +267,8 @@ private:
         const auto gap = Real(args[3], "gap");
         const auto slant = Real(args[4], "slant");
         if (paint && origin && cell && gap && slant)
-            description_.shapes.push_back(
-                {line_, *paint, LogoText{*origin, *cell, *gap, *slant, std::string(args[5])}});
+            description_.shapes.emplace_back(line_, *paint,
+                                             LogoText{*origin, *cell, *gap, *slant, std::string(args[5])});
     }
 
     void Glyph(std::span<const std::string_view> args) {

@@ -136,7 +136,7 @@ constexpr std::array kGroupOpcodes{
 };
 
 std::string Hex(unsigned value) {
-    char text[3];
+    char text[9];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
 }
