@@ -77,10 +77,11 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
         ++counters_.fullRedraws;
     }
 
-    const bool cursorShows = cursor.visible && cursor.where.x >= 0 && cursor.where.y >= 0 &&
-                             cursor.where.x < grid.Width() && cursor.where.y < grid.Height();
+    // Where the frame leaves a visible cursor; nowhere when it is hidden or off the grid.
     target_.reset();
-    if (cursorShows) target_ = cursor.where;
+    if (cursor.visible && cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.Width() &&
+        cursor.where.y < grid.Height())
+        target_ = cursor.where;
     for (int y = 0; y < grid.Height(); ++y) {
         if (!full && rowShifts_) ShiftRow(out, grid, y);
         DrawRow(out, grid, y, full);
@@ -96,8 +97,7 @@ void AnsiRenderer::Render(const CellGrid& grid, const Cursor& cursor, std::strin
 }
 
 bool AnsiRenderer::BlankColorsFree(int x, int y) const {
-    // A monochrome terminal underlines or reverses by the foreground; and
-    // some terminals draw a block cursor in the colours of its cell.
+    // Some terminals draw a block cursor in the colours of its cell.
     return sgr_.Depth() != ColorDepth::Monochrome && !(target_ && target_->x == x && target_->y == y);
 }
 
@@ -105,8 +105,13 @@ bool AnsiRenderer::SameBlank(Cell a, Cell b) {
     return a.ch == ' ' && b.ch == ' ' && (a.attr & 0xF0) == (b.attr & 0xF0);
 }
 
+bool AnsiRenderer::Alike(Cell shown, Cell wanted) const {
+    // A monochrome terminal underlines or reverses a blank by its foreground.
+    return shown == wanted || (SameBlank(shown, wanted) && sgr_.Depth() != ColorDepth::Monochrome);
+}
+
 bool AnsiRenderer::Shows(Cell shown, Cell wanted, int x, int y) const {
-    return shown == wanted || (SameBlank(shown, wanted) && BlankColorsFree(x, y));
+    return shown == wanted || (Alike(shown, wanted) && BlankColorsFree(x, y));
 }
 
 uint8_t AnsiRenderer::PenFor(Cell cell, int x, int y) const {
@@ -196,18 +201,15 @@ void AnsiRenderer::ShiftRow(std::string& out, const CellGrid& grid, int y) {
     const int width = grid.Width();
     const auto now = grid.Row(y);
     const auto was = shown_.Row(y);
-    // A moved blank may land on the cursor's cell in other colours; the
-    // row's pass writes it then.
-    const auto alike = [&](Cell shown, Cell wanted) {
-        return shown == wanted || (SameBlank(shown, wanted) && sgr_.Depth() != ColorDepth::Monochrome);
-    };
     int a = 0;
     while (a < width && Shows(was[static_cast<size_t>(a)], now[static_cast<size_t>(a)], a, y)) ++a;
     if (a + 1 >= width) return;
+    // A moved blank may land on the cursor's cell in other colours; the
+    // row's pass writes it then.
     const auto run = [&](int from, int to) {
         int length = 0;
         while (a + length + 1 < width &&
-               alike(was[static_cast<size_t>(a + length + from)], now[static_cast<size_t>(a + length + to)]))
+               Alike(was[static_cast<size_t>(a + length + from)], now[static_cast<size_t>(a + length + to)]))
             ++length;
         return length;
     };
@@ -361,10 +363,7 @@ void AnsiRenderer::MoveTo(std::string& out, const CellGrid& grid, int x, int y, 
 }
 
 void AnsiRenderer::UpdateCursor(std::string& out, const CellGrid& grid, const Cursor& cursor) {
-    const bool inside =
-        cursor.where.x >= 0 && cursor.where.y >= 0 && cursor.where.x < grid.Width() && cursor.where.y < grid.Height();
-    const bool visible = cursor.visible && inside;
-    if (!visible) {
+    if (!target_) {
         if (terminal_.cursorVisible != false) out += kHideCursor;
         terminal_.cursorVisible = false;
         return;

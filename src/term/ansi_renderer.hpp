@@ -102,6 +102,9 @@ private:
     void WriteCell(std::string& out, Cell cell, int width);
     // Two blanks on one background: they look the same, whatever their foregrounds.
     static bool SameBlank(Cell a, Cell b);
+    // The same cell, or blanks on one background where the terminal shows
+    // no foreground on a blank.
+    bool Alike(Cell shown, Cell wanted) const;
     // Whether a blank's foreground may be anything at this place.
     bool BlankColorsFree(int x, int y) const;
     // Whether what the terminal shows at a place looks as the grid wants it.

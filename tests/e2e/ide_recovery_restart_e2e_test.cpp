@@ -180,15 +180,25 @@ TEST(IdeRecoveryRestartE2eTest, DeleteRemovesTheFiles) {
     EXPECT_EQ(ide.ReadFile(ide.WorkDir() / "big.asm"), LongText());
 }
 
-TEST(IdeRecoveryRestartE2eTest, ASavedTextLeavesNothingToRecover) {
+// A session on kept.asm ("ret"), started with the file on its command line.
+IdeSession::Options KeptFile() {
     IdeSession::Options options;
     options.workFiles = {{"kept.asm", "ret\n"}};
     options.arguments = {"kept.asm"};
-    IdeSession first(options);
-    ASSERT_TRUE(first.Started()) << first.StartError();
-    ASSERT_TRUE(first.Term().WaitForText("ret"));
-    first.Term().Send("x");
-    ASSERT_TRUE(first.Term().WaitFor([&] { return !RecoveryFiles(first.ProgramDir()).empty(); }));
+    return options;
+}
+
+// Types one key into kept.asm and waits until its text is in a recovery file.
+void ChangeUntilKept(IdeSession& ide) {
+    ASSERT_TRUE(ide.Started()) << ide.StartError();
+    ASSERT_TRUE(ide.Term().WaitForText("ret"));
+    ide.Term().Send("x");
+    ASSERT_TRUE(ide.Term().WaitFor([&] { return !RecoveryFiles(ide.ProgramDir()).empty(); }));
+}
+
+TEST(IdeRecoveryRestartE2eTest, ASavedTextLeavesNothingToRecover) {
+    IdeSession first(KeptFile());
+    ASSERT_NO_FATAL_FAILURE(ChangeUntilKept(first));
     first.Term().Send(kF2);
     ASSERT_TRUE(first.Term().WaitFor([&] { return first.ReadFile(first.WorkDir() / "kept.asm") == "xret\n"; }));
     ASSERT_TRUE(first.Term().WaitFor([&] { return RecoveryFiles(first.ProgramDir()).empty(); }));
@@ -203,14 +213,8 @@ TEST(IdeRecoveryRestartE2eTest, ASavedTextLeavesNothingToRecover) {
 }
 
 TEST(IdeRecoveryRestartE2eTest, AProgramStillRunningKeepsItsFilesToItself) {
-    IdeSession::Options options;
-    options.workFiles = {{"kept.asm", "ret\n"}};
-    options.arguments = {"kept.asm"};
-    IdeSession first(options);
-    ASSERT_TRUE(first.Started()) << first.StartError();
-    ASSERT_TRUE(first.Term().WaitForText("ret"));
-    first.Term().Send("x");
-    ASSERT_TRUE(first.Term().WaitFor([&] { return !RecoveryFiles(first.ProgramDir()).empty(); }));
+    IdeSession first(KeptFile());
+    ASSERT_NO_FATAL_FAILURE(ChangeUntilKept(first));
 
     IdeSession second(Again(first));
     ASSERT_TRUE(second.Started()) << second.StartError();
