@@ -339,6 +339,9 @@ TEST_F(DosGraphicsTest, TheLastPictureIsShownBeforeTheProgramWaitsForAKey) {
     console_.outputIsTerminal = true;
     console_.inputIsTerminal = true;
     console_.keysAfterPicture = true;
+    // The key comes while the program waits for it, not after a picture
+    // that a slow machine showed while it was still drawing.
+    console_.keysAfterWaits = 1;
     console_.keys.push_back(KeyForCharacter(' '));
     // A palette ramp by the ports, then lines: a horizontal one by string
     // stores, a diagonal by the BIOS; a key; back to text.
