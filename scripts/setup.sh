@@ -3,7 +3,7 @@
 # Only packages that are missing are installed, so a second run is quick.
 set -eu
 packages="g++ cmake make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-libvterm-dev libncurses-dev zlib1g-dev nasm tmux"
+libvterm-dev libncurses-dev zlib1g-dev nasm tmux gdb"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

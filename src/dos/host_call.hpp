@@ -8,6 +8,7 @@
 namespace kestrel::dos::host_call {
 
 inline constexpr uint8_t kDivideError = 0x00;
+inline constexpr uint8_t kBreakpoint = 0x03;
 inline constexpr uint8_t kBoundRange = 0x05;
 inline constexpr uint8_t kInvalidOpcode = 0x06;
 inline constexpr uint8_t kStackFault = 0x0C;

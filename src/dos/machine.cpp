@@ -41,6 +41,16 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
+MachineDebugger::Trap FaultTrap(uint8_t vector) {
+    switch (vector) {
+    case host_call::kDivideError: return MachineDebugger::Trap::DivideError;
+    case host_call::kBoundRange: return MachineDebugger::Trap::BoundRange;
+    case host_call::kStackFault: return MachineDebugger::Trap::StackFault;
+    case host_call::kGeneralProtection: return MachineDebugger::Trap::GeneralProtection;
+    default: return MachineDebugger::Trap::InvalidOpcode;
+    }
+}
+
 } // namespace
 
 int HostExitStatus(const ProgramExit& exit) {
@@ -226,9 +236,8 @@ ProgramExit Machine::Run() {
 
 std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
     Clock::time_point lastPoll{};
-    Clock::time_point lastRefresh = Clock::now();
     for (;;) {
-        if (budget == 0) {
+        if (budget == 0 || (debugger_ != nullptr && debugger_->PauseRequested())) {
             return std::nullopt;
         }
         if (const int signal = stopSignal_.load(std::memory_order_relaxed); signal != 0) {
@@ -251,10 +260,10 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
         if (ports_.VideoTouched()) {
             display_.EnterScreenMode();
         }
-        if (now - lastRefresh >= kRefreshInterval) {
+        if (now - lastRefresh_ >= kRefreshInterval) {
             display_.Refresh(Display::Pace::Paced);
             console_.Flush();
-            lastRefresh = now;
+            lastRefresh_ = now;
         }
 
         const RunResult result = cpu_.Run(std::min(kSliceInstructions, budget));
@@ -275,6 +284,9 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
             }
             break;
         case StopReason::CoprocessorError:
+            if (debugger_ != nullptr && debugger_->Trapped(MachineDebugger::Trap::CoprocessorError)) {
+                return std::nullopt;
+            }
             // No DOS program here has an IRQ 13 handler to take the exception.
             dos_.Terminate(ExitKind::Fault, 0xFF, fpu_.PendingExceptionText());
             return Finish(dos_.Exit().value_or(ProgramExit{}));
@@ -283,6 +295,10 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
             const IdleRole role = IdleRoleOf(number, cpu_.Regs());
             const uint8_t function = cpu_.Regs().Byte(AH);
             const HostCallStatus status = HandleHostCall(number, Clock::now());
+            if (debuggerPaused_) {
+                debuggerPaused_ = false;
+                return std::nullopt;
+            }
             if (status == HostCallStatus::Exit || dos_.Exit()) {
                 return Finish(dos_.Exit().value_or(ProgramExit{}));
             }
@@ -313,6 +329,17 @@ std::optional<ProgramExit> Machine::RunFor(uint64_t budget) {
 }
 
 HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame) {
+    if (debugger_ != nullptr && debugger_->Trapped(FaultTrap(vector))) {
+        // Stop at the faulting instruction as if the fault had not been taken.
+        const bool divide = vector == host_call::kDivideError;
+        frame.Unwind();
+        if (divide) {
+            cpu_.Regs().segment[CS] = cpu_.DivideErrorSegment();
+            cpu_.Regs().ip = cpu_.DivideErrorOffset();
+        }
+        debuggerPaused_ = true;
+        return HostCallStatus::Done;
+    }
     std::string message;
     if (vector == host_call::kDivideError) {
         // The 8086 returns after the division; say where it began.
@@ -346,6 +373,17 @@ HostCallStatus Machine::ServiceFault(uint8_t vector, InterruptFrame& frame) {
     return HostCallStatus::Exit;
 }
 
+HostCallStatus Machine::ServiceBreakpoint(InterruptFrame& frame) {
+    if (debugger_ == nullptr) {
+        return HostCallStatus::Done;
+    }
+    // Back in the caller after its INT 3, as the stub's IRET would leave it,
+    // so that the debugger sees the program's registers.
+    frame.Unwind();
+    debuggerPaused_ = debugger_->Trapped(MachineDebugger::Trap::Breakpoint);
+    return HostCallStatus::Done;
+}
+
 HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
     InterruptFrame frame(cpu_, memory_);
     switch (number) {
@@ -360,6 +398,7 @@ HostCallStatus Machine::HandleHostCall(uint8_t number, Clock::time_point now) {
             return HostCallStatus::Done;
         }
         return ServiceFault(number, frame);
+    case host_call::kBreakpoint: return ServiceBreakpoint(frame);
     case host_call::kTimerTick: time_.Tick(); return HostCallStatus::Done;
     case host_call::kKeyboardHardware:
         if (keyboard_.ServiceHardwareInterrupt()) {

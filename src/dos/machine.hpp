@@ -29,6 +29,7 @@
 #include "dos/hardware/programmable_timer.hpp"
 #include "dos/hardware/vga_dac.hpp"
 #include "dos/idle_polls.hpp"
+#include "dos/machine_debugger.hpp"
 #include "dos/memory.hpp"
 #include "dos/mouse/mouse_driver.hpp"
 #include "dos/services/dos_kernel.hpp"
@@ -67,7 +68,12 @@ public:
     // Ends the program at the next slice. Safe in a signal handler.
     void RequestStop(int signal);
 
+    // A debugger that may pause the run (RunFor then returns nothing) and
+    // stop at breakpoints and faults; null detaches it.
+    void AttachDebugger(MachineDebugger* debugger) { debugger_ = debugger; }
+
     Cpu& Processor() { return cpu_; }
+    Memory& MainMemory() { return memory_; }
     // Times the machine slept through a tick because the program only
     // polled the keyboard.
     uint64_t IdleSleeps() const { return idle_.Sleeps(); }
@@ -77,6 +83,8 @@ private:
     HostCallStatus HandleHostCall(uint8_t number, Clock::time_point now);
     // Ends the program for a fault the processor raised at `vector`.
     HostCallStatus ServiceFault(uint8_t vector, InterruptFrame& frame);
+    // INT 3 in the BIOS: nothing, unless a debugger stops there.
+    HostCallStatus ServiceBreakpoint(InterruptFrame& frame);
     void PollKeyboard(Clock::time_point now);
     void ScheduleInterrupts(Clock::time_point now);
     // Whether the devices have something for the processor already, so that
@@ -126,6 +134,12 @@ private:
     std::vector<KeyStroke> keys_;
     std::vector<PointerEvent> pointerEvents_;
     std::atomic<int> stopSignal_{0};
+    MachineDebugger* debugger_ = nullptr;
+    // Set by a host call when the debugger stopped the program in it.
+    bool debuggerPaused_ = false;
+    // When the display was last refreshed, kept across RunFor calls so that
+    // a run in short slices still shows the screen.
+    Clock::time_point lastRefresh_ = Clock::now();
 };
 
 } // namespace kestrel::dos

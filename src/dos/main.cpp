@@ -1,20 +1,34 @@
-// kestrel-dos [--cpu 8086|186|386|486] PROGRAM.COM [parameters...]
+// kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] PROGRAM.COM [parameters...]
 //
 // Runs a .COM program in the built-in DOS machine on this terminal. Drive C:
 // is the directory that holds the program; the parameters become the command
 // tail exactly as given (a blank, then the parameters joined by blanks). The
 // exit status is the program's return code (see HostExitStatus for the
 // others). Ctrl+\ is Ctrl+Break; pressed a second time it ends the program.
-// The processor is a 486 unless --cpu names another.
+// The processor is a 486 unless --cpu names another. --gdb waits for gdb on
+// a TCP port (--gdb-fd takes an inherited connected socket or pipe) and
+// serves its remote protocol, the program stopped before its first
+// instruction.
+
+#include <fcntl.h>
 
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "dos/console/code_page.hpp"
 #include "dos/console/terminal_console.hpp"
+#include "dos/debug/debug_target.hpp"
+#include "dos/debug/fd_stream.hpp"
+#include "dos/debug/gdb_connection.hpp"
+#include "dos/debug/gdb_server.hpp"
+#include "dos/debug/tcp_listener.hpp"
 #include "dos/machine.hpp"
 #include "term/cp437.hpp"
 #include "term/session_signals.hpp"
@@ -27,6 +41,83 @@ using kestrel::dos::DosError;
 using kestrel::dos::Machine;
 
 constexpr int kMachineFailure = 255;
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "usage: kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] PROGRAM.COM [parameters...]\n"
+    "Runs a DOS .COM program with drive C: at the program's directory.\n"
+    "The processor is a 486 unless --cpu names another.\n"
+    "--gdb waits for gdb on HOST:PORT (127.0.0.1 when HOST is empty, a free port for 0);\n"
+    "--gdb-fd N serves gdb on the connected socket or pipe N. The program stops before\n"
+    "its first instruction; addresses are linear (segment * 16 + offset).\n"
+    "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n";
+
+struct Options {
+    kestrel::dos::CpuModel model = kestrel::dos::CpuModel::I80486;
+    std::optional<kestrel::dos::ListenAddress> gdbAddress;
+    std::optional<int> gdbFd;
+    int first = 1; // the program's argument
+};
+
+// The options before the program's name; nothing (after a message) when
+// one is wrong.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    while (options.first + 1 < argc) {
+        const std::string_view option = argv[options.first];
+        const char* value = argv[options.first + 1];
+        if (option == "--cpu") {
+            const auto chosen = kestrel::dos::ParseCpuModel(value);
+            if (!chosen) {
+                std::fprintf(stderr, "kestrel-dos: unknown processor \"%s\" (choose 8086, 186, 386 or 486)\n", value);
+                return std::nullopt;
+            }
+            options.model = *chosen;
+        } else if (option == "--gdb") {
+            options.gdbAddress = kestrel::dos::ParseListenAddress(value);
+            if (!options.gdbAddress) {
+                std::fprintf(stderr, "kestrel-dos: \"%s\" is not HOST:PORT\n", value);
+                return std::nullopt;
+            }
+        } else if (option == "--gdb-fd") {
+            const std::string_view text = value;
+            int fd = -1;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+            if (error != std::errc{} || end != text.data() + text.size() || fd < 0 || ::fcntl(fd, F_GETFD) < 0) {
+                std::fprintf(stderr, "kestrel-dos: \"%s\" is not an open file descriptor\n", value);
+                return std::nullopt;
+            }
+            options.gdbFd = fd;
+        } else {
+            break;
+        }
+        options.first += 2;
+    }
+    return options;
+}
+
+// The debugger's stream: the inherited descriptor, or the one connection
+// accepted on the listening address. Nothing (after a message) on failure.
+std::unique_ptr<kestrel::dos::ByteStream> ConnectDebugger(const Options& options) {
+    if (options.gdbFd) {
+        return std::make_unique<kestrel::dos::FdStream>(*options.gdbFd);
+    }
+    std::string error;
+    auto listener = kestrel::dos::TcpListener::Open(*options.gdbAddress, error);
+    if (!listener) {
+        std::fprintf(stderr, "kestrel-dos: cannot listen for gdb on %s:%u: %s\n", options.gdbAddress->host.c_str(),
+                     unsigned{options.gdbAddress->port}, error.c_str());
+        return nullptr;
+    }
+    std::fprintf(stderr, "kestrel-dos: waiting for gdb on %s:%u\n", options.gdbAddress->host.c_str(),
+                 unsigned{listener->Port()});
+    const int fd = listener->Accept();
+    if (fd < 0) {
+        std::fprintf(stderr, "kestrel-dos: no connection from gdb\n");
+        return nullptr;
+    }
+    return std::make_unique<kestrel::dos::FdStream>(fd);
+}
 
 // Code page 437 from the terminal library's table.
 class Cp437CodePage final : public CodePage {
@@ -64,23 +155,14 @@ std::string LoadErrorText(DosError error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    kestrel::dos::CpuModel model = kestrel::dos::CpuModel::I80486;
-    if (argc > 2 && std::string_view(argv[1]) == "--cpu") {
-        const auto chosen = kestrel::dos::ParseCpuModel(argv[2]);
-        if (!chosen) {
-            std::fprintf(stderr, "kestrel-dos: unknown processor \"%s\" (choose 8086, 186, 386 or 486)\n", argv[2]);
-            return 2;
-        }
-        model = *chosen;
-        first = 3;
+    const auto options = ParseOptions(argc, argv);
+    if (!options) {
+        return kUsageError;
     }
+    const int first = options->first;
     if (argc <= first || std::string_view(argv[first]) == "--help") {
-        std::fprintf(stderr, "usage: kestrel-dos [--cpu 8086|186|386|486] PROGRAM.COM [parameters...]\n"
-                             "Runs a DOS .COM program with drive C: at the program's directory.\n"
-                             "The processor is a 486 unless --cpu names another.\n"
-                             "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n");
-        return argc <= first ? 2 : 0;
+        std::fputs(kUsage, stderr);
+        return argc <= first ? kUsageError : 0;
     }
     const std::filesystem::path program = argv[first];
     std::string parameters;
@@ -94,11 +176,21 @@ int main(int argc, char** argv) {
     const Cp437CodePage codePage;
     kestrel::dos::TerminalConsole console(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
     console.SetPictureDepth(kestrel::dos::TerminalConsole::DetectPictureDepth(1));
-    Machine machine(console, root, model);
+    Machine machine(console, root, options->model);
     const DosError loaded = machine.LoadFile(program, parameters);
     if (loaded != DosError::None) {
         std::fprintf(stderr, "kestrel-dos: %s: %s\n", program.c_str(), LoadErrorText(loaded).c_str());
         return kMachineFailure;
+    }
+
+    std::unique_ptr<kestrel::dos::ByteStream> debugger;
+    if (options->gdbAddress || options->gdbFd) {
+        // A debugger that goes away must not end the machine with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        debugger = ConnectDebugger(*options);
+        if (!debugger) {
+            return kMachineFailure;
+        }
     }
 
     kestrel::dos::ProgramExit exit;
@@ -106,7 +198,13 @@ int main(int argc, char** argv) {
         term::TerminalSession session(0, 1);
         g_machine.store(&machine);
         term::InstallSessionSignals(StopMachine);
-        exit = machine.Run();
+        if (debugger) {
+            kestrel::dos::GdbConnection connection(*debugger);
+            kestrel::dos::DebugTarget target(machine);
+            exit = kestrel::dos::GdbServer(connection, target).Serve();
+        } else {
+            exit = machine.Run();
+        }
         console.Close();
         g_machine.store(nullptr);
     }

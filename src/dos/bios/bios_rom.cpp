@@ -52,6 +52,8 @@ void BiosRom::Install(Memory& memory) {
 
     // Faults the processor raises: the host ends the program with a message.
     set(0x00, rom.Emit({kTrap, kTrap2, host_call::kDivideError, kIret}));
+    // INT 3 returns at once unless a debugger is attached.
+    set(0x03, rom.Emit({kTrap, kTrap2, host_call::kBreakpoint, kIret}));
     set(0x05, rom.Emit({kTrap, kTrap2, host_call::kBoundRange, kIret}));
     set(0x06, rom.Emit({kTrap, kTrap2, host_call::kInvalidOpcode, kIret}));
     set(0x0C, rom.Emit({kTrap, kTrap2, host_call::kStackFault, kIret}));
