@@ -96,6 +96,17 @@ bool RedirectedProcess::WaitForOutput(std::string_view text, std::chrono::millis
     return true;
 }
 
+bool RedirectedProcess::WaitForError(std::string_view text, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (error_.find(text) == std::string::npos) {
+        if (errorFd_ < 0 || std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        Pump(10);
+    }
+    return true;
+}
+
 std::optional<int> RedirectedProcess::WaitForExit(std::chrono::milliseconds limit) {
     if (pid_ <= 0) {
         return std::nullopt;

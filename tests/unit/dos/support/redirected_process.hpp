@@ -32,6 +32,8 @@ public:
     // Reads its output until it holds `text`; false when the program ends or
     // the time runs out first.
     bool WaitForOutput(std::string_view text, std::chrono::milliseconds limit);
+    // The same for its standard error.
+    bool WaitForError(std::string_view text, std::chrono::milliseconds limit);
 
     // Its exit status (128 + signal when a signal ended it), or nothing when
     // it was still running after `limit` (it is then killed).
