@@ -136,6 +136,11 @@ DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fil
     return DosError::None;
 }
 
+void Machine::ShowScreen() {
+    display_.Refresh();
+    console_.Flush();
+}
+
 void Machine::RequestStop(int signal) {
     stopSignal_.store(signal, std::memory_order_relaxed);
     cpu_.RequestStop();

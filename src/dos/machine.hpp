@@ -65,6 +65,10 @@ public:
     // continues the program.
     std::optional<ProgramExit> RunFor(uint64_t budget);
 
+    // Brings the terminal up to date with the program's screen and output,
+    // as before a wait: for a debugger that has stopped the program.
+    void ShowScreen();
+
     // Ends the program at the next slice. Safe in a signal handler.
     void RequestStop(int signal);
 

@@ -99,6 +99,7 @@ StopEvent DebugTarget::Step(const InterruptCheck& interrupted) {
     }
     interrupted_ = nullptr;
     passFault_ = false;
+    machine_.ShowScreen();
     return stop.value_or(StopEvent{});
 }
 
@@ -119,6 +120,7 @@ StopEvent DebugTarget::Continue(const InterruptCheck& interrupted) {
     breakpoints_.Disarm(machine_.MainMemory());
     interrupted_ = nullptr;
     passFault_ = false;
+    machine_.ShowScreen();
     return *stop;
 }
 
