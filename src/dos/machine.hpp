@@ -71,6 +71,8 @@ public:
 
     // Ends the program at the next slice. Safe in a signal handler.
     void RequestStop(int signal);
+    // The signal of a stop requested and not yet acted on, or 0.
+    int StopSignal() const { return stopSignal_.load(std::memory_order_relaxed); }
 
     // A debugger that may pause the run (RunFor then returns nothing) and
     // stop at breakpoints and faults; null detaches it.

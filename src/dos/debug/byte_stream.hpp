@@ -13,8 +13,8 @@ class ByteStream {
 public:
     virtual ~ByteStream() = default;
     // Reads up to buffer.size() bytes; with `wait` blocks until there are
-    // some, without it answers 0 when none are there yet. Nothing once the
-    // stream has ended or failed.
+    // some (or a signal arrives), without it answers 0 when none are there
+    // yet. Nothing once the stream has ended or failed.
     virtual std::optional<std::size_t> Read(std::span<uint8_t> buffer, bool wait) = 0;
     // False when the bytes could not all be written.
     virtual bool Write(std::string_view bytes) = 0;

@@ -61,6 +61,9 @@ public:
     // Lets the program run on without the debugger, to its end.
     ProgramExit Detach();
 
+    // A stop the machine was asked for from outside (a signal), or 0.
+    int StopSignal() const { return machine_.StopSignal(); }
+
     // CS:IP as a linear address.
     uint32_t ProgramCounter() const;
 

@@ -19,7 +19,8 @@ std::optional<std::size_t> FdStream::Read(std::span<uint8_t> buffer, bool wait) 
     for (;;) {
         const int found = ::poll(&ready, 1, wait ? -1 : 0);
         if (found < 0 && errno == EINTR) {
-            continue;
+            // A signal: the caller looks at whether it was asked to stop.
+            return 0;
         }
         if (found < 0) {
             return std::nullopt;

@@ -5,9 +5,7 @@
 namespace kestrel::dos {
 
 std::optional<std::string> GdbConnection::ReadPacket() {
-    while (packets_.empty() && !ended_) {
-        Pump(true);
-    }
+    while (packets_.empty() && !ended_ && Pump(true)) {}
     if (packets_.empty()) {
         return std::nullopt;
     }
@@ -33,18 +31,19 @@ bool GdbConnection::Send(std::string_view payload) {
     return !ended_;
 }
 
-void GdbConnection::Pump(bool wait) {
+bool GdbConnection::Pump(bool wait) {
     std::array<uint8_t, 4096> buffer{};
     const auto count = stream_.Read(buffer, wait);
     if (!count) {
         ended_ = true;
-        return;
+        return false;
     }
     for (std::size_t i = 0; i < *count; ++i) {
         if (auto event = reader_.Push(buffer[i])) {
             Handle(std::move(*event));
         }
     }
+    return *count > 0;
 }
 
 void GdbConnection::Handle(PacketEvent event) {

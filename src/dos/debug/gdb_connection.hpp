@@ -18,8 +18,9 @@ public:
     explicit GdbConnection(ByteStream& stream) : stream_(stream) {}
 
     // The next packet's payload, waiting for it; nothing once the stream has
-    // ended. Each good packet is acknowledged and a corrupted one asked for
-    // again (until acknowledgements are off).
+    // ended (see Ended) or when a signal cut the wait short. Each good packet
+    // is acknowledged and a corrupted one asked for again (until
+    // acknowledgements are off).
     std::optional<std::string> ReadPacket();
     // Whether the debugger has sent the interrupt byte since the last time
     // this answered true; reads what has arrived without waiting.
@@ -31,8 +32,9 @@ public:
     bool Ended() const { return ended_; }
 
 private:
-    // Reads what there is (waiting for something when `wait`) and handles it.
-    void Pump(bool wait);
+    // Reads what there is (waiting for something when `wait`) and handles
+    // it; false when nothing came.
+    bool Pump(bool wait);
     void Handle(PacketEvent event);
 
     ByteStream& stream_;

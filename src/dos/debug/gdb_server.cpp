@@ -50,8 +50,16 @@ bool IsFaultSignal(uint8_t signal) {
 ProgramExit GdbServer::Serve() {
     for (;;) {
         const auto packet = connection_.ReadPacket();
-        if (!packet) {
+        if (!packet && connection_.Ended()) {
             return ProgramExit{ExitKind::Stopped, stop_signal::kKill, "the debugger's connection ended"};
+        }
+        if (!packet) {
+            // A signal woke the wait: one that stops the machine also ends
+            // the program that sits stopped under the debugger.
+            if (const int signal = target_.StopSignal(); signal != 0) {
+                return ProgramExit{ExitKind::Stopped, static_cast<uint8_t>(signal), "the program was stopped"};
+            }
+            continue;
         }
         Answer answer = Dispatch(*packet);
         switch (answer.next) {
