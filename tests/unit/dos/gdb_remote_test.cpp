@@ -26,9 +26,15 @@ namespace {
 // The debugger's bytes, all there from the start; the stream ends after them.
 class ScriptedStream final : public ByteStream {
 public:
-    explicit ScriptedStream(std::string input) : input_(std::move(input)) {}
+    explicit ScriptedStream(std::string input, int quietPolls = 0)
+        : input_(std::move(input)), quietPolls_(quietPolls) {}
 
     std::optional<std::size_t> Read(std::span<uint8_t> buffer, bool wait) override {
+        if (!wait && quietPolls_ > 0) {
+            // The bytes are still on their way while the program runs.
+            --quietPolls_;
+            return 0;
+        }
         if (input_.empty()) {
             return wait ? std::nullopt : std::optional<std::size_t>(0);
         }
@@ -46,6 +52,7 @@ public:
 
 private:
     std::string input_;
+    int quietPolls_;
 };
 
 std::string Packets(std::initializer_list<std::string_view> payloads) {
@@ -102,11 +109,11 @@ protected:
 
     // Runs the server on `program` with the debugger's packets `script` (and
     // any raw bytes in it); the replies in order.
-    std::vector<std::string> Serve(const std::vector<uint8_t>& program, std::string script) {
+    std::vector<std::string> Serve(const std::vector<uint8_t>& program, std::string script, int quietPolls = 0) {
         Machine machine(console_, drive_.Path());
         EXPECT_EQ(machine.LoadImage(program, "PROG.COM", ""), DosError::None);
         EXPECT_EQ(machine.Processor().Regs().segment[CS], psp_);
-        ScriptedStream stream(std::move(script));
+        ScriptedStream stream(std::move(script), quietPolls);
         GdbConnection connection(stream);
         DebugTarget target(machine);
         exit_ = GdbServer(connection, target).Serve();
@@ -302,6 +309,18 @@ TEST_F(GdbServerTest, InterruptByteStopsARunningProgram) {
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0], "S02");
     EXPECT_EQ(replies[1], LittleEndianHex(0x100));
+}
+
+TEST_F(GdbServerTest, InterruptReachesAProgramWaitingForAKey) {
+    // 0100  mov ah, 0 / int 16h: waits for a key that never comes.
+    const std::vector<uint8_t> waitForKey{0xB4, 0x00, 0xCD, 0x16, 0xEB, 0xFE};
+    console_.inputIsTerminal = true;
+    const auto replies = Serve(waitForKey, Packets({"c"}) + "\x03" + Packets({"pa"}), 100);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0], "S02");
+    // Stopped inside the BIOS's wait.
+    EXPECT_EQ(replies[1], LittleEndianHex(0xF000));
+    EXPECT_GE(console_.waitsForInput, 1);
 }
 
 TEST_F(GdbServerTest, FaultStopsAtTheInstructionAndEndsTheProgramWhenPassedOn) {
