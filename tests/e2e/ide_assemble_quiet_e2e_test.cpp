@@ -76,7 +76,7 @@ TEST_F(IdeAssembleQuietE2eTest, CtrlF9StillHandsTheTerminalToTheProgram) {
     EXPECT_EQ(ide.Quit(), 0);
 }
 
-TEST_F(IdeAssembleQuietE2eTest, CtrlCStopsAnAssemblyThatDoesNotEnd) {
+TEST_F(IdeAssembleQuietE2eTest, CtrlCStopsAnAssemblyThatDoesNotEndAndKeysTypedMeanwhileAreKept) {
     IdeSession::Options options;
     options.programFiles = {{"nasm", kEndlessAssembler}};
     options.workFiles = {{"slow.asm", "org 100h\nret\n"}};
@@ -89,12 +89,18 @@ TEST_F(IdeAssembleQuietE2eTest, CtrlCStopsAnAssemblyThatDoesNotEnd) {
     ide.Term().Send("\x1b[20;3~"); // Alt+F9
     ASSERT_TRUE(ide.Term().WaitFor([&] { return fs::exists(ide.ProgramDir() / "started"); }));
     ASSERT_TRUE(ide.Term().WaitForText("Assembling slow.asm"));
-    ide.Term().Send("\x03");
+    // Keys typed before the stop key are read with it, during the assembly,
+    // and still reach the source window afterwards.
+    ide.Term().Send("xyz\x03");
     ASSERT_TRUE(ide.Term().WaitForText("The assembly was stopped."));
+    EXPECT_TRUE(ide.Term().WaitForText("xyzorg 100h"));
     EXPECT_TRUE(ide.Term().WaitForText("Error information"));
     EXPECT_EQ(ide.Term().ScreenText().find("Assembling slow.asm"), std::string::npos);
     EXPECT_EQ(Since(ide, mark).find(kLeaveAlternateScreen), std::string_view::npos);
-    EXPECT_EQ(ide.Quit(), 0);
+    ide.Term().Send("\x1bx"); // Alt+X, dropping the typed keys
+    ASSERT_TRUE(ide.Term().WaitForText("has been modified. Save?"));
+    ide.Term().Send("n");
+    EXPECT_EQ(ide.Term().WaitForExitCode(), 0);
 }
 
 } // namespace
