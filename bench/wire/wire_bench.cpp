@@ -2,8 +2,11 @@
 // in a pseudo-terminal and, side by side, on vim with syntax colouring (when
 // it is installed) editing the same file with the same keys: bytes per typed
 // character in the middle of a tab-indented and of a space-indented line,
-// bytes per page down, at three colour depths; wake-ups and CPU time per
-// idle second; and the time from a key to the first byte of its answer.
+// bytes per page down, at three colour depths; for the program alone, the
+// bytes of one assemble round trip (Alt+F9 on a file with one error, until
+// the error window is shown and the output goes quiet; nasm is needed);
+// wake-ups and CPU time per idle second; and the time from a key to the
+// first byte of its answer.
 //
 //   bench_wire [--keys N] [--idle-seconds S] [--program PATH] [--dump]
 //
@@ -28,6 +31,7 @@
 
 #include "support/ide_session.hpp"
 #include "support/terminal/pty_terminal.hpp"
+#include "support/terminal/run_command.hpp"
 
 namespace {
 
@@ -180,6 +184,29 @@ Figures Measure(harness::PtyTerminal& terminal, const Keys& keys, int count) {
     return figures;
 }
 
+// A source with one error, on its third line.
+constexpr const char* kOneErrorSource = "org 100h\nmov ax, 1\nmov ax, nowhere\nret\n";
+
+// Alt+F9 in a fresh session on the one-error source: the bytes from the key
+// until the error window is shown and nothing more comes. Nothing without nasm.
+std::optional<double> BytesPerAssembly(const e2e::IdeSession::Options& base) {
+    if (!harness::ProgramInPath("nasm")) return std::nullopt;
+    e2e::IdeSession::Options options = base;
+    options.workFiles = {{"one.asm", kOneErrorSource}};
+    options.arguments = {"one.asm"};
+    e2e::IdeSession ide(options);
+    if (!ide.Started() || !ide.Term().WaitForText("one.asm")) return std::nullopt;
+    Settle(ide.Term());
+    const size_t before = ide.Term().Output().size();
+    ide.Term().Send("\x1b[20;3~"); // Alt+F9
+    if (!ide.Term().WaitForText("one.asm:3: error:")) return std::nullopt;
+    Settle(ide.Term());
+    const std::string_view bytes = std::string_view(ide.Term().Output()).substr(before);
+    Dump("assemble round trip", bytes);
+    ide.Quit();
+    return static_cast<double>(bytes.size());
+}
+
 struct Idle {
     double wakeUpsPerSecond = 0;
     double cpuPercent = 0;
@@ -301,6 +328,10 @@ int main(int argc, char** argv) {
         const Figures ours = Measure(ide.Term(), ideKeys, keys);
         if (!ideIdle) ideIdle = MeasureIdle(ide.Term(), idleSeconds);
         if (!ideLatency) ideLatency = ours.latencyMs;
+        ide.Quit();
+        options.workFiles.clear();
+        options.arguments.clear();
+        const std::optional<double> assembly = BytesPerAssembly(options);
 
         std::optional<Figures> theirs;
         if (vim) {
@@ -323,7 +354,10 @@ int main(int argc, char** argv) {
         PrintRow("bytes per character, space line", ours.spaceLine,
                  theirs ? std::optional(theirs->spaceLine) : std::nullopt);
         PrintRow("bytes per page down", ours.pageDown, theirs ? std::optional(theirs->pageDown) : std::nullopt);
-        ide.Quit();
+        if (assembly)
+            PrintRow("bytes per assemble round trip", *assembly, std::nullopt);
+        else
+            std::printf("  %-34s %10s\n", "bytes per assemble round trip", "-");
     }
     std::printf("at rest, over %d s\n", idleSeconds);
     PrintRow("wake-ups per second", ideIdle->wakeUpsPerSecond,

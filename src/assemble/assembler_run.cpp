@@ -2,10 +2,13 @@
 
 #include "assemble/batch_file.hpp"
 #include "assemble/build_settings.hpp"
+#include "assemble/views/assembling_notice.hpp"
 #include "core/commands.hpp"
 #include "core/program_directory.hpp"
-#include "run/spawn_program.hpp"
+#include "run/child_runner.hpp"
+#include "run/spawn_error.hpp"
 #include "sys/safe_file_write.hpp"
+#include "sys/whole_file.hpp"
 #include "tv/app/program.hpp"
 #include "tv/dialogs/message_box.hpp"
 
@@ -40,6 +43,23 @@ void NoteUnfinishedAssembly(const std::filesystem::path& logPath, const std::str
     (void)WriteFileSafely(logPath.string(), line + '\n', {LinkHandling::ReplaceTheName, {}});
 }
 
+// A stopped assembly says so below whatever the assembler wrote before it
+// was stopped.
+void NoteStoppedAssembly(const std::filesystem::path& logPath) {
+    std::string text = ReadWholeFile(logPath.string()).bytes;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += std::string{kAssemblyStoppedText} + '\n';
+    (void)WriteFileSafely(logPath.string(), text, {LinkHandling::ReplaceTheName, {}});
+}
+
+// Runs the batch file with the screen kept: the assembler writes only to
+// the log, and the notice tells the user what is going on meanwhile.
+SpawnResult RunBatchFile(const std::string& batchFile, const std::string& sourcePath) {
+    const AssemblingNotice notice(sourcePath);
+    const std::string argv[] = {std::string{kCommandInterpreter}, batchFile};
+    return CurrentChildRunner().SpawnQuietly(argv);
+}
+
 std::string EndingText(std::uint16_t exitWord) {
     if ((exitWord >> 8) != 0) return "The assembly was stopped by signal " + std::to_string(exitWord & 0xFF) + ".";
     return "The assembly ended with exit code " + std::to_string(exitWord & 0xFF) + " and no message.";
@@ -67,12 +87,16 @@ void AssembleFile(const std::string& sourcePath) {
         // another file.
         NoteUnfinishedAssembly(logPath, "Unable to write the batch file " + batchFile + ".");
     } else {
-        const std::uint16_t exitWord = SpawnProgram(std::string{kCommandInterpreter}, {batchFile}, false, "");
+        const SpawnResult ran = RunBatchFile(batchFile, sourcePath);
+        // Reported once the notice has gone.
+        if (ran.result != 0) ReportSpawnError(ran.result, ran.kitError);
         std::error_code error;
-        if (!std::filesystem::exists(logPath, error))
+        if (ran.stopped)
+            NoteStoppedAssembly(logPath);
+        else if (!std::filesystem::exists(logPath, error))
             NoteUnfinishedAssembly(logPath, "The assembler did not run.");
-        else if (exitWord != 0)
-            NoteUnfinishedAssembly(logPath, EndingText(exitWord));
+        else if (ran.exitWord != 0)
+            NoteUnfinishedAssembly(logPath, EndingText(ran.exitWord));
     }
 
     if (tv::TProgram* app = tv::TProgram::Application) tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);

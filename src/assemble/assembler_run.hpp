@@ -1,6 +1,7 @@
 #pragma once
 // Assembling: NASM.BAT is written into the program directory from the
-// ASSEMBLER and DIRECTORIES settings, the command interpreter runs it, and
+// ASSEMBLER and DIRECTORIES settings, the command interpreter runs it while
+// the screen stays (a notice says so, and Ctrl+C or Ctrl+\ stops it), and
 // the error window is rebuilt from the NASM.LOG it leaves.
 
 #include <functional>
@@ -19,6 +20,9 @@ struct SourceFileAccess {
     // was not written (the Save-as dialog cancelled included).
     std::function<bool()> save;
 };
+
+// The line a stopped assembly leaves at the end of the log.
+inline constexpr std::string_view kAssemblyStoppedText = "The assembly was stopped.";
 
 // The steps every assembly shares, for one source path.
 void AssembleFile(const std::string& sourcePath);

@@ -43,16 +43,17 @@ ChildWatch::~ChildWatch() {
     }
 }
 
-ChildWatch::Wake ChildWatch::Sleep(int endRequestFd, int terminalFd, int timeoutMs) {
+ChildWatch::Wake ChildWatch::Sleep(int endRequestFd, int terminalFd, int timeoutMs, int keyboardFd) {
     int wait = timeoutMs;
     if (signalFd_ < 0 && (wait < 0 || wait > kFallbackLookMs)) wait = kFallbackLookMs;
     // A terminal is watched for its hang-up only: what is typed is the child's.
-    pollfd fds[3] = {{signalFd_, POLLIN, 0}, {endRequestFd, POLLIN, 0}, {terminalFd, 0, 0}};
-    const int ready = ::poll(fds, 3, wait);
+    pollfd fds[4] = {{signalFd_, POLLIN, 0}, {endRequestFd, POLLIN, 0}, {terminalFd, 0, 0}, {keyboardFd, POLLIN, 0}};
+    const int ready = ::poll(fds, 4, wait);
     if (ready < 0) return Wake::ChildChanged; // a signal came; looking again costs nothing
     if (ready == 0) return signalFd_ < 0 ? Wake::ChildChanged : Wake::TimedOut;
-    if (fds[2].revents & (POLLHUP | POLLERR)) return Wake::TerminalLost;
+    if ((fds[2].revents | fds[3].revents) & (POLLHUP | POLLERR)) return Wake::TerminalLost;
     if (fds[1].revents & POLLIN) return Wake::EndRequested;
+    if (fds[3].revents & POLLIN) return Wake::KeysTyped;
     if (fds[0].revents & POLLIN) Drain(signalFd_);
     return Wake::ChildChanged;
 }

@@ -12,6 +12,7 @@ public:
         ChildChanged, // it may have ended or stopped: look with waitpid
         EndRequested, // the end-request descriptor became readable
         TerminalLost, // the terminal hung up
+        KeysTyped,    // the keyboard descriptor has something to read
         TimedOut,
     };
 
@@ -21,9 +22,10 @@ public:
     ChildWatch(const ChildWatch&) = delete;
     ChildWatch& operator=(const ChildWatch&) = delete;
 
-    // endRequestFd and terminalFd are watched when not -1; timeoutMs -1
-    // waits for ever.
-    Wake Sleep(int endRequestFd, int terminalFd, int timeoutMs);
+    // endRequestFd, terminalFd (for its hang-up) and keyboardFd (for what is
+    // typed, and its hang-up) are watched when not -1; timeoutMs -1 waits
+    // for ever.
+    Wake Sleep(int endRequestFd, int terminalFd, int timeoutMs, int keyboardFd = -1);
 
 private:
     int signalFd_ = -1;

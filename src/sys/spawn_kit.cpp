@@ -1,5 +1,6 @@
 #include "sys/spawn_kit.hpp"
 
+#include "sys/child_process.hpp"
 #include "sys/child_watch.hpp"
 #include "sys/file_descriptor.hpp"
 #include "sys/paths.hpp"
@@ -110,10 +111,6 @@ private:
     bool hasMode_ = false;
 };
 
-// Signals the caller may ignore or catch, which a fresh program expects at
-// their defaults (caught ones are reset by exec itself, ignored ones are not).
-constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGXFSZ};
-
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeChild(const std::vector<char*>& argv, int reportFd, const TerminalHandover& terminal) {
     if (terminal.JobControl()) {
@@ -121,40 +118,8 @@ constexpr std::array kDefaultSignals{SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU,
         ::setpgid(0, 0);
         ::tcsetpgrp(terminal.Fd(), ::getpid());
     }
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (const int signal : kDefaultSignals) ::sigaction(signal, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The caller's own files stay the caller's.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-
-    ::execv(argv[0], argv.data());
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
-    ::_exit(127);
+    ExecAsFreshProgram(argv, reportFd);
 }
-
-// Answers the errno of a failed exec, or 0 once the exec succeeded (the
-// close-on-exec pipe then closes without a word).
-int ReadStartError(int readFd) {
-    int error = 0;
-    ssize_t count;
-    do count = ::read(readFd, &error, sizeof error);
-    while (count < 0 && errno == EINTR);
-    return count == sizeof error ? error : 0;
-}
-
-std::uint16_t ExitWordOf(int status) {
-    if (WIFEXITED(status)) return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
-    if (WIFSIGNALED(status)) return static_cast<std::uint16_t>(0x0100 | (WTERMSIG(status) & 0xFF));
-    return 0;
-}
-
-// How long a child asked to end may take before it is killed.
-constexpr auto kEndGrace = std::chrono::seconds(2);
 
 // A stopped child is given the terminal again and continued, except when it
 // stopped for touching a terminal that this process cannot hand over: that
@@ -166,21 +131,6 @@ void ContinueStopped(pid_t pid, int stop, const TerminalHandover& terminal) {
     } else if (stop != SIGTTIN && stop != SIGTTOU) {
         ::kill(pid, SIGCONT);
     }
-}
-
-// Ends the child as a closed terminal would: SIGHUP, which an interactive
-// shell obeys where it ignores SIGTERM; SIGTERM for a program that ignores
-// hang-ups; SIGCONT so that a stopped one sees them. With job control the
-// whole process group gets them, as from the terminal.
-void AskToEnd(pid_t target) {
-    ::kill(target, SIGHUP);
-    ::kill(target, SIGTERM);
-    ::kill(target, SIGCONT);
-}
-
-int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
 
 // Waits for the child's end; an end request or a lost terminal ends the
@@ -254,10 +204,7 @@ SpawnResult SpawnAndWait(std::span<const std::string> argv, int endRequestFd) {
         skipped.cutShort = true;
         return skipped;
     }
-    std::vector<char*> arguments;
-    arguments.reserve(argv.size() + 1);
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
+    const std::vector<char*> arguments = ExecArguments(argv);
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return StartFailure(errno, argv[0]);

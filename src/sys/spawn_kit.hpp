@@ -45,6 +45,8 @@ struct SpawnResult {
     // ended: the child was ended then (or never started), and nobody waits
     // for what follows.
     bool cutShort = false;
+    // The caller stopped the child (its user pressed the stop key).
+    bool stopped = false;
 };
 
 // The answer for a program that could not be started because of the given

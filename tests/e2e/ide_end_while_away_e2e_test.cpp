@@ -1,6 +1,6 @@
 // The IDE ends when asked from outside or when its terminal is lost, whatever
-// it is doing: idle, running a program, in the DOS shell, or waiting for a
-// key after a program. It keeps its settings and leaves no child behind.
+// it is doing: idle, assembling, running a program, in the DOS shell, or
+// waiting for a key after a program. It keeps its settings and leaves no child behind.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,10 @@
 namespace e2e {
 namespace {
 
-enum class Away { Idle, ProgramRuns, KeyWait, DosShell };
+enum class Away { Idle, Assembling, ProgramRuns, KeyWait, DosShell };
+
+// An assembler that says it started and then never ends by itself.
+constexpr const char* kEndlessAssembler = "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\nexec sleep 1000\n";
 
 enum class Ending {
     Kill,         // a signal from outside
@@ -61,6 +64,12 @@ protected:
     static void GoAway(IdeSession& ide, Away away) {
         switch (away) {
         case Away::Idle: break;
+        case Away::Assembling:
+            std::filesystem::permissions(ide.ProgramDir() / "nasm", std::filesystem::perms::owner_all);
+            Open(ide, "slow.asm", "org 100h\nret\n");
+            ide.Term().Send("\x1b[20;3~"); // Alt+F9
+            ASSERT_TRUE(ide.Term().WaitFor([&] { return std::filesystem::exists(ide.ProgramDir() / "started"); }));
+            break;
         case Away::ProgramRuns:
             Open(ide, "loop.asm", "org 100h\nmov ah, 9\nmov dx, msg\nint 21h\ncli\njmp $\nmsg db 'loo', 'ping$'\n");
             ide.Term().Send("\x1b[20;5~"); // Ctrl+F9
@@ -87,6 +96,7 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
     IdeSession::Options options;
     options.standInShell = c.ending == Ending::HangUp;
     options.environment = {{"SHELL", "/bin/sh"}};
+    if (c.away == Away::Assembling) options.programFiles = {{"nasm", kEndlessAssembler}};
     IdeSession ide(options);
     ASSERT_TRUE(ide.Started()) << ide.StartError();
     ASSERT_TRUE(ide.WaitForDesktop());
@@ -113,7 +123,9 @@ TEST_P(IdeEndWhileAwayE2eTest, EndsKeepingTheSettingsAndLeavesNoChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdeEndWhileAwayE2eTest,
-    ::testing::Values(AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
+    ::testing::Values(AwayCase{"SigtermWhileAssembling", Away::Assembling, Ending::Kill, SIGTERM},
+                      AwayCase{"HangUpWhileAssembling", Away::Assembling, Ending::HangUp},
+                      AwayCase{"SigtermWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGTERM},
                       AwayCase{"SigtermInTheKeyWait", Away::KeyWait, Ending::Kill, SIGTERM},
                       AwayCase{"SigtermInTheDosShell", Away::DosShell, Ending::Kill, SIGTERM},
                       AwayCase{"SigintWhileAProgramRuns", Away::ProgramRuns, Ending::Kill, SIGINT},

@@ -1,5 +1,7 @@
 #include "tv/app/event_queue.hpp"
 
+#include <utility>
+
 namespace tv {
 
 std::chrono::milliseconds TEventQueue::DoubleDelay{450};
@@ -63,8 +65,23 @@ void TEventQueue::TranslateMouse(const MouseEventType& m) {
     }
 }
 
+void TEventQueue::Keep(TRawInput input) {
+    switch (input.kind) {
+    case TRawInput::Kind::Key: {
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown = input.key;
+        ready_.push_back(e);
+        break;
+    }
+    case TRawInput::Kind::Mouse: TranslateMouse(input.mouse); break;
+    case TRawInput::Kind::Resize: resized_ = true; break;
+    case TRawInput::Kind::Paste: ready_.push_back(TEvent::Pasted(std::move(input.paste))); break;
+    case TRawInput::Kind::Stop: stopSignal_ = input.signal; break;
+    }
+}
+
 TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
-    resized = false;
     if (ready_.empty()) {
         // While a button is held the mouse repeats, so never wait longer than that.
         int wait = timeoutMs;
@@ -73,22 +90,9 @@ TEvent TEventQueue::GetEvent(int timeoutMs, bool& resized) {
             const int dueMs = static_cast<int>(std::max<int64_t>(0, due.count()));
             wait = (wait < 0) ? dueMs : std::min(wait, dueMs);
         }
-        if (auto in = input_.Poll(wait)) {
-            switch (in->kind) {
-            case TRawInput::Kind::Key: {
-                TEvent e;
-                e.what = evKeyDown;
-                e.keyDown = in->key;
-                ready_.push_back(e);
-                break;
-            }
-            case TRawInput::Kind::Mouse: TranslateMouse(in->mouse); break;
-            case TRawInput::Kind::Resize: resized = true; break;
-            case TRawInput::Kind::Paste: ready_.push_back(TEvent::Pasted(std::move(in->paste))); break;
-            case TRawInput::Kind::Stop: stopSignal_ = in->signal; break;
-            }
-        }
+        if (auto in = input_.Poll(wait)) Keep(std::move(*in));
     }
+    resized = std::exchange(resized_, false);
     if (ready_.empty() && lastButtons_ != 0 && Now() >= autoTime_ + AutoDelay) {
         autoTime_ = Now();
         TEvent e;

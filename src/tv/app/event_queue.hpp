@@ -22,6 +22,9 @@ public:
     // Next event, waiting at most timeoutMs for input; evNothing when none.
     // A change of the screen size comes back as true in resized.
     TEvent GetEvent(int timeoutMs, bool& resized);
+    // Takes an input read while the program waited for something else (a
+    // child program's end): it comes out of GetEvent as if it had just come.
+    void Keep(TRawInput input);
     bool MouseButtonHeld() const { return lastButtons_ != 0; }
     // The signal of a request from outside to end the program that arrived
     // with the input, or 0; asking clears it.
@@ -53,6 +56,7 @@ private:
     std::chrono::milliseconds autoTime_{0};
     bool lastWasDouble_ = false;
     int stopSignal_ = 0;
+    bool resized_ = false; // a resize kept for the next GetEvent
 };
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assemble/assembler_run.hpp"
+#include "assemble/views/assembling_notice.hpp"
 #include "tv/keys.hpp"
 #include "ui/run/child_runner_fixture.hpp"
 #include "ui/support/ui_harness.hpp"
@@ -110,20 +111,34 @@ INSTANTIATE_TEST_SUITE_P(Options, AutosaveTest,
                          ::testing::Values(AutosaveCase{0, 0}, AutosaveCase{1, 0}, AutosaveCase{2, 1},
                                            AutosaveCase{3, 1}, AutosaveCase{9, 1})); // out of range: all options on
 
-TEST(AssembleTest, TheAssemblerRunsWithTheScreenAwayAndTheLogHoldsItsMessages) {
+TEST(AssembleTest, TheAssemblerRunsUnderANoticeWithTheScreenKeptAndTheLogHoldsItsMessages) {
     UiHarness ui;
     RecordingRunner runner;
     const ScopedChildRunner scope(runner);
     const std::string source = (ui.ProgramDir() / "bad.asm").string();
     WriteText(source, "org 100h\nmov ax, nowhere\n");
-    ui.Then([&] { AssembleFile(source); });
+    int redrawsBefore = 0;
+    bool noticeShown = false;
+    runner.whileQuiet = [&] {
+        noticeShown = ui.ScreenContains("Assembling bad.asm") && ui.ScreenContains(kStopAssemblyHint);
+        // Only what changed goes out: nothing asked for the whole screen.
+        EXPECT_EQ(ui.Screen().InvalidateCount(), redrawsBefore);
+    };
     ui.Then([&] {
-        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
-        EXPECT_EQ(ui.Screen().ResumeCount(), 1);
+        redrawsBefore = ui.Screen().InvalidateCount();
+        AssembleFile(source);
+    });
+    ui.Then([&] {
+        EXPECT_TRUE(noticeShown);
+        EXPECT_FALSE(ui.ScreenContains("Assembling"));
+        EXPECT_EQ(runner.steps, (std::vector<std::string>{"quiet"}));
+        EXPECT_EQ(ui.Screen().SuspendCount(), 0);
+        EXPECT_EQ(ui.Screen().InvalidateCount(), redrawsBefore);
         EXPECT_EQ(runner.keyWaits, 0);
         std::ifstream log(ui.ProgramDir() / "NASM.LOG");
         const std::string text{std::istreambuf_iterator<char>(log), {}};
         EXPECT_NE(text.find(source + ":2: error:"), std::string::npos) << text;
+        EXPECT_TRUE(ui.ScreenContains("Error information"));
     });
     ui.Run();
 }
@@ -135,6 +150,7 @@ struct UnfinishedCase {
     std::int16_t startFailure;
     std::uint16_t exitWord;
     bool leavesEmptyLog;
+    bool stopped; // by the user's stop key
     const char* shown;
 };
 
@@ -146,8 +162,8 @@ TEST_P(UnfinishedAssemblyTest, NeverReadsAsACleanAssembly) {
     const UnfinishedCase& c = GetParam();
     UiHarness ui;
     struct Runner : RecordingRunner {
-        SpawnResult Spawn(std::span<const std::string> argv) override {
-            const SpawnResult result = RecordingRunner::Spawn(argv);
+        SpawnResult SpawnQuietly(std::span<const std::string> argv) override {
+            const SpawnResult result = RecordingRunner::SpawnQuietly(argv);
             if (emptyLog) WriteText(log, "");
             return result;
         }
@@ -157,6 +173,7 @@ TEST_P(UnfinishedAssemblyTest, NeverReadsAsACleanAssembly) {
     runner.runInterpreter = false;
     runner.answer.result = c.startFailure;
     runner.answer.exitWord = c.exitWord;
+    runner.answer.stopped = c.stopped;
     runner.log = ui.ProgramDir() / "NASM.LOG";
     runner.emptyLog = c.leavesEmptyLog;
     const ScopedChildRunner scope(runner);
@@ -178,12 +195,41 @@ TEST_P(UnfinishedAssemblyTest, NeverReadsAsACleanAssembly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, UnfinishedAssemblyTest,
-    ::testing::Values(UnfinishedCase{"InterpreterCannotStart", 2, 0, false, "The assembler did not run."},
-                      UnfinishedCase{"NoLogWritten", 0, 0, false, "The assembler did not run."},
-                      UnfinishedCase{"StoppedBySignal", 0, 0x0102, true, "The assembly was stopped by signal 2."},
-                      UnfinishedCase{"FailedSilently", 0, 0x0001, true,
-                                     "The assembly ended with exit code 1 and no message."}),
+    ::testing::Values(
+        UnfinishedCase{"InterpreterCannotStart", 2, 0, false, false, "The assembler did not run."},
+        UnfinishedCase{"NoLogWritten", 0, 0, false, false, "The assembler did not run."},
+        UnfinishedCase{"StoppedBySignal", 0, 0x0102, true, false, "The assembly was stopped by signal 2."},
+        UnfinishedCase{"FailedSilently", 0, 0x0001, true, false, "The assembly ended with exit code 1 and no message."},
+        UnfinishedCase{"StoppedByTheUser", 0, 0x010F, false, true, "The assembly was stopped."},
+        UnfinishedCase{"StoppedWithAnEmptyLog", 0, 0x010F, true, true, "The assembly was stopped."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssembleTest, AStoppedAssemblyKeepsWhatTheAssemblerWroteAndSaysItWasStopped) {
+    UiHarness ui;
+    struct Runner : RecordingRunner {
+        SpawnResult SpawnQuietly(std::span<const std::string> argv) override {
+            RecordingRunner::SpawnQuietly(argv);
+            WriteText(log, "prog.asm:1: warning: label alone on a line without a colon might be in error");
+            SpawnResult stopped;
+            stopped.stopped = true;
+            stopped.exitWord = 0x010F;
+            return stopped;
+        }
+        fs::path log;
+    } runner;
+    runner.log = ui.ProgramDir() / "NASM.LOG";
+    const ScopedChildRunner scope(runner);
+    const std::string source = (ui.ProgramDir() / "prog.asm").string();
+    WriteText(source, "org 100h\nret\n");
+    ui.Then([&] { AssembleFile(source); });
+    ui.Then([&] {
+        std::ifstream log(runner.log);
+        const std::string text{std::istreambuf_iterator<char>(log), {}};
+        EXPECT_EQ(text, "prog.asm:1: warning: label alone on a line without a colon might be in error\n" +
+                            std::string{kAssemblyStoppedText} + "\n");
+    });
+    ui.Run();
+}
 
 TEST(AssembleTest, ABatchFileThatCannotBeWrittenIsNotRunAndSaysSo) {
     UiHarness ui;

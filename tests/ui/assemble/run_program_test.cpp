@@ -43,9 +43,10 @@ TEST(RunProgramTest, ACleanPrimaryFileIsBuiltAndRunByTheDosMachineWithItsParamet
         EXPECT_TRUE(fs::exists(f.program));
         EXPECT_EQ(runner.Programs(), (std::vector<Argv>{{f.machine, f.program, "-x  two words"}}));
         EXPECT_EQ(runner.keyWaits, 1);
-        // Once for the assembler, once for the program; each time the screen came back.
-        EXPECT_EQ(ui.Screen().SuspendCount(), 2);
-        EXPECT_EQ(ui.Screen().ResumeCount(), 2);
+        // The assembler runs with the screen kept; the program gets the terminal.
+        EXPECT_EQ(runner.steps, (std::vector<std::string>{"quiet", "clear", "spawn", "key"}));
+        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
+        EXPECT_EQ(ui.Screen().ResumeCount(), 1);
         EXPECT_FALSE(ui.Screen().Suspended());
     });
     ui.Run();
@@ -120,7 +121,8 @@ TEST(RunProgramTest, WithoutTheDosMachineNothingStartsAndABoxNamesTheMissingFile
     ui.Then([&] { RunPrimaryFile(); });
     ui.Then([&] {
         // The assembly ran; the program never did, and nothing waited for a key.
-        EXPECT_EQ(ui.Screen().SuspendCount(), 1);
+        EXPECT_EQ(runner.steps, (std::vector<std::string>{"quiet"}));
+        EXPECT_EQ(ui.Screen().SuspendCount(), 0);
         EXPECT_EQ(runner.keyWaits, 0);
         EXPECT_TRUE(runner.Programs().empty());
         EXPECT_TRUE(ui.ScreenContains("The DOS machine that runs .COM programs was not found:"));

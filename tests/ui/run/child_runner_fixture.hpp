@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "assemble/batch_file.hpp"
 #include "run/child_runner.hpp"
+#include "sys/quiet_spawn.hpp"
 
 namespace kestrel::test {
 
@@ -26,6 +28,13 @@ public:
         steps.push_back("key");
         ++keyWaits;
     }
+    SpawnResult SpawnQuietly(std::span<const std::string> argv) override {
+        steps.push_back("quiet");
+        spawned.emplace_back(argv.begin(), argv.end());
+        if (whileQuiet) whileQuiet();
+        if (runInterpreter && !argv.empty() && argv[0] == kCommandInterpreter) return kestrel::SpawnQuietly(argv);
+        return answer;
+    }
 
     // Spawns other than the command interpreter's.
     std::vector<std::vector<std::string>> Programs() const {
@@ -36,7 +45,9 @@ public:
     }
 
     std::vector<std::vector<std::string>> spawned;
-    std::vector<std::string> steps; // "clear", "spawn" and "key", in order
+    std::vector<std::string> steps; // "clear", "spawn", "key" and "quiet", in order
+    // Runs as a quiet child starts, to look at the screen meanwhile.
+    std::function<void()> whileQuiet;
     int keyWaits = 0;
     SpawnResult answer;
     bool runInterpreter = true;
