@@ -473,6 +473,14 @@ private:
     void AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart);
     void AsciiAdjustDivide(uint8_t base);
     template <typename T> void StringInstruction(uint8_t opcode);
+    // MOVS, STOS, LODS or SCAS (by its opcode) once, without a REP prefix, on
+    // the hot path; with a prefix it goes to StringInstruction.
+    template <uint8_t Op, typename T> [[gnu::always_inline]] void SingleString();
+    // REP MOVS or REP STOS with 16-bit addresses as one block transfer, when
+    // every element lies inside its segment and below the top of memory, so
+    // that none can fault, and a block copy gives what the elements one by
+    // one would; false leaves the instruction to the element loop.
+    template <typename T> bool RepeatAsBlock(uint8_t opcode, uint32_t sourceBase, uint32_t destinationBase);
     void Enter();
     void Bound(uint16_t instructionStart);
     void RaiseFault(uint8_t vector, uint16_t instructionStart);
