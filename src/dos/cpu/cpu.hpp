@@ -359,7 +359,12 @@ private:
         return static_cast<uint16_t>((value & flagsWritable_) | flagsFixed_);
     }
     void SetArithmeticFlags(uint16_t which, uint16_t values) {
-        Materialize();
+        if (which == flag::kArithmetic) {
+            // Every lazy flag is replaced, so none needs working out first.
+            lazyMode_ = kFlagsExact;
+        } else {
+            Materialize();
+        }
         flags_ = static_cast<uint16_t>((flags_ & ~which) | (values & which));
     }
     template <typename T> static uint16_t SignZeroParity(T result);
@@ -463,7 +468,7 @@ private:
     // Segment overrides, LOCK, REP and the 386's prefixes.
     static bool IsPrefixByte(uint8_t byte);
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
-    void ImulImmediate(Cursor& cursor, bool byteImmediate);
+    [[gnu::always_inline]] void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
     template <typename T> void Group3(uint16_t instructionStart);
     template <typename T> void Multiply(bool isSigned, T operand);
