@@ -47,6 +47,26 @@ constexpr std::array<uint8_t, 33> kCallLoop = {0xBE, 0x00, 0x02, 0xE8, 0x09, 0x0
                                                0xE2, 0xF6, 0xEB, 0xF4, 0x8B, 0x04, 0x6B, 0xC0, 0x03, 0xC1, 0xE0,
                                                0x02, 0x89, 0x04, 0x83, 0xC6, 0x02, 0x81, 0xE6, 0xFE, 0x0F, 0xC3};
 
+// Recursive calls, as a Fibonacci-shaped walk down from 12:
+// start: mov ax, 12 / call fib / jmp start
+// fib:   cmp ax, 2 / jb done / dec ax / push ax / call fib / pop ax
+//        dec ax / call fib
+// done:  ret
+constexpr std::array<uint8_t, 24> kRecursionLoop = {0xB8, 0x0C, 0x00, 0xE8, 0x02, 0x00, 0xEB, 0xF8,
+                                                    0x3D, 0x02, 0x00, 0x72, 0x0A, 0x48, 0x50, 0xE8,
+                                                    0xF6, 0xFF, 0x58, 0x48, 0xE8, 0xF1, 0xFF, 0xC3};
+
+// Short repeated and single string instructions, as programs copy and fill
+// small buffers (a repeated instruction counts as one):
+// outer: mov si, 200h / mov di, 400h / mov cx, 16 / rep movsb
+//        mov cx, 8 / rep stosw / mov cx, 8 / mov si, 200h / rep movsw
+//        mov cx, 16
+// inner: lodsb / stosb / loop inner
+//        jmp outer
+constexpr std::array<uint8_t, 33> kStringLoop = {0xBE, 0x00, 0x02, 0xBF, 0x00, 0x04, 0xB9, 0x10, 0x00, 0xF3, 0xA4,
+                                                 0xB9, 0x08, 0x00, 0xF3, 0xAB, 0xB9, 0x08, 0x00, 0xBE, 0x00, 0x02,
+                                                 0xF3, 0xA5, 0xB9, 0x10, 0x00, 0xAC, 0xAA, 0xE2, 0xFC, 0xEB, 0xDF};
+
 // Coprocessor arithmetic on the stack, a square root and a store to memory:
 //       fninit / fld1 / fldz
 // outer: mov cx, 0
@@ -94,6 +114,8 @@ void RunLoop(benchmark::State& state, std::span<const uint8_t> code, CpuModel mo
 void BM_ArithmeticLoop(benchmark::State& state) { RunLoop(state, kArithmeticLoop); }
 void BM_SieveLoop(benchmark::State& state) { RunLoop(state, kSieveLoop); }
 void BM_CallLoop(benchmark::State& state) { RunLoop(state, kCallLoop); }
+void BM_StringLoop(benchmark::State& state) { RunLoop(state, kStringLoop); }
+void BM_RecursionLoop(benchmark::State& state) { RunLoop(state, kRecursionLoop); }
 void BM_CoprocessorLoop(benchmark::State& state) { RunLoop(state, kCoprocessorLoop, CpuModel::I80486, true); }
 // The same 16-bit code on the 8086 model, whose few differences sit off the hot path.
 void BM_ArithmeticLoop8086(benchmark::State& state) { RunLoop(state, kArithmeticLoop, CpuModel::I8086); }
@@ -103,6 +125,8 @@ void BM_Arithmetic32Loop(benchmark::State& state) { RunLoop(state, kArithmetic32
 BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SieveLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecursionLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoprocessorLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArithmeticLoop8086)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SieveLoop8086)->Unit(benchmark::kMillisecond);

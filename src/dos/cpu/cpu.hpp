@@ -359,7 +359,12 @@ private:
         return static_cast<uint16_t>((value & flagsWritable_) | flagsFixed_);
     }
     void SetArithmeticFlags(uint16_t which, uint16_t values) {
-        Materialize();
+        if (which == flag::kArithmetic) {
+            // Every lazy flag is replaced, so none needs working out first.
+            lazyMode_ = kFlagsExact;
+        } else {
+            Materialize();
+        }
         flags_ = static_cast<uint16_t>((flags_ & ~which) | (values & which));
     }
     template <typename T> static uint16_t SignZeroParity(T result);
@@ -463,7 +468,7 @@ private:
     // Segment overrides, LOCK, REP and the 386's prefixes.
     static bool IsPrefixByte(uint8_t byte);
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
-    void ImulImmediate(Cursor& cursor, bool byteImmediate);
+    [[gnu::always_inline]] void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
     template <typename T> void Group3(uint16_t instructionStart);
     template <typename T> void Multiply(bool isSigned, T operand);
@@ -473,6 +478,14 @@ private:
     void AsciiAdjustMultiply(uint8_t base, uint16_t instructionStart);
     void AsciiAdjustDivide(uint8_t base);
     template <typename T> void StringInstruction(uint8_t opcode);
+    // MOVS, STOS, LODS or SCAS (by its opcode) once, without a REP prefix, on
+    // the hot path; with a prefix it goes to StringInstruction.
+    template <uint8_t Op, typename T> [[gnu::always_inline]] void SingleString();
+    // REP MOVS or REP STOS with 16-bit addresses as one block transfer, when
+    // every element lies inside its segment and below the top of memory, so
+    // that none can fault, and a block copy gives what the elements one by
+    // one would; false leaves the instruction to the element loop.
+    template <typename T> bool RepeatAsBlock(uint8_t opcode, uint32_t sourceBase, uint32_t destinationBase);
     void Enter();
     void Bound(uint16_t instructionStart);
     void RaiseFault(uint8_t vector, uint16_t instructionStart);

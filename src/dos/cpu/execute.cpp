@@ -66,6 +66,47 @@ inline void Cpu::ImulImmediate(Cursor& cursor, bool byteImmediate) {
     SetArithmeticFlags(flag::kArithmetic, carry | SignZeroParity<uint16_t>(static_cast<uint16_t>(product)));
 }
 
+template <uint8_t Op, typename T> inline void Cpu::SingleString() {
+    if (repeat_ != Repeat::None) {
+        StringInstruction<T>(Op);
+        return;
+    }
+    const uint16_t step = (flags_ & flag::DF) != 0 ? static_cast<uint16_t>(0u - sizeof(T)) : uint16_t{sizeof(T)};
+    auto load = [&](uint32_t base, uint16_t offset, Limit limit) -> T {
+        if constexpr (kIsByte<T>) {
+            return Read8(base, offset);
+        } else {
+            return Read16(base, offset, limit);
+        }
+    };
+    auto advance = [&](unsigned index) { regs_.word[index] = static_cast<uint16_t>(regs_.word[index] + step); };
+    constexpr unsigned kOperation = Op & 0xFE;
+    if constexpr (kOperation == 0xA4) { // MOVS
+        const T value = load(DataSegmentBase(), regs_.word[SI], Limit::Data);
+        if constexpr (kIsByte<T>) {
+            Write8(SegmentBase(ES), regs_.word[DI], value);
+        } else {
+            Write16(SegmentBase(ES), regs_.word[DI], value, Limit::Extra);
+        }
+        advance(SI);
+        advance(DI);
+    } else if constexpr (kOperation == 0xAA) { // STOS
+        if constexpr (kIsByte<T>) {
+            Write8(SegmentBase(ES), regs_.word[DI], regs_.Byte(AL));
+        } else {
+            Write16(SegmentBase(ES), regs_.word[DI], regs_.word[AX], Limit::Extra);
+        }
+        advance(DI);
+    } else if constexpr (kOperation == 0xAC) { // LODS
+        SetReg<T>(AL, load(DataSegmentBase(), regs_.word[SI], Limit::Data));
+        advance(SI);
+    } else { // SCAS
+        static_assert(kOperation == 0xAE);
+        Sub<T>(GetReg<T>(AL), load(SegmentBase(ES), regs_.word[DI], Limit::Extra), 0);
+        advance(DI);
+    }
+}
+
 uint64_t Cpu::ExecuteBlock(uint64_t count) {
     Cursor cursor = LoadCursor();
     // Out-of-line code works on regs_: hand the cursor over, and take it back
@@ -428,16 +469,16 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
             case 0xA1: regs_.word[AX] = Read16(DataSegmentBase(), Fetch16(cursor), Limit::Data); break;
             case 0xA2: Write8(DataSegmentBase(), Fetch16(cursor), regs_.Byte(AL)); break;
             case 0xA3: Write16(DataSegmentBase(), Fetch16(cursor), regs_.word[AX], Limit::Data); break;
-            case 0xA4: StringInstruction<uint8_t>(0xA4); break;
-            case 0xA5: StringInstruction<uint16_t>(0xA5); break;
+            case 0xA4: SingleString<0xA4, uint8_t>(); break;
+            case 0xA5: SingleString<0xA5, uint16_t>(); break;
             case 0xA6: StringInstruction<uint8_t>(0xA6); break;
             case 0xA7: StringInstruction<uint16_t>(0xA7); break;
-            case 0xAA: StringInstruction<uint8_t>(0xAA); break;
-            case 0xAB: StringInstruction<uint16_t>(0xAB); break;
-            case 0xAC: StringInstruction<uint8_t>(0xAC); break;
-            case 0xAD: StringInstruction<uint16_t>(0xAD); break;
-            case 0xAE: StringInstruction<uint8_t>(0xAE); break;
-            case 0xAF: StringInstruction<uint16_t>(0xAF); break;
+            case 0xAA: SingleString<0xAA, uint8_t>(); break;
+            case 0xAB: SingleString<0xAB, uint16_t>(); break;
+            case 0xAC: SingleString<0xAC, uint8_t>(); break;
+            case 0xAD: SingleString<0xAD, uint16_t>(); break;
+            case 0xAE: SingleString<0xAE, uint8_t>(); break;
+            case 0xAF: SingleString<0xAF, uint16_t>(); break;
             case 0xA8: Logic<uint8_t>(static_cast<uint8_t>(regs_.Byte(AL) & Fetch8(cursor))); break;
             case 0xA9: Logic<uint16_t>(static_cast<uint16_t>(regs_.word[AX] & Fetch16(cursor))); break;
 

@@ -1,7 +1,11 @@
 // MOVS, CMPS, STOS, LODS, SCAS, INS and OUTS, with their REP prefixes, on
 // bytes, words and doublewords, indexed by SI, DI and CX or (with the 386's
 // address-size prefix) ESI, EDI and ECX. A repeated instruction runs to the
-// end in one go.
+// end in one go; REP MOVS and REP STOS that cannot fault move as one block.
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu.hpp"
@@ -44,6 +48,65 @@ private:
 };
 
 } // namespace
+
+template <typename T> bool Cpu::RepeatAsBlock(uint8_t opcode, uint32_t sourceBase, uint32_t destinationBase) {
+    const uint32_t count = regs_.word[CX];
+    if (count == 0) {
+        return false;
+    }
+    const bool down = (flags_ & flag::DF) != 0;
+    const uint32_t bytes = count * sizeof(T);
+    // The lowest physical address of the run from `offset`, when no element
+    // crosses the end of the segment (where offsets wrap, or a 386 faults)
+    // or the top of memory (where addresses wrap).
+    auto lowest = [&](uint32_t base, uint16_t offset) -> std::optional<uint32_t> {
+        const uint32_t belowStart = down ? bytes - sizeof(T) : 0;
+        if (offset < belowStart || offset - belowStart + bytes > 0x10000 ||
+            base + offset - belowStart + bytes > kMemorySize) {
+            return std::nullopt;
+        }
+        return base + offset - belowStart;
+    };
+    auto advance = [&](unsigned index) {
+        const uint32_t moved = down ? 0u - bytes : bytes;
+        regs_.word[index] = static_cast<uint16_t>(regs_.word[index] + moved);
+    };
+    const std::optional<uint32_t> destination = lowest(destinationBase, regs_.word[DI]);
+    if (!destination) {
+        return false;
+    }
+    MemoryCell* target = mem_ + *destination;
+    if ((opcode & 0xFE) == 0xAA) { // STOS
+        const T value = GetReg<T>(AL);
+        if constexpr (sizeof(T) == 1) {
+            std::fill_n(target, bytes, static_cast<MemoryCell>(value));
+        } else {
+            for (uint32_t at = 0; at < bytes; at += sizeof(T)) {
+                for (unsigned byte = 0; byte < sizeof(T); ++byte) {
+                    target[at + byte] = static_cast<MemoryCell>(value >> (8 * byte));
+                }
+            }
+        }
+    } else { // MOVS
+        const std::optional<uint32_t> source = lowest(sourceBase, regs_.word[SI]);
+        if (!source) {
+            return false;
+        }
+        // Element by element, a copy towards the end it starts from reads
+        // each byte before it overwrites it, as memmove does; the other way
+        // round an overlap repeats the first elements, which the loop keeps.
+        const bool overlaps = *source < *destination + bytes && *destination < *source + bytes;
+        const bool readsFirst = down ? *destination >= *source : *destination <= *source;
+        if (overlaps && !readsFirst) {
+            return false;
+        }
+        std::memmove(target, mem_ + *source, bytes);
+        advance(SI);
+    }
+    advance(DI);
+    regs_.word[CX] = 0;
+    return true;
+}
 
 template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
     const int32_t step = (flags_ & flag::DF) != 0 ? -static_cast<int32_t>(sizeof(T)) : static_cast<int32_t>(sizeof(T));
@@ -109,6 +172,14 @@ template <typename T, bool A32> void Cpu::StringSized(uint8_t opcode) {
             }
         }
     };
+
+    if constexpr (!A32) {
+        const unsigned operation = opcode & 0xFE;
+        if (repeat_ != Repeat::None && (operation == 0xA4 || operation == 0xAA) &&
+            RepeatAsBlock<T>(opcode, sourceBase, destinationBase)) {
+            return;
+        }
+    }
 
     switch (opcode & 0xFE) {
     case 0xA4: // MOVS
