@@ -42,12 +42,17 @@ struct Depth {
     const char* name;
     const char* term;
     const char* colorTerm; // empty: unset
+    // Most terminal emulators tell and take their palette (OSC 4); some,
+    // and tmux, do not.
+    harness::PaletteEmulation palette = harness::PaletteEmulation::None;
 };
 
 constexpr Depth kDepths[] = {
     {"16 colours", "xterm", ""},
-    {"256 colours", "xterm-256color", ""},
-    {"true colour", "xterm-256color", "truecolor"},
+    {"256 colours, palette kept (tmux)", "xterm-256color", ""},
+    {"true colour, palette kept (tmux)", "xterm-256color", "truecolor"},
+    {"256 colours, palette taken (xterm)", "xterm-256color", "", harness::PaletteEmulation::Full},
+    {"true colour, palette taken (xterm)", "xterm-256color", "truecolor", harness::PaletteEmulation::Full},
 };
 
 // Well inside what one editor window holds (64 KB).
@@ -274,11 +279,14 @@ std::optional<std::string> FindVim() {
     return std::nullopt;
 }
 
-void PrintRow(const char* what, double ours, std::optional<double> theirs) {
+// Ours, vim's and the ratio; then vim's with a ruler and that ratio.
+void PrintRow(const char* what, double ours, std::optional<double> theirs, std::optional<double> ruled = {}) {
     if (theirs && *theirs > 0)
-        std::printf("  %-34s %10.1f %10.1f %8.2f\n", what, ours, *theirs, ours / *theirs);
+        std::printf("  %-34s %10.1f %10.1f %8.2f", what, ours, *theirs, ours / *theirs);
     else
-        std::printf("  %-34s %10.1f %10s %8s\n", what, ours, "-", "-");
+        std::printf("  %-34s %10.1f %10s %8s", what, ours, "-", "-");
+    if (ruled && *ruled > 0) std::printf(" %10.1f %8.2f", *ruled, ours / *ruled);
+    std::printf("\n");
 }
 
 } // namespace
@@ -309,7 +317,7 @@ int main(int argc, char** argv) {
                        "\x06", "\x1b"};
 
     std::printf("bytes on the wire: kestrel vs vim (syntax on), %d keys a measure\n", keys);
-    std::printf("  %-34s %10s %10s %8s\n", "measure", "kestrel", "vim", "ratio");
+    std::printf("  %-34s %10s %10s %8s %10s %8s\n", "measure", "kestrel", "vim", "ratio", "vim ruler", "ratio");
     std::optional<Idle> ideIdle;
     std::optional<Idle> vimIdle;
     std::optional<double> ideLatency;
@@ -319,6 +327,7 @@ int main(int argc, char** argv) {
         options.arguments = {"wire.asm"};
         options.environment = Environment(depth);
         options.installedProgram = program;
+        options.palette = depth.palette;
         e2e::IdeSession ide(options);
         if (!ide.Started() || !ide.Term().WaitForText("wire.asm")) {
             std::fprintf(stderr, "kestrel did not start: %s\n%s\n", ide.StartError().c_str(),
@@ -333,16 +342,20 @@ int main(int argc, char** argv) {
         options.arguments.clear();
         const std::optional<double> assembly = BytesPerAssembly(options);
 
+        // vim as it starts, and with a ruler (line and column, as the
+        // editor window's frame shows them).
         std::optional<Figures> theirs;
-        if (vim) {
+        std::optional<Figures> ruled;
+        for (const bool ruler : {false, true}) {
+            if (!vim) break;
             harness::PtyOptions vimOptions;
-            vimOptions.argv = {*vim,        "-N",   "-u",          "NONE",
-                               "-i",        "NONE", "-n",          "--cmd",
-                               "syntax on", "-c",   "set ft=nasm", (ide.WorkDir() / "wire.asm").string()};
+            vimOptions.argv = {*vim, "-N", "-u", "NONE", "-i", "NONE", "-n", "--cmd", "syntax on", "-c", "set ft=nasm"};
+            if (ruler) vimOptions.argv.insert(vimOptions.argv.end(), {"-c", "set ruler"});
+            vimOptions.argv.push_back((ide.WorkDir() / "wire.asm").string());
             vimOptions.environment = Environment(depth);
             if (auto terminal = harness::PtyTerminal::Start(vimOptions)) {
                 terminal->WaitForText("wire.asm");
-                theirs = Measure(*terminal, vimKeys, keys);
+                (ruler ? ruled : theirs) = Measure(*terminal, vimKeys, keys);
                 if (!vimIdle) vimIdle = MeasureIdle(*terminal, idleSeconds);
                 terminal->Send("\x1b:qa!\r");
                 terminal->WaitForExit(2s);
@@ -350,10 +363,14 @@ int main(int argc, char** argv) {
         }
         std::printf("%s (TERM=%s%s%s)\n", depth.name, depth.term, *depth.colorTerm ? " COLORTERM=" : "",
                     depth.colorTerm);
-        PrintRow("bytes per character, tab line", ours.tabLine, theirs ? std::optional(theirs->tabLine) : std::nullopt);
-        PrintRow("bytes per character, space line", ours.spaceLine,
-                 theirs ? std::optional(theirs->spaceLine) : std::nullopt);
-        PrintRow("bytes per page down", ours.pageDown, theirs ? std::optional(theirs->pageDown) : std::nullopt);
+        const auto of = [](const std::optional<Figures>& figures, double Figures::*field) {
+            return figures ? std::optional((*figures).*field) : std::nullopt;
+        };
+        PrintRow("bytes per character, tab line", ours.tabLine, of(theirs, &Figures::tabLine),
+                 of(ruled, &Figures::tabLine));
+        PrintRow("bytes per character, space line", ours.spaceLine, of(theirs, &Figures::spaceLine),
+                 of(ruled, &Figures::spaceLine));
+        PrintRow("bytes per page down", ours.pageDown, of(theirs, &Figures::pageDown), of(ruled, &Figures::pageDown));
         if (assembly)
             PrintRow("bytes per assemble round trip", *assembly, std::nullopt);
         else

@@ -42,13 +42,20 @@ std::string ForwardMove(int columns) {
 
 void AnsiRenderer::SetColorDepth(term::ColorDepth depth) {
     if (depth == sgr_.Depth()) return;
-    sgr_ = SgrEncoder(depth, sgr_.Blink());
+    sgr_ = SgrEncoder(depth, sgr_.Blink(), sgr_.VgaPalette());
     Invalidate();
 }
 
 void AnsiRenderer::SetBlink(bool blink) {
     if (blink == sgr_.Blink()) return;
-    sgr_ = SgrEncoder(sgr_.Depth(), blink);
+    sgr_ = SgrEncoder(sgr_.Depth(), blink, sgr_.VgaPalette());
+    Invalidate();
+}
+
+void AnsiRenderer::SetVgaPalette(bool vga) {
+    if (vga == sgr_.VgaPalette()) return;
+    sgr_ = SgrEncoder(sgr_.Depth(), sgr_.Blink(), vga);
+    // What shows was drawn with the nearest colours of another palette.
     Invalidate();
 }
 

@@ -32,6 +32,9 @@ public:
     // Whether attribute bit 7 blinks rather than brightens the background; a
     // change repaints everything.
     void SetBlink(bool blink);
+    // Whether the terminal's sixteen colours are the VGA ones (see
+    // term/terminal_palette.hpp): colours then take the short codes.
+    void SetVgaPalette(bool vga);
     // Inserting or deleting a character moves the rest of the terminal's
     // row, beyond the grid too: only for a grid as wide as the terminal.
     void AllowRowShifts(bool allow) { rowShifts_ = allow; }

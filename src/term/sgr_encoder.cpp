@@ -81,7 +81,7 @@ void SgrEncoder::AppendColors(std::string& out, uint8_t attr, std::optional<uint
 }
 
 void SgrEncoder::AppendColor(std::string& out, uint8_t pcColor, bool background) const {
-    switch (depth_) {
+    switch (vgaPalette_ ? ColorDepth::Color16 : depth_) {
     case ColorDepth::Color256:
         out += background ? "48;5;" : "38;5;";
         AppendNumber(out, Xterm256ColorIndex(pcColor));

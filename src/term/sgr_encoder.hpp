@@ -14,9 +14,13 @@ namespace term {
 
 class SgrEncoder {
 public:
-    explicit SgrEncoder(ColorDepth depth = ColorDepth::Color16, bool blink = false) : depth_(depth), blink_(blink) {}
+    // `vgaPalette`: the terminal's sixteen colours are the VGA ones, so the
+    // sixteen-colour codes show every PC colour exactly at any depth.
+    explicit SgrEncoder(ColorDepth depth = ColorDepth::Color16, bool blink = false, bool vgaPalette = false)
+        : depth_(depth), blink_(blink), vgaPalette_(vgaPalette) {}
 
     ColorDepth Depth() const { return depth_; }
+    bool VgaPalette() const { return vgaPalette_; }
     // Whether attribute bit 7 blinks (the background then has eight colours).
     bool Blink() const { return blink_; }
     // Appends what changes the terminal's pen from `current` (nothing: not
@@ -32,6 +36,7 @@ private:
 
     ColorDepth depth_;
     bool blink_;
+    bool vgaPalette_;
 };
 
 // The attribute in shades of grey (black, dark grey, light grey, white),

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -18,6 +19,11 @@ namespace {
 std::atomic<int> g_terminalFd{-1};
 termios g_normalMode{};
 std::atomic<FatalSignalHook> g_hook{nullptr};
+// Sixteen palette entries of up to 16-bit channels take about 500 bytes.
+constexpr size_t kRestorePrefixRoom = 1024;
+char g_restorePrefix[kRestorePrefixRoom];
+// Zero while the bytes change, so a handler never writes half of them.
+std::atomic<size_t> g_restorePrefixLength{0};
 
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
 // Big enough for the restore and a hook that formats a short report.
@@ -36,6 +42,8 @@ void RestoreTerminalNow() {
     const int savedErrno = errno;
     const int fd = g_terminalFd.exchange(-1);
     if (fd >= 0) {
+        const size_t prefix = g_restorePrefixLength.load();
+        if (prefix > 0) static_cast<void>(kestrel::WriteAll(fd, std::string_view(g_restorePrefix, prefix)));
         static_cast<void>(kestrel::WriteAll(fd, kLeaveFullScreen));
         ::tcsetattr(fd, TCSADRAIN, &g_normalMode);
     }
@@ -49,6 +57,14 @@ void ArmTerminalRestore(int fd, const termios& normalMode) {
 }
 
 bool DisarmTerminalRestore() { return g_terminalFd.exchange(-1) >= 0; }
+
+bool SetRestorePrefix(std::string_view bytes) {
+    g_restorePrefixLength.store(0);
+    if (bytes.size() > kRestorePrefixRoom) return false;
+    std::copy(bytes.begin(), bytes.end(), g_restorePrefix);
+    g_restorePrefixLength.store(bytes.size());
+    return true;
+}
 
 void SetFatalSignalHook(FatalSignalHook hook) { g_hook.store(hook); }
 

@@ -5,6 +5,8 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace term {
 
 // Called from the fatal-signal handler once the terminal is restored, with
@@ -26,5 +28,9 @@ void SetFatalSignalHook(FatalSignalHook hook);
 void ArmTerminalRestore(int fd, const termios& normalMode);
 // Stops RestoreTerminalNow from acting; true when it was armed (and had not run).
 bool DisarmTerminalRestore();
+// Bytes RestoreTerminalNow writes before leaving the full screen: the
+// terminal's own colours, where the back end changed them. False (and
+// nothing kept) when longer than the room kept for them.
+bool SetRestorePrefix(std::string_view bytes);
 
 } // namespace term

@@ -14,6 +14,7 @@
 
 #include "sys/terminal_mode.hpp"
 #include "term/color_depth.hpp"
+#include "term/terminal_palette.hpp"
 #include "term/terminal_restore.hpp"
 #include "term/terminal_sequences.hpp"
 #include "term/window_size.hpp"
@@ -46,6 +47,15 @@ term::AnsiRenderer RendererFor(int tty, const TerminalOptions& options) {
     return renderer;
 }
 
+// Terminals that read OSC sequences; the Linux console would print one.
+bool MayAskForPalette(int tty, const TerminalOptions& options) {
+    if (!options.vgaPalette) return false;
+    const term::TerminalTraits traits = term::ReadTerminalTraits(tty);
+    const term::ColorDepth depth = options.colorDepth.value_or(term::ChooseColorDepth(traits));
+    if (depth == term::ColorDepth::Color256 || depth == term::ColorDepth::TrueColor) return true;
+    return depth == term::ColorDepth::Color16 && traits.term.starts_with("xterm");
+}
+
 } // namespace
 
 TerminalOpenResult TTerminalScreen::Open(const TerminalOptions& options) {
@@ -70,15 +80,50 @@ TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const ter
     ReadWindowSize();
     startRows_ = size_.y;
     TakeTerminal();
+    if (MayAskForPalette(tty_.get(), options)) NegotiatePalette();
 }
 
 TTerminalScreen::~TTerminalScreen() {
     if (active_) ReleaseTerminal();
+    term::SetRestorePrefix({});
+}
+
+void TTerminalScreen::NegotiatePalette() {
+    replies_.emplace();
+    WriteAll(term::PaletteQuery());
+    if (!AwaitAnswers(1)) return;
+    const std::string restore = term::PaletteRestore(std::exchange(paletteAnswers_, {}));
+    if (restore.empty()) return;
+    // Some terminals answer but keep their colours: ask again to be sure.
+    replies_.emplace();
+    WriteAll(term::VgaPaletteSetting() + term::PaletteQuery());
+    if (AwaitAnswers(1) && term::ShowsVgaPalette(std::exchange(paletteAnswers_, {})) &&
+        term::SetRestorePrefix(restore)) {
+        paletteRestore_ = restore;
+        renderer_.SetVgaPalette(true);
+    } else {
+        WriteAll(restore);
+    }
+}
+
+bool TTerminalScreen::AwaitAnswers(int answers) {
+    answersAwaited_ = answers;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options_.answerWaitMs);
+    while (replies_ && !lost_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd fd{tty_.get(), POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) ReadInput();
+    }
+    return !replies_;
 }
 
 void TTerminalScreen::TakeTerminal() {
     ::tcsetattr(tty_.get(), TCSADRAIN, &rawMode_);
     WriteAll(term::kEnterFullScreen);
+    if (!paletteRestore_.empty()) WriteAll(term::VgaPaletteSetting());
     term::ArmTerminalRestore(tty_.get(), normalMode_);
     renderer_.Invalidate();
     active_ = true;
@@ -87,6 +132,7 @@ void TTerminalScreen::TakeTerminal() {
 void TTerminalScreen::ReleaseTerminal() {
     // Someone may have restored it already (RestoreTerminalNow, a stop signal).
     if (term::DisarmTerminalRestore()) {
+        WriteAll(paletteRestore_);
         WriteAll(term::kLeaveFullScreen);
         ::tcsetattr(tty_.get(), TCSADRAIN, &normalMode_);
     }
@@ -163,7 +209,19 @@ void TTerminalScreen::ReadInput() {
     char buffer[kReadChunk];
     const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
     if (n > 0) {
-        decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+        const std::string_view bytes(buffer, static_cast<size_t>(n));
+        if (replies_) {
+            std::string keys = replies_->Feed(bytes);
+            for (term::PaletteReply& reply : replies_->TakePaletteReplies())
+                paletteAnswers_.push_back(std::move(reply));
+            if (replies_->DeviceAttributeReplies() >= answersAwaited_) {
+                keys += replies_->Release();
+                replies_.reset();
+            }
+            decoder_.Feed(keys);
+        } else {
+            decoder_.Feed(bytes);
+        }
         lastByte_ = Clock::now();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         TerminalLost();

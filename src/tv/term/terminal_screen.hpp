@@ -15,10 +15,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sys/file_descriptor.hpp"
 #include "term/ansi_renderer.hpp"
 #include "term/key_decoder.hpp"
+#include "term/terminal_replies.hpp"
 #include "term/terminal_signals.hpp"
 #include "tv/devices.hpp"
 
@@ -33,6 +35,11 @@ struct TerminalOptions {
     bool catchFatalSignals = true;
     // Use this instead of what the terminal reports.
     std::optional<ColorDepth> colorDepth;
+    // Set the terminal's sixteen colours to the VGA ones where it tells
+    // and takes its palette, and draw with the short sixteen-colour codes.
+    bool vgaPalette = true;
+    // How long the start waits for the terminal to answer about its palette.
+    int answerWaitMs = 1000;
 };
 
 class TTerminalScreen;
@@ -83,6 +90,12 @@ private:
     void TerminalLost();
     void HandleSignals();
     void ReadInput();
+    // Asks the terminal for its palette and, where it answers, sets the VGA
+    // colours, keeping what puts the old ones back.
+    void NegotiatePalette();
+    // Reads until the terminal has answered `answers` device-attribute
+    // questions in all, or the wait is over; true when it answered.
+    bool AwaitAnswers(int answers);
     std::optional<TRawInput> NextReady();
     // Milliseconds poll() may sleep: until the deadline or until a pending
     // ESC is due; -1 for ever.
@@ -96,6 +109,12 @@ private:
     term::KeyDecoder decoder_;
     term::AnsiRenderer renderer_;
     std::deque<TRawInput> events_;
+    // Filters the terminal's answers out of the keys until all have come.
+    std::optional<term::TerminalReplyFilter> replies_;
+    int answersAwaited_ = 0;
+    std::vector<term::PaletteReply> paletteAnswers_;
+    // Puts the terminal's own colours back; empty when they were not changed.
+    std::string paletteRestore_;
     std::string output_;
     TPoint size_{80, 25};
     int startRows_ = 25;

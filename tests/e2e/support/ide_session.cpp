@@ -31,6 +31,7 @@ IdeSession::IdeSession(const Options& options) {
     pty.workingDirectory = work_.string();
     pty.columns = options.columns;
     pty.rows = options.rows;
+    pty.palette = options.palette;
     pty.fileSizeLimit = options.fileSizeLimit;
     pty.standInShell = options.standInShell;
     term_ = PtyTerminal::Start(pty, &error_);

@@ -33,11 +33,12 @@ public:
         std::vector<std::string> arguments; // after the program's name
         // Written into the working directory before the start: name, contents.
         std::vector<std::pair<std::string, std::string>> workFiles;
-        bool skipBanner = true;              // press a key at the banner and wait for the desktop
-                                             // (given a KESTREL.SPF, a session meets the logo
-                                             // instead and passes it itself)
-        std::optional<rlim_t> fileSizeLimit; // the program's, in bytes (ulimit -f)
-        bool standInShell = false;           // see PtyOptions
+        bool skipBanner = true;                            // press a key at the banner and wait for the desktop
+                                                           // (given a KESTREL.SPF, a session meets the logo
+                                                           // instead and passes it itself)
+        std::optional<rlim_t> fileSizeLimit;               // the program's, in bytes (ulimit -f)
+        bool standInShell = false;                         // see PtyOptions
+        PaletteEmulation palette = PaletteEmulation::None; // see PtyOptions
         // When both are set, the session runs in these directories as they
         // are (the options above that fill them are ignored) and leaves them
         // in place for their owner.

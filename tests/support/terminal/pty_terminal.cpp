@@ -129,6 +129,7 @@ PtyTerminal::PtyTerminal(int master, pid_t pid, pid_t standIn, const PtyOptions&
     : master_(master), pid_(pid), standIn_(standIn), initialModes_(initialModes),
       terminal_(options.columns, options.rows) {
     terminal_.OnAnswer([this](std::string_view bytes) { WriteToProgram(bytes); });
+    terminal_.EmulatePalette(options.palette);
     if (options.honourResizeRequests)
         terminal_.OnResizeRequest([this](int columns, int rows) { Resize(columns, rows); });
 }

@@ -45,6 +45,8 @@ struct PtyOptions {
     // sent no SIGHUP. The test process then adopts orphans (a child
     // subreaper), so that it can still learn how the program ended.
     bool standInShell = false;
+    // Whether the terminal answers palette questions and takes colours.
+    PaletteEmulation palette = PaletteEmulation::None;
 };
 
 class PtyTerminal {

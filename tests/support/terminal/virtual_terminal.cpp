@@ -2,7 +2,11 @@
 
 #include <vterm.h>
 
+#include <charconv>
+#include <cstdio>
+
 #include "term/cp437.hpp"
+#include "term/terminal_replies.hpp"
 
 namespace harness {
 namespace {
@@ -33,6 +37,7 @@ VirtualTerminal::VirtualTerminal(int columns, int rows) : columns_(columns), row
     static const VTermParserCallbacks fallbacks = [] {
         VTermParserCallbacks c{};
         c.csi = OnUnrecognisedCsi;
+        c.osc = OnUnrecognisedOsc;
         return c;
     }();
     vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
@@ -54,6 +59,50 @@ int VirtualTerminal::OnTermProp(int prop, const void* value, void* self) {
     default: break;
     }
     return 1;
+}
+
+term::Rgb VirtualTerminal::PaletteColor(int index) const {
+    VTermColor color{};
+    vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &color);
+    return {color.rgb.red, color.rgb.green, color.rgb.blue};
+}
+
+int VirtualTerminal::OnUnrecognisedOsc(const char* command, size_t length, void* self) {
+    auto* terminal = static_cast<VirtualTerminal*>(self);
+    const std::string_view text(command, length);
+    if (terminal->palette_ == PaletteEmulation::None || !text.starts_with("4;")) return 0;
+    terminal->PaletteCommand(text.substr(2));
+    return 1;
+}
+
+// "index;spec" pairs, a spec of "?" asking for the colour, as xterm does.
+void VirtualTerminal::PaletteCommand(std::string_view arguments) {
+    while (!arguments.empty()) {
+        const size_t first = arguments.find(';');
+        if (first == std::string_view::npos) return;
+        const size_t second = arguments.find(';', first + 1);
+        const std::string_view number = arguments.substr(0, first);
+        const std::string_view spec =
+            arguments.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+        arguments = second == std::string_view::npos ? std::string_view{} : arguments.substr(second + 1);
+        int index = -1;
+        if (std::from_chars(number.data(), number.data() + number.size(), index).ec != std::errc{} || index < 0 ||
+            index > 255)
+            return;
+        if (spec == "?") {
+            const term::Rgb rgb = PaletteColor(index);
+            char answer[64];
+            std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\", index, rgb.r * 257, rgb.g * 257,
+                          rgb.b * 257);
+            if (answer_) answer_(answer);
+            continue;
+        }
+        term::Rgb rgb;
+        if (palette_ != PaletteEmulation::Full || !term::ParseColorSpec(spec, rgb)) continue;
+        VTermColor color{};
+        vterm_color_rgb(&color, rgb.r, rgb.g, rgb.b);
+        vterm_state_set_palette_color(vterm_obtain_state(vt_), index, &color);
+    }
 }
 
 int VirtualTerminal::OnUnrecognisedCsi(const char* leader, const long args[], int argcount, const char*, char command,

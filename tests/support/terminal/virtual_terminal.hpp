@@ -31,6 +31,11 @@ struct Cell {
     bool blink = false;
 };
 
+// How the terminal takes palette questions and colours (OSC 4): libvterm
+// alone ignores both; most terminal emulators answer and take them; some
+// answer but keep their colours.
+enum class PaletteEmulation { None, Full, AnswerOnly };
+
 class VirtualTerminal {
 public:
     VirtualTerminal(int columns, int rows);
@@ -48,6 +53,10 @@ public:
     void OnAnswer(std::function<void(std::string_view)> sink) { answer_ = std::move(sink); }
     // Called when the program asks for a new size (xterm's ESC [ 8 ; rows ; columns t).
     void OnResizeRequest(std::function<void(int columns, int rows)> handler) { resizeRequest_ = std::move(handler); }
+
+    void EmulatePalette(PaletteEmulation emulation) { palette_ = emulation; }
+    // The colour palette entry `index` shows now.
+    term::Rgb PaletteColor(int index) const;
 
     Cell CellAt(int column, int row) const;
     // One row as UTF-8, one character per cell.
@@ -72,6 +81,8 @@ public:
 
 private:
     static int OnTermProp(int prop, const void* value, void* self);
+    static int OnUnrecognisedOsc(const char* command, size_t length, void* self);
+    void PaletteCommand(std::string_view arguments);
     static int OnUnrecognisedCsi(const char* leader, const long args[], int argcount, const char* intermed,
                                  char command, void* self);
     CellColor Convert(const void* color, bool foreground) const;
@@ -85,6 +96,7 @@ private:
     int cursorShape_ = 1;
     bool altScreen_ = false;
     int mouseMode_ = 0;
+    PaletteEmulation palette_ = PaletteEmulation::None;
     int requestedColumns_ = 0;
     int requestedRows_ = 0;
     std::function<void(std::string_view)> answer_;
