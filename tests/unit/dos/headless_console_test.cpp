@@ -36,7 +36,9 @@ public:
     KeyPipe& operator=(const KeyPipe&) = delete;
 
     int Reader() const { return fds_[0]; }
-    void Write(std::string_view bytes) { ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Write(std::string_view bytes) {
+        ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void CloseWriter() {
         if (fds_[1] >= 0) {
             ::close(fds_[1]);
@@ -143,21 +145,58 @@ private:
     std::optional<Machine> machine_;
 };
 
-TEST_F(HeadlessMachineTest, DosOutputGoesIntoTheTextPageFromTheFirstByte) {
-    Run(R"(
-    org 100h
+// Each way of writing "Hello" to the console, then the program's end.
+constexpr std::string_view kHelloWriters[] = {
+    // DOS string output.
+    R"(
     mov dx, msg
     mov ah, 09h
     int 21h
-    mov ax, 4C00h
+)",
+    // DOS handles 1 and 2, the console device.
+    R"(
+    mov ah, 40h
+    mov bx, 1
+    mov cx, 3
+    mov dx, msg
     int 21h
-msg db "Hello$"
-)");
+    mov ah, 40h
+    mov bx, 2
+    mov cx, 2
+    mov dx, msg+3
+    int 21h
+)",
+    // DOS character output, and the BIOS teletype.
+    R"(
+    mov si, msg
+    mov cx, 3
+.dos:
+    mov dl, [si]
+    mov ah, 02h
+    int 21h
+    inc si
+    loop .dos
+    mov cx, 2
+.bios:
+    mov al, [si]
+    mov ah, 0Eh
+    int 10h
+    inc si
+    loop .bios
+)",
+};
+
+class HeadlessOutputTest : public HeadlessMachineTest, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(HeadlessOutputTest, GoesIntoTheTextPageFromTheFirstByte) {
+    Run("    org 100h\n" + std::string(GetParam()) + "    mov ax, 4C00h\n    int 21h\nmsg db \"Hello$\"\n");
     EXPECT_EQ(Row(0), "Hello");
     EXPECT_EQ(Attribute(0, 0), 0x07);
     EXPECT_EQ(Attribute(0, 5), 0x07);
     EXPECT_EQ(Cursor(), std::make_pair(5, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, HeadlessOutputTest, ::testing::ValuesIn(kHelloWriters));
 
 TEST_F(HeadlessMachineTest, OutputScrollsThePageAfterItsLastRow) {
     // 26 lines "L01" to "L26", each with CR LF.
