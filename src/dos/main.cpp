@@ -1,4 +1,5 @@
-// kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] PROGRAM.COM [parameters...]
+// kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] [--headless [--keys-fd N]]
+//             PROGRAM.COM [parameters...]
 //
 // Runs a .COM program in the built-in DOS machine on this terminal. Drive C:
 // is the directory that holds the program; the parameters become the command
@@ -8,7 +9,8 @@
 // The processor is a 486 unless --cpu names another. --gdb waits for gdb on
 // a TCP port (--gdb-fd takes an inherited connected socket or pipe) and
 // serves its remote protocol, the program stopped before its first
-// instruction.
+// instruction. --headless leaves the terminal alone: the screen stays in
+// video memory and keys come from the descriptor --keys-fd names.
 
 #include <fcntl.h>
 
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "dos/console/code_page.hpp"
+#include "dos/console/headless_console.hpp"
 #include "dos/console/terminal_console.hpp"
 #include "dos/debug/debug_target.hpp"
 #include "dos/debug/fd_stream.hpp"
@@ -44,20 +47,38 @@ constexpr int kMachineFailure = 255;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] PROGRAM.COM [parameters...]\n"
+    "usage: kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] [--headless [--keys-fd N]]\n"
+    "                   PROGRAM.COM [parameters...]\n"
     "Runs a DOS .COM program with drive C: at the program's directory.\n"
     "The processor is a 486 unless --cpu names another.\n"
     "--gdb waits for gdb on HOST:PORT (127.0.0.1 when HOST is empty, a free port for 0);\n"
     "--gdb-fd N serves gdb on the connected socket or pipe N. The program stops before\n"
     "its first instruction; addresses are linear (segment * 16 + offset).\n"
+    "--headless never touches the terminal: the screen stays in video memory (text page\n"
+    "at B8000h) and --keys-fd N gives the bytes a terminal would send for keys.\n"
     "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n";
 
 struct Options {
     kestrel::dos::CpuModel model = kestrel::dos::CpuModel::I80486;
     std::optional<kestrel::dos::ListenAddress> gdbAddress;
     std::optional<int> gdbFd;
+    bool headless = false;
+    std::optional<int> keysFd;
     int first = 1; // the program's argument
 };
+
+// An open descriptor named by its number; nothing (after a message) when
+// `value` is not one.
+std::optional<int> ParseDescriptor(const char* value) {
+    const std::string_view text = value;
+    int fd = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+    if (error != std::errc{} || end != text.data() + text.size() || fd < 0 || ::fcntl(fd, F_GETFD) < 0) {
+        std::fprintf(stderr, "kestrel-dos: \"%s\" is not an open file descriptor\n", value);
+        return std::nullopt;
+    }
+    return fd;
+}
 
 // The options before the program's name; nothing (after a message) when
 // one is wrong.
@@ -66,6 +87,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     while (options.first + 1 < argc) {
         const std::string_view option = argv[options.first];
         const char* value = argv[options.first + 1];
+        if (option == "--headless") {
+            options.headless = true;
+            ++options.first;
+            continue;
+        }
         if (option == "--cpu") {
             const auto chosen = kestrel::dos::ParseCpuModel(value);
             if (!chosen) {
@@ -79,19 +105,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 std::fprintf(stderr, "kestrel-dos: \"%s\" is not HOST:PORT\n", value);
                 return std::nullopt;
             }
-        } else if (option == "--gdb-fd") {
-            const std::string_view text = value;
-            int fd = -1;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
-            if (error != std::errc{} || end != text.data() + text.size() || fd < 0 || ::fcntl(fd, F_GETFD) < 0) {
-                std::fprintf(stderr, "kestrel-dos: \"%s\" is not an open file descriptor\n", value);
+        } else if (option == "--gdb-fd" || option == "--keys-fd") {
+            const auto fd = ParseDescriptor(value);
+            if (!fd) {
                 return std::nullopt;
             }
-            options.gdbFd = fd;
+            (option == "--gdb-fd" ? options.gdbFd : options.keysFd) = *fd;
         } else {
             break;
         }
         options.first += 2;
+    }
+    if (options.keysFd && !options.headless) {
+        // On the terminal the keys are the terminal's.
+        std::fprintf(stderr, "kestrel-dos: --keys-fd needs --headless\n");
+        return std::nullopt;
     }
     return options;
 }
@@ -142,6 +170,28 @@ void StopMachine(int signal) {
     }
 }
 
+// Without a terminal only the requests to end from outside are the
+// machine's: the terminal's keys, suspends and resizes belong to the front end.
+void InstallHeadlessSignals() {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = StopMachine;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// Runs the machine under the debugger when there is one.
+kestrel::dos::ProgramExit RunMachine(Machine& machine, kestrel::dos::ByteStream* debugger) {
+    if (debugger == nullptr) {
+        return machine.Run();
+    }
+    kestrel::dos::GdbConnection connection(*debugger);
+    kestrel::dos::DebugTarget target(machine);
+    return kestrel::dos::GdbServer(connection, target).Serve();
+}
+
 std::string LoadErrorText(DosError error) {
     switch (error) {
     case DosError::FileNotFound: return "cannot open the program";
@@ -174,9 +224,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = std::filesystem::absolute(program, error).parent_path();
 
     const Cp437CodePage codePage;
-    kestrel::dos::TerminalConsole console(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
-    console.SetPictureDepth(kestrel::dos::TerminalConsole::DetectPictureDepth(1));
-    Machine machine(console, root, options->model);
+    std::optional<kestrel::dos::TerminalConsole> terminal;
+    std::optional<kestrel::dos::HeadlessConsole> headless;
+    kestrel::dos::HostConsole* console = nullptr;
+    if (options->headless) {
+        console = &headless.emplace(options->keysFd.value_or(-1));
+    } else {
+        console = &terminal.emplace(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
+        terminal->SetPictureDepth(kestrel::dos::TerminalConsole::DetectPictureDepth(1));
+    }
+    Machine machine(*console, root, options->model);
     const DosError loaded = machine.LoadFile(program, parameters);
     if (loaded != DosError::None) {
         std::fprintf(stderr, "kestrel-dos: %s: %s\n", program.c_str(), LoadErrorText(loaded).c_str());
@@ -194,18 +251,17 @@ int main(int argc, char** argv) {
     }
 
     kestrel::dos::ProgramExit exit;
-    {
+    if (terminal) {
         term::TerminalSession session(0, 1);
         g_machine.store(&machine);
         term::InstallSessionSignals(StopMachine);
-        if (debugger) {
-            kestrel::dos::GdbConnection connection(*debugger);
-            kestrel::dos::DebugTarget target(machine);
-            exit = kestrel::dos::GdbServer(connection, target).Serve();
-        } else {
-            exit = machine.Run();
-        }
-        console.Close();
+        exit = RunMachine(machine, debugger.get());
+        terminal->Close();
+        g_machine.store(nullptr);
+    } else {
+        g_machine.store(&machine);
+        InstallHeadlessSignals();
+        exit = RunMachine(machine, debugger.get());
         g_machine.store(nullptr);
     }
     if (!exit.message.empty()) {

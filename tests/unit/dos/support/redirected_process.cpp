@@ -13,8 +13,8 @@
 namespace kestrel::dos::test {
 
 RedirectedProcess::RedirectedProcess(const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& workingDirectory,
-                                     const std::filesystem::path& input) {
+                                     const std::filesystem::path& workingDirectory, const std::filesystem::path& input,
+                                     const std::vector<int>& passed) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -34,6 +34,20 @@ RedirectedProcess::RedirectedProcess(const std::vector<std::string>& arguments,
         if (in < 0 || chdir(workingDirectory.c_str()) != 0 || dup2(in, 0) < 0 || dup2(outputPipe[1], 1) < 0 ||
             dup2(errorPipe[1], 2) < 0) {
             _exit(126);
+        }
+        // Out of the way first, so that none is overwritten before it moves.
+        constexpr int kAside = 64;
+        std::array<int, 8> aside{};
+        if (passed.size() > aside.size()) {
+            _exit(126);
+        }
+        for (std::size_t i = 0; i < passed.size(); ++i) {
+            aside[i] = fcntl(passed[i], F_DUPFD_CLOEXEC, kAside);
+        }
+        for (std::size_t i = 0; i < passed.size(); ++i) {
+            if (aside[i] < 0 || dup2(aside[i], 3 + static_cast<int>(i)) < 0) {
+                _exit(126);
+            }
         }
         execv(argv[0], argv.data());
         _exit(127);

@@ -20,8 +20,9 @@ public:
     // so that a program writing without end cannot block.
     static constexpr std::size_t kKeptOutput = 64 * 1024;
 
+    // `passed` are descriptors the program inherits, as 3, 4, ... in order.
     RedirectedProcess(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
-                      const std::filesystem::path& input);
+                      const std::filesystem::path& input, const std::vector<int>& passed = {});
     ~RedirectedProcess();
     RedirectedProcess(const RedirectedProcess&) = delete;
     RedirectedProcess& operator=(const RedirectedProcess&) = delete;
