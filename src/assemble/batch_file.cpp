@@ -80,8 +80,9 @@ std::string BatchFileText(const BatchFileInput& input) {
     text += "NASMENV=" + ShellQuoted(IncludeOptions(input.settings.includeDir)) + "\n";
     text += "export NASMENV=\"$NASMENV\"" + ShellQuoted(AsOptions(switches)) + "\n";
     // A bare name, quoted or not, is still looked up in PATH.
-    text += ShellQuoted(input.assembler) + " -o " + ShellQuoted(output) + SourceDirectoryOption(input.sourcePath) +
-            " -s " + ShellQuoted(AsOperand(input.sourcePath)) + " >" +
+    const std::string listing = input.listingPath.empty() ? std::string{} : " -l " + ShellQuoted(input.listingPath);
+    text += ShellQuoted(input.assembler) + " -o " + ShellQuoted(output) + listing +
+            SourceDirectoryOption(input.sourcePath) + " -s " + ShellQuoted(AsOperand(input.sourcePath)) + " >" +
             ShellQuoted(input.programDir + std::string{kLogFileName}) + " 2>&1\n";
     return text;
 }

@@ -35,6 +35,9 @@ struct BatchFileInput {
     std::string assembler;  // a path, or a bare name that the shell looks up
     std::string sourcePath;
     AssemblySettings settings;
+    // Where the assembler writes a listing (for the debugger); empty: none,
+    // and the batch file is the usual one.
+    std::string listingPath;
 };
 
 // INCLUDE_DIR cut at each ";": an empty piece between two separators counts,

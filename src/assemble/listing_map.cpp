@@ -19,8 +19,8 @@ constexpr size_t kSourceStart = 40;
 struct ListingLine {
     int number = 0;
     std::optional<uint32_t> offset;
-    uint32_t size = 0;  // bytes the line makes
-    int depth = 0;      // 0 outside any expansion
+    uint32_t size = 0;      // bytes the line makes
+    int depth = 0;          // 0 outside any expansion
     bool continues = false; // the bytes go on in the next line ("-")
     std::string_view source;
 };
@@ -173,7 +173,8 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
             continue;
         }
         const auto depth = static_cast<size_t>(std::max(0, line->depth));
-        while (levels.size() <= depth) levels.push_back(levels.size() - 1 < below.size() ? below[levels.size() - 1] : Level{});
+        while (levels.size() <= depth)
+            levels.push_back(levels.size() - 1 < below.size() ? below[levels.size() - 1] : Level{});
         levels.resize(depth + 1);
         below.resize(depth + 1);
         const Level& level = levels[depth];

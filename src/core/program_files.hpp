@@ -19,6 +19,9 @@ inline constexpr std::string_view kScreenCaptureFileName = "SCREEN.TXT";
 // Written anew for each assembly, and the assembler's messages from it.
 inline constexpr std::string_view kBatchFileName = "NASM.BAT";
 inline constexpr std::string_view kLogFileName = "NASM.LOG";
+// The assembler's listing of an assembly for the debugger: where each
+// source line's code lies.
+inline constexpr std::string_view kListingFileName = "NASM.LST";
 // The built-in DOS machine that runs .COM programs.
 inline constexpr std::string_view kDosMachineFileName = "kestrel-dos";
 

@@ -241,3 +241,18 @@ TEST(OutputFormatTest, TheTableAndItsFallback) {
 
 } // namespace
 } // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST(BatchFileListingTest, TheDebuggersAssemblyAlsoWritesAListing) {
+    BatchFileInput input = Input("/src/it's.asm", 0, 3, "", "");
+    input.listingPath = "/opt/kestrel/NASM.LST";
+    const auto lines = Lines(BatchFileText(input));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "'/opt/kestrel/nasm' -o '/src/it'\\''s.COM' -l '/opt/kestrel/NASM.LST' -i '/src/' "
+                        "-s '/src/it'\\''s.asm' >'/opt/kestrel/NASM.LOG' 2>&1");
+}
+
+} // namespace
+} // namespace kestrel

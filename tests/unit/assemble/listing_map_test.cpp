@@ -57,11 +57,11 @@ TEST(ListingMapTest, LinesFindTheirCode) {
         std::optional<uint32_t> address;
     };
     const Case cases[] = {
-        {{"", 7}, 0x100},        {{"", 8}, 0x103},        {{"", 9}, 0x106},
+        {{"", 7}, 0x100},        {{"", 8}, 0x103},         {{"", 9}, 0x106},
         {{"", 10}, 0x109},       // a macro's code is its invoking line's
         {{"", 3}, std::nullopt}, // not the macro's own lines
-        {{"inc.inc", 2}, 0x10E}, {{"inc.inc", 4}, 0x112}, {{"inc.inc", 1}, std::nullopt},
-        {{"", 12}, 0x113},       {{"", 14}, 0x12F},       // a %rep block's own line
+        {{"inc.inc", 2}, 0x10E}, {{"inc.inc", 4}, 0x112},  {{"inc.inc", 1}, std::nullopt},
+        {{"", 12}, 0x113},       {{"", 14}, 0x12F},        // a %rep block's own line
         {{"", 16}, 0x131},       {{"", 18}, std::nullopt}, // data of another section
         {{"", 6}, std::nullopt},
     };
@@ -75,11 +75,17 @@ TEST(ListingMapTest, AddressesFindTheirLine) {
         std::optional<ListingPlace> place;
     };
     const Case cases[] = {
-        {0x100, ListingPlace{"", 7}},  {0x102, ListingPlace{"", 7}}, {0x108, ListingPlace{"", 9}},
-        {0x10C, ListingPlace{"", 10}}, {0x111, ListingPlace{"inc.inc", 3}},
+        {0x100, ListingPlace{"", 7}},
+        {0x102, ListingPlace{"", 7}},
+        {0x108, ListingPlace{"", 9}},
+        {0x10C, ListingPlace{"", 10}},
+        {0x111, ListingPlace{"inc.inc", 3}},
         {0x12E, ListingPlace{"", 12}}, // the last byte of the long string
-        {0x130, ListingPlace{"", 14}}, {0x131, ListingPlace{"", 16}}, {0x132, std::nullopt},
-        {0xFF, std::nullopt},          {0, std::nullopt},
+        {0x130, ListingPlace{"", 14}},
+        {0x131, ListingPlace{"", 16}},
+        {0x132, std::nullopt},
+        {0xFF, std::nullopt},
+        {0, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(map.PlaceOf(c.address), c.place) << std::hex << c.address;
 }
