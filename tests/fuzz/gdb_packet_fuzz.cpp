@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/debug/gdb_packet.hpp"
 #include "fuzz_target.hpp"
+#include "util/gdb/gdb_packet.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "dos/debug/byte_stream.hpp"
-#include "dos/debug/gdb_packet.hpp"
+#include "util/gdb/gdb_packet.hpp"
 
 namespace kestrel::dos {
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "dos/debug/gdb_registers.hpp"
-#include "dos/debug/hex_text.hpp"
 #include "dos/debug/target_description.hpp"
+#include "util/gdb/hex_text.hpp"
 
 namespace kestrel::dos {
 

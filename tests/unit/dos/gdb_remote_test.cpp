@@ -12,13 +12,13 @@
 #include "dos/debug/breakpoint_set.hpp"
 #include "dos/debug/debug_target.hpp"
 #include "dos/debug/gdb_connection.hpp"
-#include "dos/debug/gdb_packet.hpp"
 #include "dos/debug/gdb_server.hpp"
-#include "dos/debug/hex_text.hpp"
 #include "dos/debug/tcp_listener.hpp"
 #include "dos/machine.hpp"
 #include "unit/dos/support/fake_console.hpp"
 #include "unit/dos/support/temp_directory.hpp"
+#include "util/gdb/gdb_packet.hpp"
+#include "util/gdb/hex_text.hpp"
 
 namespace kestrel::dos::test {
 namespace {

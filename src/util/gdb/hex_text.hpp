@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kestrel::dos {
+namespace kestrel {
 
 // Each byte as two lower-case digits.
 std::string HexBytes(std::span<const uint8_t> bytes);
@@ -18,4 +18,4 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text);
 // A number of at most eight digits; nothing for an empty text or a non-digit.
 std::optional<uint32_t> ParseHexNumber(std::string_view text);
 
-} // namespace kestrel::dos
+} // namespace kestrel

@@ -1,6 +1,6 @@
-#include "dos/debug/hex_text.hpp"
+#include "util/gdb/hex_text.hpp"
 
-namespace kestrel::dos {
+namespace kestrel {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<uint32_t> ParseHexNumber(std::string_view text) {
     return value;
 }
 
-} // namespace kestrel::dos
+} // namespace kestrel

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrel::dos {
+namespace kestrel {
 
 uint8_t PacketChecksum(std::string_view payload);
 
@@ -49,4 +49,4 @@ private:
     bool badDigit_ = false;
 };
 
-} // namespace kestrel::dos
+} // namespace kestrel

@@ -1,10 +1,10 @@
-#include "dos/debug/gdb_packet.hpp"
+#include "util/gdb/gdb_packet.hpp"
 
 #include <array>
 
-#include "dos/debug/hex_text.hpp"
+#include "util/gdb/hex_text.hpp"
 
-namespace kestrel::dos {
+namespace kestrel {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::optional<PacketEvent> PacketReader::Push(uint8_t byte) {
     return std::nullopt;
 }
 
-} // namespace kestrel::dos
+} // namespace kestrel
