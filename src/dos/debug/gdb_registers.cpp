@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "util/gdb/i386_registers.hpp"
+
 namespace kestrel::dos {
 
 namespace {
 
-constexpr unsigned kEflags = 9;
-constexpr unsigned kFirstSegment = 10;
-constexpr unsigned kFirstSt = 16;
-constexpr unsigned kFirstControl = 24;
+constexpr unsigned kEflags = i386_register::kEflags;
+constexpr unsigned kFirstSegment = i386_register::kCs;
+constexpr unsigned kFirstSt = i386_register::kFirstSt;
+constexpr unsigned kFirstControl = i386_register::kFctrl;
 constexpr std::size_t kWordSize = 4;
 constexpr std::size_t kStSize = 10;
 // gdb's segment order against the processor's encoding order.
@@ -45,10 +47,7 @@ uint32_t ControlRegister(const Fpu& fpu, unsigned number) {
 
 } // namespace
 
-std::size_t GdbRegisterSize(unsigned number) {
-    if (number >= kGdbRegisterCount) return 0;
-    return number >= kFirstSt && number < kFirstControl ? kStSize : kWordSize;
-}
+std::size_t GdbRegisterSize(unsigned number) { return I386RegisterSize(number); }
 
 std::optional<std::vector<uint8_t>> ReadGdbRegister(const Cpu& cpu, const Fpu& fpu, unsigned number) {
     const Registers& regs = cpu.Regs();

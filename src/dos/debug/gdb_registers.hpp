@@ -17,11 +17,12 @@
 
 #include "dos/cpu/cpu.hpp"
 #include "dos/fpu/fpu.hpp"
+#include "util/gdb/i386_registers.hpp"
 
 namespace kestrel::dos {
 
-inline constexpr unsigned kGdbRegisterCount = 32;
-inline constexpr unsigned kGdbEip = 8;
+inline constexpr unsigned kGdbRegisterCount = i386_register::kCount;
+inline constexpr unsigned kGdbEip = i386_register::kEip;
 
 // Bytes of register `number`; 0 for a number beyond the set.
 std::size_t GdbRegisterSize(unsigned number);

@@ -42,9 +42,7 @@ std::optional<std::string> GdbClient::Request(std::string_view payload, Millisec
     return TakeReply(timeout);
 }
 
-bool GdbClient::Resume(std::string_view payload) {
-    return Send(payload);
-}
+bool GdbClient::Resume(std::string_view payload) { return Send(payload); }
 
 std::optional<std::string> GdbClient::TakeReply(Milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
