@@ -13,10 +13,10 @@
 
 #include "dos/cpu/cpu_model.hpp"
 #include "dos/cpu/flags.hpp"
-#include "dos/cpu/instruction_length.hpp"
 #include "dos/cpu/io_bus.hpp"
 #include "dos/cpu/registers.hpp"
 #include "dos/memory.hpp"
+#include "util/x86/instruction_length.hpp"
 
 namespace kestrel::dos {
 

@@ -7,7 +7,7 @@
 #include "dos/cpu/address_fault.hpp"
 #include "dos/cpu/cpu.hpp"
 #include "dos/cpu/cpu_inline.hpp"
-#include "dos/cpu/instruction_length.hpp"
+#include "util/x86/instruction_length.hpp"
 
 namespace kestrel::dos {
 

@@ -25,7 +25,8 @@ std::optional<I386Registers> ParseI386Registers(std::string_view hex) {
         const std::size_t size = I386RegisterSize(number);
         if (at + size > bytes->size()) break;
         if (size == kStSize) {
-            for (std::size_t i = 0; i < kStSize; ++i) registers.st[number - i386_register::kFirstSt][i] = (*bytes)[at + i];
+            for (std::size_t i = 0; i < kStSize; ++i)
+                registers.st[number - i386_register::kFirstSt][i] = (*bytes)[at + i];
         } else {
             uint32_t value = 0;
             for (std::size_t i = 0; i < kWordSize; ++i) value |= uint32_t{(*bytes)[at + i]} << (8 * i);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/cpu/instruction_length.hpp"
+#include "util/x86/instruction_length.hpp"
 
 namespace kestrel::dos {
 namespace {

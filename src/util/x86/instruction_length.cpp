@@ -1,6 +1,6 @@
-#include "dos/cpu/instruction_length.hpp"
+#include "util/x86/instruction_length.hpp"
 
-namespace kestrel::dos {
+namespace kestrel {
 
 namespace {
 
@@ -141,4 +141,4 @@ unsigned InstructionLength(std::span<const uint8_t, kMaxInstructionLength> code)
     return length;
 }
 
-} // namespace kestrel::dos
+} // namespace kestrel
