@@ -39,20 +39,31 @@ TEST_P(ReplyFilterTest, SeparatesAnswersFromKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReplyFilterTest,
-    ::testing::Values(
-        FilterCase{"StringTerminator", {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\"}, "", 1, 0},
-        FilterCase{"Bell", {"\x1b]4;15;rgb:ff/ff/ff\a"}, "", 1, 0},
-        FilterCase{"Attributes", {"\x1b[?62;22c"}, "", 0, 1},
-        FilterCase{"KeysAroundAnswers", {"a\x1b[A\x1b]4;0;rgb:0/0/0\a" "b\x1b[?1;2cc"}, "a\x1b[Ab" "c", 1, 1},
-        FilterCase{"CutAnywhere", {"\x1b]4;3;rgb:00", "/aa/aa\x1b", "\\\x1b[?6", "c"}, "", 1, 1},
-        FilterCase{"LoneEscapeIsTheEscKey", {"x\x1b"}, "x\x1b", 0, 0},
-        FilterCase{"AltBracketAtTheEndIsHeldThenReleased", {"\x1b]"}, "\x1b]", 0, 0},
-        FilterCase{"OtherSequencesPass", {"\x1b[1;5A\x1b]52;c;aGk=\a\x1b[200~p\x1b[201~"},
-                   "\x1b[1;5A\x1b]52;c;aGk=\a\x1b[200~p\x1b[201~", 0, 0},
-        FilterCase{"ANonColourIsNotKept", {"\x1b]4;2;cmyk:1/2/3/4\a"}, "", 0, 0},
-        FilterCase{"AnIndexOutOfRangeIsNotKept", {"\x1b]4;999;rgb:0/0/0\a"}, "", 0, 0},
-        FilterCase{"AnEndlessStringIsNotAnAnswer", {"\x1b]4;1;" + std::string(80, 'x')},
-                   "\x1b]4;1;" + std::string(80, 'x'), 0, 0}),
+    ::testing::Values(FilterCase{"StringTerminator", {"\x1b]4;1;rgb:aaaa/0000/0000\x1b\\"}, "", 1, 0},
+                      FilterCase{"Bell", {"\x1b]4;15;rgb:ff/ff/ff\a"}, "", 1, 0},
+                      FilterCase{"Attributes", {"\x1b[?62;22c"}, "", 0, 1},
+                      FilterCase{"KeysAroundAnswers",
+                                 {"a\x1b[A\x1b]4;0;rgb:0/0/0\a"
+                                  "b\x1b[?1;2cc"},
+                                 "a\x1b[Ab"
+                                 "c",
+                                 1,
+                                 1},
+                      FilterCase{"CutAnywhere", {"\x1b]4;3;rgb:00", "/aa/aa\x1b", "\\\x1b[?6", "c"}, "", 1, 1},
+                      FilterCase{"LoneEscapeIsTheEscKey", {"x\x1b"}, "x\x1b", 0, 0},
+                      FilterCase{"AltBracketAtTheEndIsHeldThenReleased", {"\x1b]"}, "\x1b]", 0, 0},
+                      FilterCase{"OtherSequencesPass",
+                                 {"\x1b[1;5A\x1b]52;c;aGk=\a\x1b[200~p\x1b[201~"},
+                                 "\x1b[1;5A\x1b]52;c;aGk=\a\x1b[200~p\x1b[201~",
+                                 0,
+                                 0},
+                      FilterCase{"ANonColourIsNotKept", {"\x1b]4;2;cmyk:1/2/3/4\a"}, "", 0, 0},
+                      FilterCase{"AnIndexOutOfRangeIsNotKept", {"\x1b]4;999;rgb:0/0/0\a"}, "", 0, 0},
+                      FilterCase{"AnEndlessStringIsNotAnAnswer",
+                                 {"\x1b]4;1;" + std::string(80, 'x')},
+                                 "\x1b]4;1;" + std::string(80, 'x'),
+                                 0,
+                                 0}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(ColorSpecTest, ScalesEachChannelToEightBits) {
