@@ -25,7 +25,7 @@ std::vector<char*> ExecArguments(std::span<const std::string> argv) {
     return arguments;
 }
 
-void ExecAsFreshProgram(const std::vector<char*>& argv, int reportFd) {
+void ExecAsFreshProgram(const std::vector<char*>& argv, int reportFd, int firstClosed) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -34,7 +34,7 @@ void ExecAsFreshProgram(const std::vector<char*>& argv, int reportFd) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // The caller's own files stay the caller's.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::close_range(static_cast<unsigned>(firstClosed), ~0U, CLOSE_RANGE_CLOEXEC);
 
     ::execv(argv[0], argv.data());
     const int error = errno;

@@ -19,9 +19,10 @@ std::vector<char*> ExecArguments(std::span<const std::string> argv);
 
 // Runs in the child between fork and exec (async-signal-safe calls only):
 // the signals a fresh program expects at their defaults, none blocked, and
-// none of the caller's other open files; then the exec. A failed exec
+// none of the caller's other open files (those from `firstClosed` on; the
+// ones below it were set up for the child); then the exec. A failed exec
 // writes its errno to reportFd and ends the child.
-[[noreturn]] void ExecAsFreshProgram(const std::vector<char*>& argv, int reportFd);
+[[noreturn]] void ExecAsFreshProgram(const std::vector<char*>& argv, int reportFd, int firstClosed = 3);
 
 // Answers the errno of a failed exec, or 0 once the exec succeeded (the
 // close-on-exec pipe then closes without a word).

@@ -19,11 +19,11 @@ struct StopReply {
 
 // The signals a stub stops with.
 namespace stop_signal {
-inline constexpr int kInterrupt = 2; // the debugger asked (SIGINT)
-inline constexpr int kIllegal = 4;   // an invalid opcode (SIGILL)
-inline constexpr int kTrap = 5;      // a step or a breakpoint (SIGTRAP)
+inline constexpr int kInterrupt = 2;  // the debugger asked (SIGINT)
+inline constexpr int kIllegal = 4;    // an invalid opcode (SIGILL)
+inline constexpr int kTrap = 5;       // a step or a breakpoint (SIGTRAP)
 inline constexpr int kArithmetic = 8; // divide error, coprocessor exception (SIGFPE)
-inline constexpr int kSegment = 11;  // a general protection or stack fault (SIGSEGV)
+inline constexpr int kSegment = 11;   // a general protection or stack fault (SIGSEGV)
 } // namespace stop_signal
 
 // Nothing for a reply that is none of these (an error, "OK", console output).

@@ -23,11 +23,11 @@ TEST(StepOverTest, CallsInterruptsLoopsAndRepeatsAreSteppedOver) {
     EXPECT_EQ(Over({0xFF, 0x5E, 0x02}), 3u);                   // call far [bp+2]
     EXPECT_EQ(Over({0xCD, 0x21}), 2u);                         // int 21h
     EXPECT_EQ(Over({0xCC}), 1u);
-    EXPECT_EQ(Over({0xE2, 0xFE}), 2u);                         // loop
-    EXPECT_EQ(Over({0x67, 0xE2, 0xFD}), 3u);                   // loop with ecx
-    EXPECT_EQ(Over({0xF3, 0xA4}), 2u);                         // rep movsb
-    EXPECT_EQ(Over({0xF3, 0x66, 0xAB}), 3u);                   // rep stosd
-    EXPECT_EQ(Over({0x26, 0xF2, 0xAE}), 3u);                   // repne scasb with es:
+    EXPECT_EQ(Over({0xE2, 0xFE}), 2u);       // loop
+    EXPECT_EQ(Over({0x67, 0xE2, 0xFD}), 3u); // loop with ecx
+    EXPECT_EQ(Over({0xF3, 0xA4}), 2u);       // rep movsb
+    EXPECT_EQ(Over({0xF3, 0x66, 0xAB}), 3u); // rep stosd
+    EXPECT_EQ(Over({0x26, 0xF2, 0xAE}), 3u); // repne scasb with es:
 }
 
 TEST(StepOverTest, EverythingElseIsASingleStep) {
