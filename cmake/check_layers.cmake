@@ -28,9 +28,10 @@ set(below_run      core tv/term tv term config util sys)
 set(below_options  dialogs help core tv config util sys)
 set(below_assemble editor run print dialogs help core tv config util sys)
 set(below_assistant editor print dialogs help core tv config util sys)
-set(below_shell    assistant assemble options editor run print dialogs help core tv/term tv term config util sys)
-set(below_main.cpp shell assistant assemble options editor run print dialogs help core tv/term tv term config util sys)
-set(layers sys util config term tv tv/term dos core help dialogs print editor run options assemble assistant shell main.cpp)
+set(below_debug    assemble editor run print dialogs help core tv/term tv term config util sys)
+set(below_shell    debug assistant assemble options editor run print dialogs help core tv/term tv term config util sys)
+set(below_main.cpp shell debug assistant assemble options editor run print dialogs help core tv/term tv term config util sys)
+set(layers sys util config term tv tv/term dos core help dialogs print editor run options assemble assistant debug shell main.cpp)
 
 # The layer of a path relative to SOURCE_ROOT: its first folder, except that
 # the framework's terminal back end (tv/term) stands above the framework.

@@ -72,8 +72,7 @@ BackgroundChild::~BackgroundChild() {
     if (pid_ < 0 || ended_) return;
     Kill();
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
 }
 
 void BackgroundChild::Kill() {

@@ -43,8 +43,7 @@ TEST(BackgroundChildTest, HandedDescriptorsAreItsThreeAndFour) {
     // Handed in the opposite order of their numbers here, which a naive
     // dup2 would mix up.
     const int handed[] = {toUs.write.get(), toIt.read.get()};
-    const std::vector<std::string> argv = {"/bin/sh", "-c",
-                                           "echo out; echo err >&2; echo hi >&3; read x <&4; exit $x"};
+    const std::vector<std::string> argv = {"/bin/sh", "-c", "echo out; echo err >&2; echo hi >&3; read x <&4; exit $x"};
     int error = -1;
     auto child = BackgroundChild::Start(argv, errors.write.get(), handed, error);
     ASSERT_TRUE(child) << error;
