@@ -53,8 +53,8 @@ std::unique_ptr<DebugSession> DebugSession::Start(const DebugLaunch& launch, std
     // The machine's side of the message pipe blocks as a terminal would.
     ::fcntl(messagesWrite.get(), F_SETFL, 0);
 
-    std::vector<std::string> argv = {launch.dosMachine, "--headless", "--gdb-fd", "3", "--keys-fd", "4",
-                                     launch.program};
+    std::vector<std::string> argv = {launch.dosMachine, "--headless", "--gdb-fd",    "3",
+                                     "--keys-fd",       "4",          launch.program};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     const int handed[] = {theirs.get(), keysRead.get()};
     int startError = 0;
@@ -73,8 +73,8 @@ std::unique_ptr<DebugSession> DebugSession::Start(const DebugLaunch& launch, std
 }
 
 DebugSession::DebugSession(BackgroundChild machine, GdbClient client, FileDescriptor keys, FileDescriptor messages)
-    : machine_(std::move(machine)), client_(std::move(client)), keys_(std::move(keys)),
-      messages_(std::move(messages)) {}
+    : machine_(std::move(machine)), client_(std::move(client)), keys_(std::move(keys)), messages_(std::move(messages)) {
+}
 
 DebugSession::~DebugSession() { End(); }
 
@@ -218,9 +218,8 @@ std::optional<std::vector<uint8_t>> DebugSession::ReadMemory(uint32_t linear, ui
 
 bool DebugSession::WriteMemory(uint32_t linear, std::span<const uint8_t> bytes) {
     if (state_ != DebugState::Stopped) return false;
-    const auto reply =
-        client_.Request("M" + Hex(linear) + "," + Hex(static_cast<uint32_t>(bytes.size())) + ":" + HexBytes(bytes),
-                        kAnswerWait);
+    const auto reply = client_.Request(
+        "M" + Hex(linear) + "," + Hex(static_cast<uint32_t>(bytes.size())) + ":" + HexBytes(bytes), kAnswerWait);
     return reply && *reply == kOk;
 }
 

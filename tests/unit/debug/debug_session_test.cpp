@@ -25,23 +25,23 @@ namespace reg = i386_register;
 // The machine is given this long for anything; a passing test never waits it.
 constexpr auto kPatience = 10s;
 
-constexpr std::string_view kProgram = "org 100h\n"             // 1
-                                      "start:\n"               // 2
-                                      "    mov ax, 1234h\n"    // 3
-                                      "    mov bx, 5678h\n"    // 4
-                                      "    call twice\n"       // 5
-                                      "    mov dx, msg\n"      // 6
-                                      "    mov ah, 9\n"        // 7
-                                      "    int 21h\n"          // 8
-                                      "    mov ah, 1\n"        // 9
-                                      "    int 21h\n"          // 10
-                                      "    mov ah, 4Ch\n"      // 11
-                                      "    int 21h\n"          // 12
-                                      "twice:\n"               // 13
-                                      "    add cx, cx\n"       // 14
-                                      "    inc cx\n"           // 15
-                                      "    ret\n"              // 16
-                                      "msg db \"Hi$\"\n";      // 17
+constexpr std::string_view kProgram = "org 100h\n"          // 1
+                                      "start:\n"            // 2
+                                      "    mov ax, 1234h\n" // 3
+                                      "    mov bx, 5678h\n" // 4
+                                      "    call twice\n"    // 5
+                                      "    mov dx, msg\n"   // 6
+                                      "    mov ah, 9\n"     // 7
+                                      "    int 21h\n"       // 8
+                                      "    mov ah, 1\n"     // 9
+                                      "    int 21h\n"       // 10
+                                      "    mov ah, 4Ch\n"   // 11
+                                      "    int 21h\n"       // 12
+                                      "twice:\n"            // 13
+                                      "    add cx, cx\n"    // 14
+                                      "    inc cx\n"        // 15
+                                      "    ret\n"           // 16
+                                      "msg db \"Hi$\"\n";   // 17
 
 class DebugSessionTest : public ::testing::Test {
 protected:
@@ -59,8 +59,7 @@ protected:
     // Assembles the source with its listing and starts it under the debugger.
     void Start(std::string_view source) {
         std::ofstream(dir_ / "prog.asm") << source;
-        const std::string command =
-            "cd '" + dir_.string() + "' && nasm -f bin -l prog.lst -o prog.com prog.asm";
+        const std::string command = "cd '" + dir_.string() + "' && nasm -f bin -l prog.lst -o prog.com prog.asm";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::stringstream listing;
         listing << std::ifstream(dir_ / "prog.lst").rdbuf();
@@ -76,9 +75,7 @@ protected:
         return address.value_or(0);
     }
     // Waits for the program to stop or end.
-    void AwaitStop() {
-        ASSERT_TRUE(session_->Poll(kPatience)) << session_->Messages();
-    }
+    void AwaitStop() { ASSERT_TRUE(session_->Poll(kPatience)) << session_->Messages(); }
     uint32_t Word(unsigned number) const { return session_->Registers().word[number]; }
 
     std::filesystem::path dir_;
@@ -141,7 +138,7 @@ TEST_F(DebugSessionTest, AKeyReachesTheProgramAndItsExitEndsTheSession) {
 TEST_F(DebugSessionTest, BreakpointsStopEveryRunUntilCleared) {
     ASSERT_NO_FATAL_FAILURE(Start("org 100h\n"
                                   "again:\n"
-                                  "    inc ax\n"      // 3
+                                  "    inc ax\n"       // 3
                                   "    jmp again\n")); // 4
     ASSERT_TRUE(session_->SetBreakpoint(Line(4)));
     for (int round = 1; round <= 3; ++round) {

@@ -4,8 +4,8 @@
 // nothing at all on standard output. Each wait has a time limit, after which
 // the program counts as hung.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
