@@ -25,7 +25,7 @@ bool KeyStream::Readable(int timeoutMilliseconds) const {
     return ready > 0 && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
-void KeyStream::Take(std::vector<KeyStroke>& keys) {
+void KeyStream::Take(std::vector<KeyStroke>& keys, std::vector<PointerEvent>* pointer) {
     const auto now = std::chrono::steady_clock::now();
     bool gotBytes = false;
     while (!ended_ && Readable(0)) {
@@ -38,13 +38,13 @@ void KeyStream::Take(std::vector<KeyStroke>& keys) {
             ended_ = true;
             break;
         }
-        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
+        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys, pointer);
         gotBytes = true;
         lastBytes_ = now;
     }
     // An Escape at the very end is the Escape key: no sequence can follow it.
     if (!gotBytes && decoder_.HasPending() && (ended_ || now - lastBytes_ >= kEscapeTimeout)) {
-        decoder_.Flush(keys);
+        decoder_.Flush(keys, pointer);
     }
 }
 

@@ -22,8 +22,6 @@ namespace kestrel::dos {
 
 namespace {
 
-// How long the bytes of one escape sequence may take to arrive.
-constexpr auto kEscapeTimeout = std::chrono::milliseconds(30);
 constexpr std::size_t kFlushThreshold = 16 * 1024;
 constexpr std::string_view kNoPictureNote =
     "This terminal shows fewer than 256 colours: the program's 320x200 picture is not drawn.";
@@ -36,7 +34,7 @@ void WriteOrLose(int fd, std::string_view bytes) { static_cast<void>(WriteAll(fd
 TerminalConsole::TerminalConsole(const CodePage& codePage, ColorDepth depth, int inputFd, int outputFd, int errorFd)
     : codePage_(codePage), renderer_(depth), inputFd_(inputFd), outputFd_(outputFd), errorFd_(errorFd),
       inputIsTerminal_(isatty(inputFd) == 1), outputIsTerminal_(isatty(outputFd) == 1),
-      errorIsTerminal_(isatty(errorFd) == 1) {}
+      errorIsTerminal_(isatty(errorFd) == 1), keys_(inputIsTerminal_ ? inputFd : -1) {}
 
 ColorDepth TerminalConsole::DetectColorDepth() {
     // Only what the terminal announces: a guess from its name could bring
@@ -110,24 +108,8 @@ void TerminalConsole::TakeKeys(std::vector<KeyStroke>& keys) {
     if (!inputIsTerminal_ || inputEnded_) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    bool gotBytes = false;
-    while (InputReadable(0)) {
-        std::array<uint8_t, 256> bytes{};
-        const ssize_t n = ::read(inputFd_, bytes.data(), bytes.size());
-        if (n <= 0) {
-            if (n == 0) {
-                inputEnded_ = true; // the terminal is gone
-            }
-            break;
-        }
-        decoder_.Feed(std::span<const uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys, &pointerEvents_);
-        gotBytes = true;
-        lastKeyBytes_ = now;
-    }
-    if (!gotBytes && decoder_.HasPending() && now - lastKeyBytes_ >= kEscapeTimeout) {
-        decoder_.Flush(keys, &pointerEvents_);
-    }
+    keys_.Take(keys, &pointerEvents_);
+    inputEnded_ = keys_.Ended(); // the terminal is gone
 }
 
 void TerminalConsole::TakePointer(std::vector<PointerEvent>& events) {
@@ -171,14 +153,13 @@ void TerminalConsole::ReportPointer(bool on) {
 
 void TerminalConsole::WaitForInput(std::chrono::milliseconds timeout) {
     Flush();
-    if (decoder_.HasPending()) {
-        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeTimeout));
-    }
     if (inputEnded_) {
         std::this_thread::sleep_for(timeout);
-        return;
+    } else if (inputIsTerminal_) {
+        keys_.Wait(timeout);
+    } else {
+        InputReadable(static_cast<int>(timeout.count()));
     }
-    InputReadable(static_cast<int>(timeout.count()));
 }
 
 void TerminalConsole::ShowText(std::span<const uint8_t> text) {

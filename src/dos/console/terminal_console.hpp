@@ -9,7 +9,7 @@
 
 #include "dos/console/code_page.hpp"
 #include "dos/console/host_console.hpp"
-#include "dos/console/key_decoder.hpp"
+#include "dos/console/key_stream.hpp"
 #include "dos/console/screen_renderer.hpp"
 #include "term/half_block_picture.hpp"
 #include "term/picture_layout.hpp"
@@ -56,7 +56,6 @@ private:
     bool InputReadable(int timeoutMilliseconds) const;
 
     const CodePage& codePage_;
-    KeyDecoder decoder_;
     ScreenRenderer renderer_;
     int inputFd_;
     int outputFd_;
@@ -65,6 +64,7 @@ private:
     bool outputIsTerminal_;
     bool errorIsTerminal_;
     bool inputEnded_ = false;
+    KeyStream keys_; // the terminal's keys, when the input is the terminal
     bool pointerReports_ = false;
     std::vector<PointerEvent> pointerEvents_; // decoded with the keys, not yet taken
     std::string pendingOutput_;
@@ -80,7 +80,6 @@ private:
     enum class Note : uint8_t { None, BelowCursor, OverPicture };
     Note note_ = Note::None; // where a note is on the terminal
     void HideNote();
-    std::chrono::steady_clock::time_point lastKeyBytes_;
 };
 
 } // namespace kestrel::dos
