@@ -146,6 +146,10 @@ Level BelowLine(const Level& level, const ListingPlace& place, std::string_view 
     return Level{{}, true, place};
 }
 
+// Beyond what a real-mode program can address: a listing claiming more is
+// not mapped, and sums of addresses and sizes cannot overflow.
+constexpr uint32_t kAddressLimit = 0x100000;
+
 // The code of a flat program: the bin format's default section.
 constexpr std::string_view kCodeSection = ".text";
 
@@ -157,6 +161,7 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
     std::vector<Level> below{Level{}}; // for each depth, what a deeper block would belong to
     std::string section(kCodeSection);
     bool continuing = false;
+    bool recorded = false; // the line whose bytes go on made the last span
 
     while (!listing.empty()) {
         const size_t end = listing.find('\n');
@@ -169,7 +174,8 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
         if (continuing) {
             // The bytes of the line above, going on.
             continuing = line->continues;
-            if (section == kCodeSection && !map.spans_.empty()) map.spans_.back().size += line->size;
+            if (recorded && line->size < kAddressLimit)
+                map.spans_.back().size = std::min(map.spans_.back().size + line->size, kAddressLimit);
             continue;
         }
         const auto depth = static_cast<size_t>(std::max(0, line->depth));
@@ -183,8 +189,9 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
 
         if (const auto named = SectionOf(line->source)) section = std::string(*named);
         if (const auto org = OriginOf(line->source)) origin = *org;
-        if (line->offset && line->size > 0 && section == kCodeSection)
-            map.spans_.push_back({origin + *line->offset, line->size, place});
+        recorded = line->offset && line->size > 0 && section == kCodeSection && origin < kAddressLimit &&
+                   *line->offset < kAddressLimit && line->size < kAddressLimit;
+        if (recorded) map.spans_.push_back({origin + *line->offset, line->size, place});
         continuing = line->continues;
     }
     std::stable_sort(map.spans_.begin(), map.spans_.end(),

@@ -13,10 +13,10 @@
 namespace {
 
 using fuzz::Require;
-using kestrel::dos::FramePacket;
-using kestrel::dos::PacketEvent;
-using kestrel::dos::PacketReader;
-using kestrel::dos::UnescapeBinary;
+using kestrel::FramePacket;
+using kestrel::PacketEvent;
+using kestrel::PacketReader;
+using kestrel::UnescapeBinary;
 
 std::vector<PacketEvent> Events(std::span<const uint8_t> bytes) {
     PacketReader reader;
