@@ -432,6 +432,14 @@ private:
     // The common case: 66h alone before the opcode at regs_.ip (no prefix
     // loop).
     void ExecuteOperandSize32(uint16_t instructionStart);
+    // The everyday 386 instructions after a lone 66h (ALU, INC, DEC, PUSH,
+    // POP, MOV, TEST, shifts, IMUL) with 16-bit addresses, from the byte
+    // after the prefix, without the general table's setup: they cannot need
+    // ESP restored after a fault, so the block's own handler serves them.
+    // Returns the IP after the instruction, or -1, having done nothing, to
+    // leave it to ExecuteOperandSize32. Out of line and with the cursor by
+    // value, so that the registers the 16-bit hot path keeps stay its own.
+    [[gnu::noinline]] int32_t ExecuteOperandSize32Common(Cursor cursor);
     // Faults when the memory operand just decoded with a 32-bit address lies
     // beyond the segment's 64 KiB.
     void CheckOffsetLimit() const;
@@ -466,7 +474,9 @@ private:
     // out of the hot path.
     void Execute8086Alias(uint8_t op);
     // Segment overrides, LOCK, REP and the 386's prefixes.
-    static bool IsPrefixByte(uint8_t byte);
+    static constexpr bool IsPrefixByte(uint8_t byte) {
+        return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
+    }
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
     [[gnu::always_inline]] void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);
