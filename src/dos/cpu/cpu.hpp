@@ -203,22 +203,34 @@ private:
         }
         Write16AtEdge(base, offset, value, limit);
     }
-    uint32_t Read32(uint32_t base, uint16_t offset, Limit limit) const {
-        if (offset > 0xFFFC) [[unlikely]] {
-            CheckSegmentEnd(offset, 4, limit);
+    [[gnu::always_inline]] uint32_t Read32(uint32_t base, uint16_t offset, Limit limit) const {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset <= 0xFFFC && address <= kAddressMask - 3) [[likely]] {
+            const MemoryCell* cell = mem_ + address;
+            return static_cast<uint32_t>(static_cast<uint8_t>(cell[0]) | (static_cast<uint8_t>(cell[1]) << 8) |
+                                         (static_cast<uint8_t>(cell[2]) << 16)) |
+                   (uint32_t{static_cast<uint8_t>(cell[3])} << 24);
         }
-        return Read16(base, offset, limit) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2), limit)} << 16);
+        return Read32AtEdge(base, offset, limit);
     }
-    void Write32(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
-        if (offset > 0xFFFC) [[unlikely]] {
-            CheckSegmentEnd(offset, 4, limit);
+    [[gnu::always_inline]] void Write32(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset <= 0xFFFC && address <= kAddressMask - 3) [[likely]] {
+            MemoryCell* cell = mem_ + address;
+            cell[0] = static_cast<MemoryCell>(static_cast<uint8_t>(value));
+            cell[1] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 8));
+            cell[2] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 16));
+            cell[3] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 24));
+            return;
         }
-        Write16(base, offset, static_cast<uint16_t>(value), limit);
-        Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16), limit);
+        Write32AtEdge(base, offset, value, limit);
     }
     // A word at offset FFFFh or at the top of the address space.
     [[gnu::cold, gnu::noinline]] uint16_t Read16AtEdge(uint32_t base, uint16_t offset, Limit limit) const;
     [[gnu::cold, gnu::noinline]] void Write16AtEdge(uint32_t base, uint16_t offset, uint16_t value, Limit limit);
+    // A doubleword that reaches past offset FFFFh or the top of the address space.
+    [[gnu::cold, gnu::noinline]] uint32_t Read32AtEdge(uint32_t base, uint16_t offset, Limit limit) const;
+    [[gnu::cold, gnu::noinline]] void Write32AtEdge(uint32_t base, uint16_t offset, uint32_t value, Limit limit);
     // On a 386, faults when `size` bytes from `offset` run past FFFFh; the
     // earlier models wrap.
     [[gnu::cold, gnu::noinline]] void CheckSegmentEnd(uint16_t offset, unsigned size, Limit limit) const;
