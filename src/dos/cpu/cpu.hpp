@@ -7,9 +7,11 @@
 // so interrupt vectors can point at host services and still be hooked and
 // chained by programs.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "dos/cpu/cpu_model.hpp"
 #include "dos/cpu/flags.hpp"
@@ -445,13 +447,26 @@ private:
     // loop).
     void ExecuteOperandSize32(uint16_t instructionStart);
     // The everyday 386 instructions after a lone 66h (ALU, INC, DEC, PUSH,
-    // POP, MOV, TEST, shifts, IMUL) with 16-bit addresses, from the byte
-    // after the prefix, without the general table's setup: they cannot need
-    // ESP restored after a fault, so the block's own handler serves them.
-    // Returns the IP after the instruction, or -1, having done nothing, to
-    // leave it to ExecuteOperandSize32. Out of line and with the cursor by
-    // value, so that the registers the 16-bit hot path keeps stay its own.
-    [[gnu::noinline]] int32_t ExecuteOperandSize32Common(Cursor cursor);
+    // POP, MOV, TEST, shifts, IMUL, CDQ) with 16-bit addresses, one small
+    // function per opcode from the IP of the opcode, without the general
+    // table's setup: none can need ESP restored after a fault, so the
+    // block's own handler serves them. Each returns the IP after the
+    // instruction. Out of line, so that the registers the 16-bit hot path
+    // keeps stay its own; the cursor goes as its two scalars, as one struct
+    // it is stored in halves and read back whole, which the host cannot
+    // forward from its store buffer.
+    using OperandSize32Handler = uint16_t (Cpu::*)(uint32_t codeBase, uint16_t ip);
+    template <uint8_t Op>
+    static constexpr bool kHasOperandSize32Handler =
+        (Op < 0x40 && (Op & 1) != 0 && (Op & 7) != 7) ||
+        (Op >= 0x40 && Op <= 0x5F) || Op == 0x69 || Op == 0x6B || Op == 0x81 || Op == 0x83 || Op == 0x85 ||
+        Op == 0x89 || Op == 0x8B || Op == 0x99 || Op == 0xA1 || Op == 0xA3 || Op == 0xA9 ||
+        (Op >= 0xB8 && Op <= 0xBF) || Op == 0xC1 || Op == 0xC7 || Op == 0xD1 || Op == 0xD3;
+    template <uint8_t Op> [[gnu::noinline]] uint16_t OperandSize32Instruction(uint32_t codeBase, uint16_t ip);
+    // The handler of each opcode byte after 66h, or null for the general table.
+    static const std::array<OperandSize32Handler, 256> kOperandSize32Handlers;
+    template <std::size_t... Op>
+    static constexpr std::array<OperandSize32Handler, 256> OperandSize32Table(std::index_sequence<Op...>);
     // Faults when the memory operand just decoded with a 32-bit address lies
     // beyond the segment's 64 KiB.
     void CheckOffsetLimit() const;

@@ -107,108 +107,74 @@ template <uint8_t Op, typename T> inline void Cpu::SingleString() {
     }
 }
 
-int32_t Cpu::ExecuteOperandSize32Common(Cursor cursor) {
+template <uint8_t Op> uint16_t Cpu::OperandSize32Instruction(uint32_t codeBase, uint16_t ip) {
     using W = uint32_t;
-    const uint8_t op = Fetch8(cursor);
-    // The opcode table keeps its groups of case labels on shared lines.
-    // clang-format off
-    switch (op) {
-    case 0x01: AluRmReg<0, W>(cursor); break;
-    case 0x03: AluRegRm<0, W>(cursor); break;
-    case 0x05: AluAccumulatorImmediate<0, W>(cursor); break;
-    case 0x09: AluRmReg<1, W>(cursor); break;
-    case 0x0B: AluRegRm<1, W>(cursor); break;
-    case 0x0D: AluAccumulatorImmediate<1, W>(cursor); break;
-    case 0x11: AluRmReg<2, W>(cursor); break;
-    case 0x13: AluRegRm<2, W>(cursor); break;
-    case 0x15: AluAccumulatorImmediate<2, W>(cursor); break;
-    case 0x19: AluRmReg<3, W>(cursor); break;
-    case 0x1B: AluRegRm<3, W>(cursor); break;
-    case 0x1D: AluAccumulatorImmediate<3, W>(cursor); break;
-    case 0x21: AluRmReg<4, W>(cursor); break;
-    case 0x23: AluRegRm<4, W>(cursor); break;
-    case 0x25: AluAccumulatorImmediate<4, W>(cursor); break;
-    case 0x29: AluRmReg<5, W>(cursor); break;
-    case 0x2B: AluRegRm<5, W>(cursor); break;
-    case 0x2D: AluAccumulatorImmediate<5, W>(cursor); break;
-    case 0x31: AluRmReg<6, W>(cursor); break;
-    case 0x33: AluRegRm<6, W>(cursor); break;
-    case 0x35: AluAccumulatorImmediate<6, W>(cursor); break;
-    case 0x39: AluRmReg<7, W>(cursor); break;
-    case 0x3B: AluRegRm<7, W>(cursor); break;
-    case 0x3D: AluAccumulatorImmediate<7, W>(cursor); break;
-
-    case 0x40: case 0x41: case 0x42: case 0x43:
-    case 0x44: case 0x45: case 0x46: case 0x47:
-        regs_.SetDword(op & 7, IncDec<W>(regs_.Dword(op & 7), false));
-        break;
-    case 0x48: case 0x49: case 0x4A: case 0x4B:
-    case 0x4C: case 0x4D: case 0x4E: case 0x4F:
-        regs_.SetDword(op & 7, IncDec<W>(regs_.Dword(op & 7), true));
-        break;
-    case 0x50: case 0x51: case 0x52: case 0x53:
-    case 0x54: case 0x55: case 0x56: case 0x57:
-        Push32(regs_.Dword(op & 7)); // a 386 pushes ESP as it was before
-        break;
-    case 0x58: case 0x59: case 0x5A: case 0x5B:
-    case 0x5C: case 0x5D: case 0x5E: case 0x5F: {
+    Cursor cursor{codeBase, static_cast<uint16_t>(ip + 1)}; // past the opcode
+    constexpr unsigned kReg = Op & 7;
+    if constexpr (Op < 0x40 && (Op & 7) == 1) {
+        AluRmReg<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x40 && (Op & 7) == 3) {
+        AluRegRm<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x40) {
+        AluAccumulatorImmediate<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x50) { // INC, DEC
+        regs_.SetDword(kReg, IncDec<W>(regs_.Dword(kReg), Op >= 0x48));
+    } else if constexpr (Op < 0x58) {
+        Push32(regs_.Dword(kReg)); // a 386 pushes ESP as it was before
+    } else if constexpr (Op < 0x60) {
         const W value = Pop32();
-        regs_.SetDword(op & 7, value); // POP ESP keeps the value popped
-        break;
-    }
-    case 0x69:
-    case 0x6B: {
+        regs_.SetDword(kReg, value); // POP ESP keeps the value popped
+    } else if constexpr (Op == 0x69 || Op == 0x6B) {
         DecodeModRm(cursor);
         const W factor = ReadRm<W>();
-        const W immediate = op == 0x6B ? static_cast<W>(static_cast<int8_t>(Fetch8(cursor))) : Fetch32(cursor);
+        const W immediate = Op == 0x6B ? static_cast<W>(static_cast<int8_t>(Fetch8(cursor))) : Fetch32(cursor);
         MultiplyRegister<W>(factor, immediate, RegField());
-        break;
-    }
-    case 0x81: Group1<W>(cursor, false); break;
-    case 0x83: Group1<W>(cursor, true); break;
-    case 0x85:
+    } else if constexpr (Op == 0x81 || Op == 0x83) {
+        Group1<W>(cursor, Op == 0x83);
+    } else if constexpr (Op == 0x85) {
         DecodeModRm(cursor);
         Logic<W>(ReadRm<W>() & regs_.Dword(RegField()));
-        break;
-    case 0x89:
+    } else if constexpr (Op == 0x89) {
         DecodeModRm(cursor);
         WriteRm<W>(regs_.Dword(RegField()));
-        break;
-    case 0x8B:
+    } else if constexpr (Op == 0x8B) {
         DecodeModRm(cursor);
         regs_.SetDword(RegField(), ReadRm<W>());
-        break;
-    case 0x99: // CDQ
+    } else if constexpr (Op == 0x99) { // CDQ
         regs_.SetDword(DX, (regs_.high[AX] & 0x8000) != 0 ? ~W{0} : W{0});
-        break;
-    case 0xA1: regs_.SetDword(AX, Read32(DataSegmentBase(), Fetch16(cursor), Limit::Data)); break;
-    case 0xA3: Write32(DataSegmentBase(), Fetch16(cursor), regs_.Dword(AX), Limit::Data); break;
-    case 0xA9: Logic<W>(regs_.Dword(AX) & Fetch32(cursor)); break;
-    case 0xB8: case 0xB9: case 0xBA: case 0xBB:
-    case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-        regs_.SetDword(op & 7, Fetch32(cursor));
-        break;
-    case 0xC1:
-        DecodeModRm(cursor);
-        Group2<W>(Fetch8(cursor) & 0x1F);
-        break;
-    case 0xC7:
+    } else if constexpr (Op == 0xA1) {
+        regs_.SetDword(AX, Read32(DataSegmentBase(), Fetch16(cursor), Limit::Data));
+    } else if constexpr (Op == 0xA3) {
+        Write32(DataSegmentBase(), Fetch16(cursor), regs_.Dword(AX), Limit::Data);
+    } else if constexpr (Op == 0xA9) {
+        Logic<W>(regs_.Dword(AX) & Fetch32(cursor));
+    } else if constexpr (Op >= 0xB8 && Op <= 0xBF) {
+        regs_.SetDword(kReg, Fetch32(cursor));
+    } else if constexpr (Op == 0xC7) {
         DecodeModRm(cursor);
         WriteRm<W>(Fetch32(cursor));
-        break;
-    case 0xD1:
+    } else { // C1, D1, D3: shifts and rotates by an immediate, by one, by CL
         DecodeModRm(cursor);
-        Group2<W>(1);
-        break;
-    case 0xD3:
-        DecodeModRm(cursor);
-        Group2<W>(regs_.Byte(CL) & 0x1F);
-        break;
-    default: return -1;
+        const unsigned count = Op == 0xC1 ? Fetch8(cursor) & 0x1F : Op == 0xD1 ? 1 : regs_.Byte(CL) & 0x1F;
+        Group2<W>(count);
     }
-    // clang-format on
     return cursor.ip;
 }
+
+template <std::size_t... Op>
+constexpr std::array<Cpu::OperandSize32Handler, 256> Cpu::OperandSize32Table(std::index_sequence<Op...>) {
+    auto handlerOf = []<uint8_t Code>() -> OperandSize32Handler {
+        if constexpr (kHasOperandSize32Handler<Code>) {
+            return &Cpu::OperandSize32Instruction<Code>;
+        } else {
+            return nullptr;
+        }
+    };
+    return {handlerOf.template operator()<static_cast<uint8_t>(Op)>()...};
+}
+
+const std::array<Cpu::OperandSize32Handler, 256> Cpu::kOperandSize32Handlers =
+    OperandSize32Table(std::make_index_sequence<256>());
 
 uint64_t Cpu::ExecuteBlock(uint64_t count) {
     Cursor cursor = LoadCursor();
@@ -844,8 +810,9 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
                 // everyday instructions, else straight to the 32-bit table
                 // without the prefix loop.
                 if (model_ >= CpuModel::I80386) {
-                    if (const int32_t next = ExecuteOperandSize32Common(cursor); next >= 0) {
-                        cursor.ip = static_cast<uint16_t>(next);
+                    if (const OperandSize32Handler handler = kOperandSize32Handlers[Read8(cursor.base, cursor.ip)];
+                        handler != nullptr) {
+                        cursor.ip = (this->*handler)(cursor.base, cursor.ip);
                         break;
                     }
                 }
