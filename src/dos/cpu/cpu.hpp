@@ -1,8 +1,9 @@
 #pragma once
 // The processor: an interpreter of the 8086, the 80186 or the 80386/80486 in
 // real mode, as the model chosen at construction. Unprefixed 16-bit code runs
-// on one hot path for every model; the 386's prefixes and two-byte opcodes go
-// to a general executor of their own. It knows nothing of DOS: the machine around it
+// on one hot path for every model; the commonest 32-bit instructions behind
+// 66h have small handlers of their own, and the rest of the 386's prefixed and
+// two-byte opcodes go to a general executor. It knows nothing of DOS: the machine around it
 // reaches the host through a trap opcode that only works in the BIOS segment,
 // so interrupt vectors can point at host services and still be hooked and
 // chained by programs.

@@ -806,9 +806,9 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
                 break;
 
             case 0x66:
-                // The common case, 66h alone before the opcode: inline for the
-                // everyday instructions, else straight to the 32-bit table
-                // without the prefix loop.
+                // The common case, 66h alone before the opcode: the everyday
+                // instructions to their own handlers, the rest straight to the
+                // 32-bit table without the prefix loop.
                 if (model_ >= CpuModel::I80386) {
                     if (const OperandSize32Handler handler = kOperandSize32Handlers[Read8(cursor.base, cursor.ip)];
                         handler != nullptr) {
