@@ -48,10 +48,6 @@ void Cpu::Execute8086Alias(uint8_t op) {
     regs_.word[SP] = static_cast<uint16_t>(regs_.word[SP] + release);
 }
 
-bool Cpu::IsPrefixByte(uint8_t byte) {
-    return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
-}
-
 uint8_t Cpu::I8086Alias(uint8_t op) {
     if (op >= 0x60 && op <= 0x6F) {
         return static_cast<uint8_t>(op + 0x10);

@@ -1,15 +1,18 @@
 #pragma once
 // The processor: an interpreter of the 8086, the 80186 or the 80386/80486 in
 // real mode, as the model chosen at construction. Unprefixed 16-bit code runs
-// on one hot path for every model; the 386's prefixes and two-byte opcodes go
-// to a general executor of their own. It knows nothing of DOS: the machine around it
+// on one hot path for every model; the commonest 32-bit instructions behind
+// 66h have small handlers of their own, and the rest of the 386's prefixed and
+// two-byte opcodes go to a general executor. It knows nothing of DOS: the machine around it
 // reaches the host through a trap opcode that only works in the BIOS segment,
 // so interrupt vectors can point at host services and still be hooked and
 // chained by programs.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "dos/cpu/cpu_model.hpp"
 #include "dos/cpu/flags.hpp"
@@ -203,22 +206,34 @@ private:
         }
         Write16AtEdge(base, offset, value, limit);
     }
-    uint32_t Read32(uint32_t base, uint16_t offset, Limit limit) const {
-        if (offset > 0xFFFC) [[unlikely]] {
-            CheckSegmentEnd(offset, 4, limit);
+    [[gnu::always_inline]] uint32_t Read32(uint32_t base, uint16_t offset, Limit limit) const {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset <= 0xFFFC && address <= kAddressMask - 3) [[likely]] {
+            const MemoryCell* cell = mem_ + address;
+            return static_cast<uint32_t>(static_cast<uint8_t>(cell[0]) | (static_cast<uint8_t>(cell[1]) << 8) |
+                                         (static_cast<uint8_t>(cell[2]) << 16)) |
+                   (uint32_t{static_cast<uint8_t>(cell[3])} << 24);
         }
-        return Read16(base, offset, limit) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2), limit)} << 16);
+        return Read32AtEdge(base, offset, limit);
     }
-    void Write32(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
-        if (offset > 0xFFFC) [[unlikely]] {
-            CheckSegmentEnd(offset, 4, limit);
+    [[gnu::always_inline]] void Write32(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
+        const uint32_t address = (base + offset) & kAddressMask;
+        if (offset <= 0xFFFC && address <= kAddressMask - 3) [[likely]] {
+            MemoryCell* cell = mem_ + address;
+            cell[0] = static_cast<MemoryCell>(static_cast<uint8_t>(value));
+            cell[1] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 8));
+            cell[2] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 16));
+            cell[3] = static_cast<MemoryCell>(static_cast<uint8_t>(value >> 24));
+            return;
         }
-        Write16(base, offset, static_cast<uint16_t>(value), limit);
-        Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16), limit);
+        Write32AtEdge(base, offset, value, limit);
     }
     // A word at offset FFFFh or at the top of the address space.
     [[gnu::cold, gnu::noinline]] uint16_t Read16AtEdge(uint32_t base, uint16_t offset, Limit limit) const;
     [[gnu::cold, gnu::noinline]] void Write16AtEdge(uint32_t base, uint16_t offset, uint16_t value, Limit limit);
+    // A doubleword that reaches past offset FFFFh or the top of the address space.
+    [[gnu::cold, gnu::noinline]] uint32_t Read32AtEdge(uint32_t base, uint16_t offset, Limit limit) const;
+    [[gnu::cold, gnu::noinline]] void Write32AtEdge(uint32_t base, uint16_t offset, uint32_t value, Limit limit);
     // On a 386, faults when `size` bytes from `offset` run past FFFFh; the
     // earlier models wrap.
     [[gnu::cold, gnu::noinline]] void CheckSegmentEnd(uint16_t offset, unsigned size, Limit limit) const;
@@ -432,6 +447,27 @@ private:
     // The common case: 66h alone before the opcode at regs_.ip (no prefix
     // loop).
     void ExecuteOperandSize32(uint16_t instructionStart);
+    // The everyday 386 instructions after a lone 66h (ALU, INC, DEC, PUSH,
+    // POP, MOV, TEST, shifts, IMUL, CDQ) with 16-bit addresses, one small
+    // function per opcode from the IP of the opcode, without the general
+    // table's setup: none can need ESP restored after a fault, so the
+    // block's own handler serves them. Each returns the IP after the
+    // instruction. Out of line, so that the registers the 16-bit hot path
+    // keeps stay its own; the cursor goes as its two scalars, as one struct
+    // it is stored in halves and read back whole, which the host cannot
+    // forward from its store buffer.
+    using OperandSize32Handler = uint16_t (Cpu::*)(uint32_t codeBase, uint16_t ip);
+    template <uint8_t Op>
+    static constexpr bool kHasOperandSize32Handler =
+        (Op < 0x40 && (Op & 1) != 0 && (Op & 7) != 7) ||
+        (Op >= 0x40 && Op <= 0x5F) || Op == 0x69 || Op == 0x6B || Op == 0x81 || Op == 0x83 || Op == 0x85 ||
+        Op == 0x89 || Op == 0x8B || Op == 0x99 || Op == 0xA1 || Op == 0xA3 || Op == 0xA9 ||
+        (Op >= 0xB8 && Op <= 0xBF) || Op == 0xC1 || Op == 0xC7 || Op == 0xD1 || Op == 0xD3;
+    template <uint8_t Op> [[gnu::noinline]] uint16_t OperandSize32Instruction(uint32_t codeBase, uint16_t ip);
+    // The handler of each opcode byte after 66h, or null for the general table.
+    static const std::array<OperandSize32Handler, 256> kOperandSize32Handlers;
+    template <std::size_t... Op>
+    static constexpr std::array<OperandSize32Handler, 256> OperandSize32Table(std::index_sequence<Op...>);
     // Faults when the memory operand just decoded with a 32-bit address lies
     // beyond the segment's 64 KiB.
     void CheckOffsetLimit() const;
@@ -466,7 +502,9 @@ private:
     // out of the hot path.
     void Execute8086Alias(uint8_t op);
     // Segment overrides, LOCK, REP and the 386's prefixes.
-    static bool IsPrefixByte(uint8_t byte);
+    static constexpr bool IsPrefixByte(uint8_t byte) {
+        return (byte & 0xE7) == 0x26 || (byte >= 0x64 && byte <= 0x67) || byte == 0xF0 || byte == 0xF2 || byte == 0xF3;
+    }
     [[gnu::always_inline]] void JumpShort(Cursor& cursor, bool condition);
     [[gnu::always_inline]] void ImulImmediate(Cursor& cursor, bool byteImmediate);
     template <typename T> T ShiftRotate(unsigned operation, T value, unsigned count);

@@ -107,6 +107,75 @@ template <uint8_t Op, typename T> inline void Cpu::SingleString() {
     }
 }
 
+template <uint8_t Op> uint16_t Cpu::OperandSize32Instruction(uint32_t codeBase, uint16_t ip) {
+    using W = uint32_t;
+    Cursor cursor{codeBase, static_cast<uint16_t>(ip + 1)}; // past the opcode
+    constexpr unsigned kReg = Op & 7;
+    if constexpr (Op < 0x40 && (Op & 7) == 1) {
+        AluRmReg<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x40 && (Op & 7) == 3) {
+        AluRegRm<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x40) {
+        AluAccumulatorImmediate<Op / 8, W>(cursor);
+    } else if constexpr (Op < 0x50) { // INC, DEC
+        regs_.SetDword(kReg, IncDec<W>(regs_.Dword(kReg), Op >= 0x48));
+    } else if constexpr (Op < 0x58) {
+        Push32(regs_.Dword(kReg)); // a 386 pushes ESP as it was before
+    } else if constexpr (Op < 0x60) {
+        const W value = Pop32();
+        regs_.SetDword(kReg, value); // POP ESP keeps the value popped
+    } else if constexpr (Op == 0x69 || Op == 0x6B) {
+        DecodeModRm(cursor);
+        const W factor = ReadRm<W>();
+        const W immediate = Op == 0x6B ? static_cast<W>(static_cast<int8_t>(Fetch8(cursor))) : Fetch32(cursor);
+        MultiplyRegister<W>(factor, immediate, RegField());
+    } else if constexpr (Op == 0x81 || Op == 0x83) {
+        Group1<W>(cursor, Op == 0x83);
+    } else if constexpr (Op == 0x85) {
+        DecodeModRm(cursor);
+        Logic<W>(ReadRm<W>() & regs_.Dword(RegField()));
+    } else if constexpr (Op == 0x89) {
+        DecodeModRm(cursor);
+        WriteRm<W>(regs_.Dword(RegField()));
+    } else if constexpr (Op == 0x8B) {
+        DecodeModRm(cursor);
+        regs_.SetDword(RegField(), ReadRm<W>());
+    } else if constexpr (Op == 0x99) { // CDQ
+        regs_.SetDword(DX, (regs_.high[AX] & 0x8000) != 0 ? ~W{0} : W{0});
+    } else if constexpr (Op == 0xA1) {
+        regs_.SetDword(AX, Read32(DataSegmentBase(), Fetch16(cursor), Limit::Data));
+    } else if constexpr (Op == 0xA3) {
+        Write32(DataSegmentBase(), Fetch16(cursor), regs_.Dword(AX), Limit::Data);
+    } else if constexpr (Op == 0xA9) {
+        Logic<W>(regs_.Dword(AX) & Fetch32(cursor));
+    } else if constexpr (Op >= 0xB8 && Op <= 0xBF) {
+        regs_.SetDword(kReg, Fetch32(cursor));
+    } else if constexpr (Op == 0xC7) {
+        DecodeModRm(cursor);
+        WriteRm<W>(Fetch32(cursor));
+    } else { // C1, D1, D3: shifts and rotates by an immediate, by one, by CL
+        DecodeModRm(cursor);
+        const unsigned count = Op == 0xC1 ? Fetch8(cursor) & 0x1F : Op == 0xD1 ? 1 : regs_.Byte(CL) & 0x1F;
+        Group2<W>(count);
+    }
+    return cursor.ip;
+}
+
+template <std::size_t... Op>
+constexpr std::array<Cpu::OperandSize32Handler, 256> Cpu::OperandSize32Table(std::index_sequence<Op...>) {
+    auto handlerOf = []<uint8_t Code>() -> OperandSize32Handler {
+        if constexpr (kHasOperandSize32Handler<Code>) {
+            return &Cpu::OperandSize32Instruction<Code>;
+        } else {
+            return nullptr;
+        }
+    };
+    return {handlerOf.template operator()<static_cast<uint8_t>(Op)>()...};
+}
+
+const std::array<Cpu::OperandSize32Handler, 256> Cpu::kOperandSize32Handlers =
+    OperandSize32Table(std::make_index_sequence<256>());
+
 uint64_t Cpu::ExecuteBlock(uint64_t count) {
     Cursor cursor = LoadCursor();
     // Out-of-line code works on regs_: hand the cursor over, and take it back
@@ -737,8 +806,16 @@ uint64_t Cpu::ExecuteBlock(uint64_t count) {
                 break;
 
             case 0x66:
-                // The common case, 66h alone before the opcode: straight to the
+                // The common case, 66h alone before the opcode: the everyday
+                // instructions to their own handlers, the rest straight to the
                 // 32-bit table without the prefix loop.
+                if (model_ >= CpuModel::I80386) {
+                    if (const OperandSize32Handler handler = kOperandSize32Handlers[Read8(cursor.base, cursor.ip)];
+                        handler != nullptr) {
+                        cursor.ip = (this->*handler)(cursor.base, cursor.ip);
+                        break;
+                    }
+                }
                 if (model_ >= CpuModel::I80386 && !IsPrefixByte(Read8(cursor.base, cursor.ip))) {
                     save();
                     ExecuteOperandSize32(start);

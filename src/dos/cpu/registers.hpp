@@ -38,8 +38,9 @@ struct Registers {
     }
     uint8_t operator[](Reg8 r) const { return Byte(r); }
 
-    uint32_t Dword(unsigned r) const { return uint32_t{word[r]} | (uint32_t{high[r]} << 16); }
-    void SetDword(unsigned r, uint32_t value) {
+    // Inlined even into the long 32-bit paths, where a call would cost more than the access.
+    [[gnu::always_inline]] uint32_t Dword(unsigned r) const { return uint32_t{word[r]} | (uint32_t{high[r]} << 16); }
+    [[gnu::always_inline]] void SetDword(unsigned r, uint32_t value) {
         word[r] = static_cast<uint16_t>(value);
         high[r] = static_cast<uint16_t>(value >> 16);
     }

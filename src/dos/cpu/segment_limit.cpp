@@ -55,6 +55,17 @@ void Cpu::Write16AtEdge(uint32_t base, uint16_t offset, uint16_t value, Limit li
     Write8(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
 }
 
+uint32_t Cpu::Read32AtEdge(uint32_t base, uint16_t offset, Limit limit) const {
+    CheckSegmentEnd(offset, 4, limit);
+    return Read16(base, offset, limit) | (uint32_t{Read16(base, static_cast<uint16_t>(offset + 2), limit)} << 16);
+}
+
+void Cpu::Write32AtEdge(uint32_t base, uint16_t offset, uint32_t value, Limit limit) {
+    CheckSegmentEnd(offset, 4, limit);
+    Write16(base, offset, static_cast<uint16_t>(value), limit);
+    Write16(base, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(value >> 16), limit);
+}
+
 void Cpu::CheckCodeEnd(uint16_t start) const {
     if (model_ < CpuModel::I80386) {
         return;
