@@ -25,16 +25,15 @@ void FuzzListingMap(std::span<const uint8_t> data) {
     }
 }
 
-fuzz::Registration g_registration{
-    "listing_map",
-    FuzzListingMap,
-    {"     1                                  org 100h\n"
-     "     2 00000000 B409                    mov ah, 9\n",
-     "     3                                  %include \"a.inc\"\n"
-     "     1 00000000 90                  <1> nop\n"
-     "     4 00000001 48656C6C6F20776F72-     db 'Hello world'\n"
-     "     4 0000000A 6C64               \n",
-     "     5 00000000 90<rep FFFFFFFFh>        times 0xFFFFFFFF nop\n"
-     "     6 FFFFFFFF <res FFFFFFFFh>          resb 1\n"}};
+fuzz::Registration g_registration{"listing_map",
+                                  FuzzListingMap,
+                                  {"     1                                  org 100h\n"
+                                   "     2 00000000 B409                    mov ah, 9\n",
+                                   "     3                                  %include \"a.inc\"\n"
+                                   "     1 00000000 90                  <1> nop\n"
+                                   "     4 00000001 48656C6C6F20776F72-     db 'Hello world'\n"
+                                   "     4 0000000A 6C64               \n",
+                                   "     5 00000000 90<rep FFFFFFFFh>        times 0xFFFFFFFF nop\n"
+                                   "     6 FFFFFFFF <res FFFFFFFFh>          resb 1\n"}};
 
 } // namespace

@@ -28,9 +28,9 @@ const std::vector<std::vector<uint8_t>>& Instructions() {
         std::vector<std::vector<uint8_t>> list;
         for (uint8_t operation = 0; operation < 8; ++operation) {
             const auto base = static_cast<uint8_t>(operation * 8);
-            list.push_back({static_cast<uint8_t>(base + 1), 0xD8});             // op eax, ebx
-            list.push_back({static_cast<uint8_t>(base + 1), 0x04});             // op [si], eax
-            list.push_back({static_cast<uint8_t>(base + 3), 0x41, 0x06});       // op eax, [bx+di+6]
+            list.push_back({static_cast<uint8_t>(base + 1), 0xD8});                   // op eax, ebx
+            list.push_back({static_cast<uint8_t>(base + 1), 0x04});                   // op [si], eax
+            list.push_back({static_cast<uint8_t>(base + 3), 0x41, 0x06});             // op eax, [bx+di+6]
             list.push_back({static_cast<uint8_t>(base + 5), 0x78, 0x56, 0x34, 0x92}); // op eax, imm32
             list.push_back({0x81, static_cast<uint8_t>(0xC1 | (operation << 3)), 0x01, 0x00, 0x00, 0x80});
             list.push_back({0x83, static_cast<uint8_t>(0x06 | (operation << 3)), 0x10, 0x04, 0xF0});
