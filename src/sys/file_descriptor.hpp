@@ -32,5 +32,9 @@ private:
 [[nodiscard]] bool ReadAll(int fd, std::string& bytes);
 // Async-signal-safe, so that the handlers of fatal signals write with it too.
 [[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
+// The same to a peer that may go away: a socket is written with send(), so
+// that a closed peer answers EPIPE and never raises SIGPIPE (a pipe cannot
+// take the flag: its writer must ignore SIGPIPE).
+[[nodiscard]] bool WriteAllToPeer(int fd, std::string_view bytes);
 
 } // namespace kestrel

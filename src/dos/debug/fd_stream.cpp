@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "sys/file_descriptor.hpp"
+
 namespace kestrel::dos {
 
 FdStream::~FdStream() {
@@ -39,23 +41,6 @@ std::optional<std::size_t> FdStream::Read(std::span<uint8_t> buffer, bool wait) 
     }
 }
 
-bool FdStream::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        // A socket whose peer has gone must not raise SIGPIPE; a pipe cannot
-        // take the flag, and its writer sees EPIPE once the signal is ignored.
-        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK) {
-            n = ::write(fd_, bytes.data(), bytes.size());
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool FdStream::Write(std::string_view bytes) { return WriteAllToPeer(fd_, bytes); }
 
 } // namespace kestrel::dos

@@ -48,12 +48,11 @@ term::AnsiRenderer RendererFor(int tty, const TerminalOptions& options) {
 }
 
 // Terminals that read OSC sequences; the Linux console would print one.
-bool MayAskForPalette(int tty, const TerminalOptions& options) {
+bool MayAskForPalette(term::ColorDepth depth, const TerminalOptions& options) {
     if (!options.vgaPalette) return false;
-    const term::TerminalTraits traits = term::ReadTerminalTraits(tty);
-    const term::ColorDepth depth = options.colorDepth.value_or(term::ChooseColorDepth(traits));
     if (depth == term::ColorDepth::Color256 || depth == term::ColorDepth::TrueColor) return true;
-    return depth == term::ColorDepth::Color16 && traits.term.starts_with("xterm");
+    const char* name = std::getenv("TERM");
+    return depth == term::ColorDepth::Color16 && name != nullptr && std::string_view(name).starts_with("xterm");
 }
 
 } // namespace
@@ -80,7 +79,7 @@ TTerminalScreen::TTerminalScreen(Passkey, kestrel::FileDescriptor tty, const ter
     ReadWindowSize();
     startRows_ = size_.y;
     TakeTerminal();
-    if (MayAskForPalette(tty_.get(), options)) NegotiatePalette();
+    if (MayAskForPalette(renderer_.ColorDepth(), options)) NegotiatePalette();
 }
 
 TTerminalScreen::~TTerminalScreen() {

@@ -14,20 +14,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kInterruptByte = 0x03;
 
-// All of the bytes; a stub that has gone must not end this process with
-// SIGPIPE, so a socket is written with send(). A pipe would raise it: the
-// caller connects over a socket.
-bool WriteToPeer(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 bool GdbClient::Start(Milliseconds timeout) {
@@ -59,12 +45,12 @@ std::optional<std::string> GdbClient::TakeReply(Milliseconds timeout) {
     }
 }
 
-bool GdbClient::Interrupt() { return !ended_ && WriteToPeer(fd_.get(), std::string_view(&kInterruptByte, 1)); }
+bool GdbClient::Interrupt() { return !ended_ && WriteAllToPeer(fd_.get(), std::string_view(&kInterruptByte, 1)); }
 
 bool GdbClient::Send(std::string_view payload) {
     if (ended_) return false;
     lastSent_ = FramePacket(payload);
-    if (WriteToPeer(fd_.get(), lastSent_)) return true;
+    if (WriteAllToPeer(fd_.get(), lastSent_)) return true;
     ended_ = true;
     return false;
 }
@@ -85,15 +71,15 @@ void GdbClient::Pump(Milliseconds timeout) {
         if (!event) continue;
         switch (event->kind) {
         case PacketEvent::Kind::Packet:
-            if (acknowledging_) (void)WriteToPeer(fd_.get(), "+");
+            if (acknowledging_) (void)WriteAllToPeer(fd_.get(), "+");
             replies_.push_back(event->payload);
             break;
         case PacketEvent::Kind::BadChecksum:
-            if (acknowledging_) (void)WriteToPeer(fd_.get(), "-");
+            if (acknowledging_) (void)WriteAllToPeer(fd_.get(), "-");
             break;
         case PacketEvent::Kind::Nak:
             // The stub asks for the last packet again.
-            if (!lastSent_.empty() && !WriteToPeer(fd_.get(), lastSent_)) ended_ = true;
+            if (!lastSent_.empty() && !WriteAllToPeer(fd_.get(), lastSent_)) ended_ = true;
             break;
         case PacketEvent::Kind::Ack:
         case PacketEvent::Kind::Interrupt: break;
