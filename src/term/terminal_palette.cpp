@@ -12,11 +12,11 @@ namespace {
 constexpr std::string_view kStringTerminator = "\x1b\\";
 constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
 
-void AppendEntry(std::string& out, int index, std::string_view spec) {
+void AppendEntry(std::string& out, int index, std::string_view colorText) {
     out += "\x1b]4;";
     out += std::to_string(index);
     out += ';';
-    out += spec;
+    out += colorText;
     out += kStringTerminator;
 }
 
@@ -43,9 +43,9 @@ std::string VgaPaletteSetting() {
     std::string out;
     for (int index = 0; index < kPaletteEntries; ++index) {
         const Rgb rgb = VgaColor(AnsiColorIndex(static_cast<uint8_t>(index)));
-        char spec[16];
-        std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
-        AppendEntry(out, index, spec);
+        char colorText[16];
+        std::snprintf(colorText, sizeof colorText, "rgb:%02x/%02x/%02x", rgb.r, rgb.g, rgb.b);
+        AppendEntry(out, index, colorText);
     }
     return out;
 }
@@ -55,7 +55,7 @@ std::string PaletteRestore(std::span<const PaletteReply> replies) {
     if (!entries) return {};
     std::string out;
     for (int index = 0; index < kPaletteEntries; ++index)
-        AppendEntry(out, index, (*entries)[static_cast<size_t>(index)]->spec);
+        AppendEntry(out, index, (*entries)[static_cast<size_t>(index)]->color);
     return out;
 }
 
@@ -64,7 +64,7 @@ bool ShowsVgaPalette(std::span<const PaletteReply> replies) {
     if (!entries) return false;
     for (int index = 0; index < kPaletteEntries; ++index) {
         Rgb shown;
-        if (!ParseColorSpec((*entries)[static_cast<size_t>(index)]->spec, shown) ||
+        if (!ParseRgbColor((*entries)[static_cast<size_t>(index)]->color, shown) ||
             shown != VgaColor(AnsiColorIndex(static_cast<uint8_t>(index))))
             return false;
     }

@@ -29,15 +29,15 @@ bool ParseChannel(std::string_view digits, uint8_t& value) {
 
 } // namespace
 
-bool ParseColorSpec(std::string_view spec, Rgb& color) {
+bool ParseRgbColor(std::string_view colorText, Rgb& color) {
     constexpr std::string_view kPrefix = "rgb:";
-    if (!spec.starts_with(kPrefix)) return false;
-    spec.remove_prefix(kPrefix.size());
+    if (!colorText.starts_with(kPrefix)) return false;
+    colorText.remove_prefix(kPrefix.size());
     uint8_t channels[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const size_t slash = i < 2 ? spec.find('/') : spec.size();
-        if (slash == std::string_view::npos || !ParseChannel(spec.substr(0, slash), channels[i])) return false;
-        spec.remove_prefix(i < 2 ? slash + 1 : slash);
+        const size_t slash = i < 2 ? colorText.find('/') : colorText.size();
+        if (slash == std::string_view::npos || !ParseChannel(colorText.substr(0, slash), channels[i])) return false;
+        colorText.remove_prefix(i < 2 ? slash + 1 : slash);
     }
     color = {channels[0], channels[1], channels[2]};
     return true;
@@ -46,7 +46,7 @@ bool ParseColorSpec(std::string_view spec, Rgb& color) {
 TerminalReplyFilter::Scan TerminalReplyFilter::ScanAnswer(std::string_view text, size_t& length) {
     if (text.size() < 2) return Scan::Incomplete;
     if (text[1] == ']') {
-        // OSC 4 ; index ; spec, ended by ST (ESC \) or BEL.
+        // OSC 4 ; index ; colour, ended by ST (ESC \) or BEL.
         constexpr std::string_view kOpen = "\x1b]4;";
         if (!kOpen.starts_with(text.substr(0, kOpen.size()))) return Scan::NotAnAnswer;
         if (text.size() < kOpen.size()) return Scan::Incomplete;
@@ -85,7 +85,7 @@ void TerminalReplyFilter::Take(std::string_view answer) {
         ++deviceAttributes_;
         return;
     }
-    // "ESC ] 4 ; index ; spec" and its terminator.
+    // "ESC ] 4 ; index ; colour" and its terminator.
     std::string_view body = answer.substr(4);
     body.remove_suffix(body.ends_with(kBell) ? 1 : 2);
     const size_t semicolon = body.find(';');
@@ -93,10 +93,10 @@ void TerminalReplyFilter::Take(std::string_view answer) {
     int index = -1;
     const auto [end, error] = std::from_chars(body.data(), body.data() + semicolon, index);
     if (error != std::errc{} || end != body.data() + semicolon || index < 0 || index > 255) return;
-    const std::string_view spec = body.substr(semicolon + 1);
+    const std::string_view colorText = body.substr(semicolon + 1);
     Rgb color;
     // Only a plain colour is kept: it is written back to the terminal later.
-    if (ParseColorSpec(spec, color)) palette_.push_back({index, std::string(spec)});
+    if (ParseRgbColor(colorText, color)) palette_.push_back({index, std::string(colorText)});
 }
 
 std::string TerminalReplyFilter::Feed(std::string_view bytes) {

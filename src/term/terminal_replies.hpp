@@ -13,8 +13,8 @@
 namespace term {
 
 struct PaletteReply {
-    int index = -1;   // the palette entry, 0..255
-    std::string spec; // its colour as the terminal wrote it, "rgb:..."
+    int index = -1;    // the palette entry, 0..255
+    std::string color; // its colour as the terminal wrote it, "rgb:..."
 };
 
 class TerminalReplyFilter {
@@ -41,8 +41,8 @@ private:
     int deviceAttributes_ = 0;
 };
 
-// The colour an X11-style "rgb:R/G/B" spec names (one to four hex digits a
+// The colour an X11-style "rgb:R/G/B" text names (one to four hex digits a
 // channel), scaled to eight bits; false when the text is anything else.
-bool ParseColorSpec(std::string_view spec, Rgb& color);
+bool ParseRgbColor(std::string_view colorText, Rgb& color);
 
 } // namespace term

@@ -75,21 +75,21 @@ int VirtualTerminal::OnUnrecognisedOsc(const char* command, size_t length, void*
     return 1;
 }
 
-// "index;spec" pairs, a spec of "?" asking for the colour, as xterm does.
+// "index;colour" pairs, a colour of "?" asking for the colour, as xterm does.
 void VirtualTerminal::PaletteCommand(std::string_view arguments) {
     while (!arguments.empty()) {
         const size_t first = arguments.find(';');
         if (first == std::string_view::npos) return;
         const size_t second = arguments.find(';', first + 1);
         const std::string_view number = arguments.substr(0, first);
-        const std::string_view spec =
+        const std::string_view colorText =
             arguments.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
         arguments = second == std::string_view::npos ? std::string_view{} : arguments.substr(second + 1);
         int index = -1;
         if (std::from_chars(number.data(), number.data() + number.size(), index).ec != std::errc{} || index < 0 ||
             index > 255)
             return;
-        if (spec == "?") {
+        if (colorText == "?") {
             const term::Rgb rgb = PaletteColor(index);
             char answer[64];
             std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\", index, rgb.r * 257, rgb.g * 257,
@@ -98,7 +98,7 @@ void VirtualTerminal::PaletteCommand(std::string_view arguments) {
             continue;
         }
         term::Rgb rgb;
-        if (palette_ != PaletteEmulation::Full || !term::ParseColorSpec(spec, rgb)) continue;
+        if (palette_ != PaletteEmulation::Full || !term::ParseRgbColor(colorText, rgb)) continue;
         VTermColor color{};
         vterm_color_rgb(&color, rgb.r, rgb.g, rgb.b);
         vterm_state_set_palette_color(vterm_obtain_state(vt_), index, &color);

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColorSpecTest, ScalesEachChannelToEightBits) {
     struct Case {
-        const char* spec;
+        const char* color;
         bool valid;
         Rgb rgb;
     };
@@ -87,16 +87,16 @@ TEST(ColorSpecTest, ScalesEachChannelToEightBits) {
     };
     for (const Case& c : cases) {
         Rgb rgb;
-        EXPECT_EQ(ParseColorSpec(c.spec, rgb), c.valid) << c.spec;
+        EXPECT_EQ(ParseRgbColor(c.color, rgb), c.valid) << c.color;
         if (c.valid) {
-            EXPECT_EQ(rgb, c.rgb) << c.spec;
+            EXPECT_EQ(rgb, c.rgb) << c.color;
         }
     }
 }
 
-std::vector<PaletteReply> Answers(std::string_view (*specOf)(int)) {
+std::vector<PaletteReply> Answers(std::string_view (*colorOf)(int)) {
     std::vector<PaletteReply> replies;
-    for (int i = 0; i < kPaletteEntries; ++i) replies.push_back({i, std::string(specOf(i))});
+    for (int i = 0; i < kPaletteEntries; ++i) replies.push_back({i, std::string(colorOf(i))});
     return replies;
 }
 
