@@ -18,6 +18,19 @@ enum : uint16_t {
     cmAssemble = 102,
     cmBuild = 103,
     cmRun = 104,
+    // The debugger's commands; below 256 so that they can be disabled.
+    cmDebugStart = 110,
+    cmStepInto = 111,
+    cmStepOver = 112,
+    cmRunToCursor = 113,
+    cmToggleBreakpoint = 114,
+    cmProgramReset = 115,
+    cmUserScreen = 116,
+    cmRegistersWindow = 117,
+    cmMemoryWindow = 118,
+    cmStackWindow = 119,
+    cmFpuWindow = 120,
+    cmOutputWindow = 121,
     cmGotoLine = 204,
     cmUpdateTitle = 523,
     cmBlankFile = 1010,
@@ -51,6 +64,8 @@ enum : uint16_t {
     cmRecoverFile = 2050,
     cmDeleteRecoveryFile = 2060,
     cmSkipRecoveryFile = 2070,
+    // A debugger window tells that it closed; infoPtr points to it.
+    cmDebugWindowClosed = 2080,
 };
 
 } // namespace kestrel
