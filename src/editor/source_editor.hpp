@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/file_text_editor.hpp"
+#include "editor/line_marks.hpp"
 
 namespace kestrel {
 
@@ -16,6 +17,15 @@ public:
     // Normal text, selected text, comment, instruction and register colours.
     tv::TPalette GetPalette() const override;
     void ColourLine(tv::TDrawBuffer& b) override;
+    // The debugger's marks: breakpoint lines and the line where the program
+    // stopped, drawn across the whole line, and kept on their text as lines
+    // come and go.
+    void MarkLine(tv::TDrawBuffer& b, int line) override;
+    void LinesChanged(int line, bool atLineStart, int removed, int added) override;
+    const LineMarks& Marks() const { return marks_; }
+    // The caret's line (from 0); answers whether it now has a breakpoint.
+    bool ToggleBreakpoint();
+    void SetExecutionLine(std::optional<int> line);
 
     // Puts the caret at the start of line n (1-based) unless it is on that
     // line already; for callers that know the line, such as the error window.
@@ -30,6 +40,9 @@ public:
     virtual bool Print();
     // Ctrl+F1: asks the application for the opcode help of the word at the caret.
     virtual void AskOpcodeHelp();
+
+private:
+    LineMarks marks_;
 };
 
 } // namespace kestrel

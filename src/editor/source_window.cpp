@@ -37,7 +37,8 @@ TSourceWindow::~TSourceWindow() {
 
 TSourceEditor* TSourceWindow::SourceEditor() const { return static_cast<TSourceEditor*>(Editor); }
 
-tv::TPalette TSourceWindow::GetPalette() const { return tv::TPalette("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"); }
+// The blue window's eight, then the debugger's execution and breakpoint lines.
+tv::TPalette TSourceWindow::GetPalette() const { return tv::TPalette("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x88\x89"); }
 
 std::string TSourceWindow::GetTitle(int maxSize) {
     if (auto fixed = FixedTitle()) return *fixed;

@@ -84,6 +84,11 @@ public:
     virtual void FormatLine(tv::TDrawBuffer& b, uint16_t lineOfs, int width, uint16_t colors);
     // Recolours a formatted line of 256 cells in place; plain text has no colouring.
     virtual void ColourLine(tv::TDrawBuffer& b);
+    // Marks a formatted and coloured line as a whole (line counts from 0).
+    virtual void MarkLine(tv::TDrawBuffer& b, int line);
+    // An edit that began on `line` (at its very start when `atLineStart`)
+    // took out `removed` line breaks and put in `added`.
+    virtual void LinesChanged(int line, bool atLineStart, int removed, int added);
     virtual void Update(uint8_t flags);
 
     // ---- buffer -------------------------------------------------------------

@@ -32,6 +32,7 @@ void TTextEditor::DrawLines(int y, int count, uint16_t lineOfs) {
         line.MoveChar(0, ' ', normal, kLineCells);
         FormatLine(line, lineOfs, ScrollOfs.x + Size.x, colors);
         ColourLine(line);
+        MarkLine(line, ScrollOfs.y + y + i);
         for (int x = 0; x < Size.x; ++x) row[x] = line[ScrollOfs.x + x];
         WriteLine(0, y + i, Size.x, 1, row);
         lineOfs = NextLineOf(lineOfs);
@@ -81,5 +82,7 @@ void TTextEditor::FormatLine(tv::TDrawBuffer& b, uint16_t lineOfs, int width, ui
 }
 
 void TTextEditor::ColourLine(tv::TDrawBuffer&) {}
+
+void TTextEditor::MarkLine(tv::TDrawBuffer&, int) {}
 
 } // namespace kestrel

@@ -35,6 +35,8 @@ bool TTextEditor::InsertBlock(std::string_view block, bool allowUndo, bool selec
     }
 
     const int selLines = CountLines({TextBuf.data() + BufIndex(SelBegin), selLen});
+    const int editLine = CaretOfs == SelEnd ? CaretPos.y - selLines : CaretPos.y;
+    const bool editAtLineStart = LineStartOf(SelBegin) == SelBegin;
     if (CaretOfs == SelEnd) {
         // The selection lies before the gap: keep its bytes just below the
         // undo area, so that the area stays in text order.
@@ -68,6 +70,7 @@ bool TTextEditor::InsertBlock(std::string_view block, bool allowUndo, bool selec
     ScrollOfs.y = std::max(0, std::min(ScrollOfs.y, TextExtent.y - Size.y));
     if (!IsClipboard()) Modified = true;
     ++ChangeCount;
+    if (selLines != 0 || lines != 0) LinesChanged(editLine, editAtLineStart, selLines, lines);
     SetBufCapacity(static_cast<uint16_t>(TextLen + UndoDelLen));
     Update(selLines != 0 || lines != 0 ? ufView : ufLine);
     return true;
@@ -80,6 +83,8 @@ bool TTextEditor::InsertFrom(TTextEditor& editor) {
     const std::string selected = editor.TextRange(editor.SelBegin, editor.SelEnd);
     return InsertBlock(selected, CanUndo, IsClipboard());
 }
+
+void TTextEditor::LinesChanged(int, bool, int, int) {}
 
 void TTextEditor::DeleteSelection() { InsertText({}, false); }
 
