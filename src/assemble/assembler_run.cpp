@@ -67,18 +67,21 @@ std::string EndingText(std::uint16_t exitWord) {
 
 } // namespace
 
-void AssembleFile(const std::string& sourcePath) {
+void AssembleFile(const std::string& sourcePath, const std::string& listingPath) {
     const std::string programDir = ProgramDirectory();
     BatchFileInput input;
     input.programDir = programDir;
     input.assembler = AssemblerFor(programDir);
     input.sourcePath = sourcePath;
     input.settings = ReadAssemblySettings(SettingsPath());
+    input.listingPath = listingPath;
 
     // The last assembly's messages must not stand for this one's.
     const std::filesystem::path logPath = programDir + std::string{kLogFileName};
     std::error_code removeError;
     std::filesystem::remove(logPath, removeError);
+    // Nor may an earlier listing stand for this assembly's code.
+    if (!listingPath.empty()) std::filesystem::remove(listingPath, removeError);
 
     const std::string batchFile = programDir + std::string{kBatchFileName};
     g_assemblyDirectory = CurrentDirectory();
@@ -102,7 +105,7 @@ void AssembleFile(const std::string& sourcePath) {
     if (tv::TProgram* app = tv::TProgram::Application) tv::Message(app, tv::evCommand, cmErrorInformation, nullptr);
 }
 
-void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file) {
+void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file, const std::string& listingPath) {
     bool mustSave = false;
     if (file.fileName().empty()) {
         const std::string text = "\x03" + std::string{saveMessage};
@@ -110,7 +113,7 @@ void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& fi
         mustSave = true;
     }
     if ((mustSave || AutosaveOnAssemble(SettingsPath())) && !file.save()) return;
-    AssembleFile(file.fileName());
+    AssembleFile(file.fileName(), listingPath);
 }
 
 void AssemblePrimaryFile() { AssembleFile(ReadPrimaryFile(SettingsPath())); }

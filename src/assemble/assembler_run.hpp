@@ -24,13 +24,15 @@ struct SourceFileAccess {
 // The line a stopped assembly leaves at the end of the log.
 inline constexpr std::string_view kAssemblyStoppedText = "The assembly was stopped.";
 
-// The steps every assembly shares, for one source path.
-void AssembleFile(const std::string& sourcePath);
+// The steps every assembly shares, for one source path; with a listing
+// path, the assembler also writes its listing there (for the debugger).
+void AssembleFile(const std::string& sourcePath, const std::string& listingPath = {});
 
 // An editor window's file: an untitled one is saved after the user agrees
 // to saveMessage; with the autosave option on, a named one is saved first.
 // Nothing is assembled when the user declines or the file is not written.
-void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file);
+void AssembleSourceFile(std::string_view saveMessage, const SourceFileAccess& file,
+                        const std::string& listingPath = {});
 
 // The primary file of the settings, as it is on disk: nothing is saved.
 void AssemblePrimaryFile();

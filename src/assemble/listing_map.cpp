@@ -146,6 +146,27 @@ Level BelowLine(const Level& level, const ListingPlace& place, std::string_view 
     return Level{{}, true, place};
 }
 
+bool IsLabelCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == '#' || c == '@' ||
+           c == '~' || c == '?';
+}
+
+// The label a source line defines: a name followed by a colon, or by a
+// data or reservation directive; none for anything else (an EQU names a
+// value, not a place).
+std::optional<std::string_view> LabelOf(std::string_view source) {
+    source = Trim(source);
+    size_t end = 0;
+    while (end < source.size() && IsLabelCharacter(source[end])) ++end;
+    if (end == 0 || std::isdigit(static_cast<unsigned char>(source.front()))) return std::nullopt;
+    const std::string_view name = source.substr(0, end);
+    const std::string_view rest = Trim(source.substr(end));
+    if (rest.starts_with(':')) return name;
+    for (const std::string_view word : {"db", "dw", "dd", "dq", "dt", "resb", "resw", "resd", "resq", "rest", "times"})
+        if (IsDirective(rest, word)) return name;
+    return std::nullopt;
+}
+
 // Beyond what a real-mode program can address: a listing claiming more is
 // not mapped, and sums of addresses and sizes cannot overflow.
 constexpr uint32_t kAddressLimit = 0x100000;
@@ -161,7 +182,9 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
     std::vector<Level> below{Level{}}; // for each depth, what a deeper block would belong to
     std::string section(kCodeSection);
     bool continuing = false;
-    bool recorded = false; // the line whose bytes go on made the last span
+    bool recorded = false;             // the line whose bytes go on made the last span
+    std::string lastLabel;             // the one a local label (".x") belongs to
+    std::vector<std::string> unplaced; // labels on lines before their first byte
 
     while (!listing.empty()) {
         const size_t end = listing.find('\n');
@@ -187,8 +210,23 @@ ListingMap ListingMap::Read(std::string_view listing, uint32_t origin) {
         const ListingPlace place = level.macro ? level.invoker : ListingPlace{level.file, line->number};
         below[depth] = BelowLine(level, place, line->source);
 
-        if (const auto named = SectionOf(line->source)) section = std::string(*named);
+        if (const auto named = SectionOf(line->source)) {
+            section = std::string(*named);
+            unplaced.clear();
+        }
         if (const auto org = OriginOf(line->source)) origin = *org;
+        if (const auto label = LabelOf(line->source); label && !level.macro && section == kCodeSection) {
+            std::string name(*label);
+            if (name.starts_with('.') && !name.starts_with(".."))
+                name = lastLabel + name;
+            else
+                lastLabel = name;
+            unplaced.push_back(std::move(name));
+        }
+        if (line->offset && !unplaced.empty() && origin < kAddressLimit && *line->offset < kAddressLimit) {
+            for (std::string& name : unplaced) map.labels_.emplace(std::move(name), origin + *line->offset);
+            unplaced.clear();
+        }
         recorded = line->offset && line->size > 0 && section == kCodeSection && origin < kAddressLimit &&
                    *line->offset < kAddressLimit && line->size < kAddressLimit;
         if (recorded) map.spans_.push_back({origin + *line->offset, line->size, place});
@@ -214,6 +252,12 @@ std::optional<ListingPlace> ListingMap::PlaceOf(uint32_t address) const {
     const Span& span = *std::prev(after);
     if (address >= span.address + span.size) return std::nullopt;
     return span.place;
+}
+
+std::optional<uint32_t> ListingMap::LabelAddress(std::string_view name) const {
+    const auto found = labels_.find(name);
+    if (found == labels_.end()) return std::nullopt;
+    return found->second;
 }
 
 } // namespace kestrel

@@ -12,6 +12,7 @@
 // code, its other sections being data.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +43,15 @@ public:
     std::optional<uint32_t> AddressOf(const ListingPlace& place) const;
     // The line whose code holds an address.
     std::optional<ListingPlace> PlaceOf(uint32_t address) const;
+    // Where a label of the program's code section lies (a local label by
+    // its full name, "start.loop"); names are case-sensitive, as in NASM.
+    std::optional<uint32_t> LabelAddress(std::string_view name) const;
     // The spans in address order.
     const std::vector<Span>& Spans() const { return spans_; }
 
 private:
     std::vector<Span> spans_;
+    std::map<std::string, uint32_t, std::less<>> labels_;
 };
 
 } // namespace kestrel

@@ -23,13 +23,19 @@ bool LogIsEmpty(const std::string& logPath) {
     return ::stat(logPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
 }
 
+} // namespace
+
 bool RefuseAllButCom() {
     if (OutputIsComProgram(SettingsPath())) return false;
     tv::MessageBox(std::string{"\x03"} + kOnlyComMessage, tv::mfWarning | tv::mfOKButton);
     return true;
 }
 
-} // namespace
+std::optional<std::string> CleanlyBuiltProgram(const std::string& sourcePath) {
+    std::string programPath = ProgramPathFor(sourcePath, SettingsPath());
+    if (!LogIsEmpty(ProgramDirectory() + std::string{kLogFileName}) || !FileExists(programPath)) return std::nullopt;
+    return programPath;
+}
 
 std::string ProgramPathFor(const std::string& sourcePath, const std::string& iniPath) {
     const AssemblySettings settings = ReadAssemblySettings(iniPath);
@@ -37,12 +43,12 @@ std::string ProgramPathFor(const std::string& sourcePath, const std::string& ini
 }
 
 void RunAssembledProgram(const std::string& sourcePath) {
-    const std::string programPath = ProgramPathFor(sourcePath, SettingsPath());
+    const auto programPath = CleanlyBuiltProgram(sourcePath);
+    if (!programPath) return;
     const std::string runParams = ReadRunParams(SettingsPath());
-    if (!LogIsEmpty(ProgramDirectory() + std::string{kLogFileName}) || !FileExists(programPath)) return;
     std::vector<std::string> arguments;
     if (!runParams.empty()) arguments.push_back(runParams);
-    SpawnProgram(programPath, arguments, true, kPressAnyKeyMessage);
+    SpawnProgram(*programPath, arguments, true, kPressAnyKeyMessage);
 }
 
 void RunSourceFile(const std::function<void(std::string_view saveMessage)>& assemble,

@@ -4,6 +4,7 @@
 // as an error), with RUN_PARAMS as its command tail and a key wait after.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ inline constexpr const char* kOnlyComMessage = "You can only run a .COM file";
 
 // The program an assembly of the source writes with OUTPUT_FORMAT 0.
 std::string ProgramPathFor(const std::string& sourcePath, const std::string& iniPath);
+
+// Only a COM executable runs: otherwise the user is told so and the answer
+// is true.
+bool RefuseAllButCom();
+
+// The program the last assembly of the source built, when that assembly
+// was clean and the program is there.
+std::optional<std::string> CleanlyBuiltProgram(const std::string& sourcePath);
 
 // What follows the assembly: runs the source's program when NASM.LOG is
 // empty and the program exists; otherwise the error window says why.

@@ -10,11 +10,6 @@ namespace kestrel {
 
 namespace {
 
-TSourceWindow* FindFileWindow(tv::TProgram& app, std::string fileName) {
-    void* answer = tv::Message(&app, tv::evBroadcast, cmFindFileWindow, &fileName);
-    return dynamic_cast<TSourceWindow*>(static_cast<tv::TView*>(answer));
-}
-
 TSourceWindow* OpenFileWindow(tv::TProgram& app, tv::TDeskTop& desk, const std::string& fileName) {
     tv::TRect bounds = desk.GetExtent();
     bounds.Grow(-4, -4);
@@ -27,11 +22,18 @@ TSourceWindow* OpenFileWindow(tv::TProgram& app, tv::TDeskTop& desk, const std::
 
 } // namespace
 
+TSourceWindow* FindSourceWindow(std::string fileName) {
+    tv::TProgram* app = tv::TProgram::Application;
+    if (app == nullptr) return nullptr;
+    void* answer = tv::Message(app, tv::evBroadcast, cmFindFileWindow, &fileName);
+    return dynamic_cast<TSourceWindow*>(static_cast<tv::TView*>(answer));
+}
+
 void ShowSourceLine(const std::string& fileName, std::int32_t line) {
     tv::TProgram* app = tv::TProgram::Application;
     tv::TDeskTop* desk = tv::TProgram::DeskTop;
     if (app == nullptr || desk == nullptr) return;
-    TSourceWindow* window = FindFileWindow(*app, fileName);
+    TSourceWindow* window = FindSourceWindow(fileName);
     if (window == nullptr) window = OpenFileWindow(*app, *desk, fileName);
     if (window == nullptr) return;
     window->Select();

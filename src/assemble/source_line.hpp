@@ -8,6 +8,11 @@
 
 namespace kestrel {
 
+class TSourceWindow;
+
+// The open window of a file; null when none holds it.
+TSourceWindow* FindSourceWindow(std::string fileName);
+
 // Nothing happens when a new window cannot load the file.
 void ShowSourceLine(const std::string& fileName, std::int32_t line);
 

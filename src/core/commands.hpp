@@ -66,6 +66,8 @@ enum : uint16_t {
     cmSkipRecoveryFile = 2070,
     // A debugger window tells that it closed; infoPtr points to it.
     cmDebugWindowClosed = 2080,
+    // The debugger has something to tell or ask, posted from its idle work.
+    cmDebugAttention = 2090,
 };
 
 } // namespace kestrel

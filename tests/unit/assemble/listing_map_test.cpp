@@ -68,6 +68,36 @@ TEST(ListingMapTest, LinesFindTheirCode) {
     for (const Case& c : cases) EXPECT_EQ(map.AddressOf(c.place), c.address) << c.place.file << ":" << c.place.line;
 }
 
+TEST(ListingMapTest, LabelsFindTheirPlace) {
+    constexpr std::string_view kLocals = "     1                                  org 100h\n"
+                                         "     2                                  main:\n"
+                                         "     3                                  .again: ; a local label\n"
+                                         "     4 00000000 EBFE                        jmp .again\n"
+                                         "     5                                  exit equ 4Ch\n"
+                                         "     6 00000002 C3                      done ret\n";
+    const ListingMap locals = ListingMap::Read(kLocals);
+    const ListingMap map = ListingMap::Read(kListing);
+    struct Case {
+        const ListingMap& map;
+        std::string_view name;
+        std::optional<uint32_t> address;
+    };
+    const Case cases[] = {
+        {map, "start", 0x100},        // a label alone on its line: the next code's place
+        {map, "print_msg", 0x10E},    // in an included file
+        {map, "msg", 0x113},          // data in the code section
+        {map, "val", std::nullopt},   // another section's data
+        {map, "buf", std::nullopt},   // a reservation elsewhere
+        {map, "START", std::nullopt}, // names are case-sensitive
+        {locals, "main", 0x100},
+        {locals, "main.again", 0x100},
+        {locals, ".again", std::nullopt},
+        {locals, "exit", std::nullopt}, // a value, not a place
+        {locals, "done", std::nullopt}, // an instruction after a name without a colon is not taken for a label
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.map.LabelAddress(c.name), c.address) << c.name;
+}
+
 TEST(ListingMapTest, AddressesFindTheirLine) {
     const ListingMap map = ListingMap::Read(kListing);
     struct Case {

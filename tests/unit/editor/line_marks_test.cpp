@@ -29,17 +29,17 @@ TEST_P(LineMarksFollow, MovesAndDropsBreakpoints) {
     EXPECT_EQ(marks.Breakpoints(), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, LineMarksFollow,
-    ::testing::Values(FollowCase{"LineBreakInsideAMarkedLineKeepsIt", 4, false, 0, 1, {2, 4, 7}},
-                      FollowCase{"LineBreakAtTheStartPushesIt", 4, true, 0, 1, {2, 5, 7}},
-                      FollowCase{"PasteOfThreeLinesAbove", 1, false, 0, 3, {5, 7, 9}},
-                      FollowCase{"EditBelowChangesNothing", 6, false, 0, 2, {2, 4, 6}},
-                      FollowCase{"WholeLineDeletedDropsItsMark", 4, true, 1, 0, {2, 5}},
-                      FollowCase{"JoinWithTheNextLineDropsTheJoinedMark", 3, false, 1, 0, {2, 5}},
-                      FollowCase{"BlockReplacedByOneLine", 1, false, 4, 1, {3}},
-                      FollowCase{"ReplacementInsideALineChangesNothing", 4, false, 0, 0, {2, 4, 6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edits, LineMarksFollow,
+                         ::testing::Values(FollowCase{"LineBreakInsideAMarkedLineKeepsIt", 4, false, 0, 1, {2, 4, 7}},
+                                           FollowCase{"LineBreakAtTheStartPushesIt", 4, true, 0, 1, {2, 5, 7}},
+                                           FollowCase{"PasteOfThreeLinesAbove", 1, false, 0, 3, {5, 7, 9}},
+                                           FollowCase{"EditBelowChangesNothing", 6, false, 0, 2, {2, 4, 6}},
+                                           FollowCase{"WholeLineDeletedDropsItsMark", 4, true, 1, 0, {2, 5}},
+                                           FollowCase{"JoinWithTheNextLineDropsTheJoinedMark", 3, false, 1, 0, {2, 5}},
+                                           FollowCase{"BlockReplacedByOneLine", 1, false, 4, 1, {3}},
+                                           FollowCase{
+                                               "ReplacementInsideALineChangesNothing", 4, false, 0, 0, {2, 4, 6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineMarks, TheExecutionLineWinsAndFollowsToo) {
     LineMarks marks;
