@@ -228,9 +228,8 @@ void Debugger::Attend() {
     }
     if (resetWanted_) {
         resetWanted_ = false;
-        if (session_ != nullptr &&
-            tv::MessageBox(std::string{kSourceChangedQuestion}, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) ==
-                tv::cmYes)
+        if (session_ != nullptr && tv::MessageBox(std::string{kSourceChangedQuestion},
+                                                  tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes)
             Reset();
     }
 }
@@ -253,7 +252,8 @@ void Debugger::ShowExecutionLine() {
 
 void Debugger::ClearExecutionLine() {
     if (executionFile_.empty()) return;
-    if (TSourceWindow* window = FindSourceWindow(executionFile_)) window->SourceEditor()->SetExecutionLine(std::nullopt);
+    if (TSourceWindow* window = FindSourceWindow(executionFile_))
+        window->SourceEditor()->SetExecutionLine(std::nullopt);
     executionFile_.clear();
 }
 

@@ -43,6 +43,17 @@ void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters) {
 
     if (in.primaryFileSet) set.EnableCmd(TCommandSet{cmBuild, cmRun});
 
+    // Debugging starts from what Run would run; once started, the program
+    // goes on whatever window is current. The cursor's line needs a source
+    // window.
+    const bool canStart = in.debugging || (counters.EditorFocused == 1 && !in.clipWindowIsCurrent) || in.primaryFileSet;
+    SetState(set, TCommandSet{cmDebugStart, cmStepInto, cmStepOver}, canStart && !in.debuggedProgramRuns);
+    const bool sourceIsCurrent = counters.EditorFocused == 1 && !in.clipWindowIsCurrent;
+    SetState(set, TCommandSet{cmRunToCursor}, sourceIsCurrent && !in.debuggedProgramRuns);
+    SetState(set, TCommandSet{cmToggleBreakpoint}, sourceIsCurrent);
+    SetState(set, TCommandSet{cmProgramReset}, in.debugging);
+    if (in.debugging) set.EnableCmd(cmRun);
+
     TView::SetCommands(set);
 }
 

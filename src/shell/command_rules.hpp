@@ -11,6 +11,9 @@ struct CommandRuleInputs {
     bool clipboardEditorExists = false;
     bool clipWindowIsCurrent = false;
     bool primaryFileSet = false;
+    // A program is being debugged, and whether it is running now.
+    bool debugging = false;
+    bool debuggedProgramRuns = false;
 };
 
 void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters);

@@ -27,6 +27,13 @@
 namespace kestrel {
 
 void TMainApp::HandleEvent(tv::TEvent& event) {
+    // While a program is debugged, Run (Ctrl+F9) lets it go on, whichever
+    // window would otherwise take the command.
+    if (event.what == tv::evCommand && event.message.command == cmRun && debugger_.Active()) {
+        debugger_.StartOrContinue();
+        ClearEvent(event);
+        return;
+    }
     tv::TApplication::HandleEvent(event);
     if (event.what == tv::evCommand) {
         if (HandleCommand(event.message)) ClearEvent(event);
@@ -77,6 +84,19 @@ bool TMainApp::HandleCommand(const tv::MessageEvent& message) {
     case cmUsingHelp: ShowHelpTopic(HelpPath(kHelpFileName), hcUsingHelp); return true;
     case cmIntegerOpcodes: ShowHelpTopic(HelpPath(kIntegerOpcodeHelpFileName), hcIntegerOpcodes); return true;
     case cmFloatOpcodes: ShowHelpTopic(HelpPath(kFloatOpcodeHelpFileName), hcFloatOpcodes); return true;
+    case cmDebugStart:
+    case cmStepInto:
+    case cmStepOver:
+    case cmRunToCursor:
+    case cmToggleBreakpoint:
+    case cmProgramReset:
+    case cmUserScreen:
+    case cmRegistersWindow:
+    case cmMemoryWindow:
+    case cmStackWindow:
+    case cmFpuWindow:
+    case cmOutputWindow:
+    case cmDebugAttention: return HandleDebugCommand(command);
     case cmOpcodeHelp:
         if (const auto* word = static_cast<const std::string*>(message.infoPtr)) ShowOpcodeHelp(*word);
         return true;

@@ -156,6 +156,9 @@ void TMainApp::Idle() {
     in.clipWindowIsCurrent =
         ClipWindow != nullptr && DeskTop != nullptr && DeskTop->Current == static_cast<tv::TView*>(ClipWindow);
     in.primaryFileSet = PrimaryFileItem != nullptr && !PrimaryFileItem->Param.empty();
+    debugger_.Poll();
+    in.debugging = debugger_.Active();
+    in.debuggedProgramRuns = debugger_.Running();
     ApplyCommandRules(in, Counters());
     if (DeskTop != nullptr) recovery_.Update(*DeskTop);
 }
@@ -166,10 +169,13 @@ int TMainApp::IdleWaitMs() {
     const int clock =
         ClockView != nullptr && ClockView->GetState(tv::sfVisible) ? ClockView->MillisecondsToNextChange() : -1;
     const int recovery = DeskTop != nullptr ? recovery_.MillisecondsToNextWrite(*DeskTop) : -1;
-    if (clock < 0) return recovery;
-    if (recovery < 0) return clock;
-    return std::min(clock, recovery);
+    int wait = -1;
+    for (const int next : {clock, recovery, debugger_.IdleWaitMs()})
+        if (next >= 0 && (wait < 0 || next < wait)) wait = next;
+    return wait;
 }
+
+bool TMainApp::InterceptInput(const tv::TEvent& event) { return debugger_.TakeInput(event); }
 
 void TMainApp::CreateClipboardWindow() {
     auto window = std::make_unique<TSourceWindow>(DeskTop->GetExtent(), "", 0);

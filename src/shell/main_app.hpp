@@ -11,6 +11,7 @@
 #include "assemble/source_assembly.hpp"
 #include "core/file_history_link.hpp"
 #include "core/program_directory.hpp"
+#include "debug/debugger.hpp"
 #include "editor/source_assembly_link.hpp"
 #include "shell/recovery_keeper.hpp"
 #include "tv/app/application.hpp"
@@ -34,6 +35,7 @@ public:
     void HandleEvent(tv::TEvent& event) override;
     void Idle() override;
     int IdleWaitMs() override;
+    bool InterceptInput(const tv::TEvent& event) override;
     std::unique_ptr<tv::TMenuBar> InitMenuBar(tv::TRect r) override;
     std::unique_ptr<tv::TStatusLine> InitStatusLine(tv::TRect r) override;
     void WriteShellMsg() override;
@@ -68,6 +70,8 @@ public:
     void ShowHelpTopic(const std::string& path, uint16_t context);
     // Shows the topic of an instruction from the opcode help files.
     void ShowOpcodeHelp(std::string_view word);
+    // The program being debugged, if any.
+    Debugger& Debug() { return debugger_; }
     // The recovery files of the source windows' unsaved texts.
     RecoveryKeeper& Recovery() { return recovery_; }
 
@@ -98,6 +102,8 @@ private:
     void ScreenCapture();
     // The desktop commands; answer false for a command they do not take.
     bool HandleCommand(const tv::MessageEvent& message);
+    // The Debug menu's commands (debug_commands); false for any other.
+    bool HandleDebugCommand(uint16_t command);
     // KESTREL.HLP, 8086HELP.HLP or 8087HELP.HLP where FindProgramFile finds it.
     std::string HelpPath(std::string_view fileName) const;
     void BringHelpWindowForward();
@@ -119,6 +125,8 @@ private:
     SourceAssembly sourceAssembly_;
     SourceAssemblySlot::Scope sourceAssemblyScope_{sourceAssembly_};
     RecoveryKeeper recovery_{ProgramDir};
+    // Last: the program being debugged ends before anything else goes.
+    Debugger debugger_;
 };
 
 // The one application object while it exists.

@@ -57,6 +57,21 @@ std::unique_ptr<TMenu> BuildMainMenu(std::unique_ptr<TMenu> reopenMenu) {
         NewLine(
         NewItem("Parameter~s~...", "", kbNoKey, cmParameters, hcParameters, nullptr)))))))));
 
+    auto debugMenu = NewMenu(
+        NewItem("~S~tart/continue", "Ctrl+F9", kbNoKey, cmDebugStart, hcDebugStart,
+        NewItem("Step ~i~nto", "F7", kbF7, cmStepInto, hcStepInto,
+        NewItem("Step ~o~ver", "F8", kbF8, cmStepOver, hcStepOver,
+        NewItem("~R~un to cursor", "F4", kbF4, cmRunToCursor, hcRunToCursor,
+        NewItem("Toggle ~b~reakpoint", "Ctrl+F8", kbCtrlF8, cmToggleBreakpoint, hcToggleBreakpoint,
+        NewItem("Program r~e~set", "Ctrl+F2", kbCtrlF2, cmProgramReset, hcProgramReset,
+        NewItem("~U~ser screen", "Alt+F5", kbAltF5, cmUserScreen, hcUserScreen,
+        NewLine(
+        NewItem("Re~g~isters", "", kbNoKey, cmRegistersWindow, hcRegistersWindow,
+        NewItem("~M~emory", "", kbNoKey, cmMemoryWindow, hcMemoryWindow,
+        NewItem("Stac~k~", "", kbNoKey, cmStackWindow, hcStackWindow,
+        NewItem("~F~PU stack", "", kbNoKey, cmFpuWindow, hcFpuWindow,
+        NewItem("Ou~t~put", "", kbNoKey, cmOutputWindow, hcOutputWindow, nullptr))))))))))))));
+
     auto optionsMenu = NewMenu(
         NewItem("~A~ssembler...     ", "", kbNoKey, cmAssemblerOptions, hcAssemblerOptions,
         NewItem("~D~irectories...", "", kbNoKey, cmDirectories, hcDirectories,
@@ -89,9 +104,10 @@ std::unique_ptr<TMenu> BuildMainMenu(std::unique_ptr<TMenu> reopenMenu) {
         NewSubMenu("~E~dit", hcEditMenu, std::move(editMenu),
         NewSubMenu("~S~earch", hcSearchMenu, std::move(searchMenu),
         NewSubMenu("~A~ssemble", hcAssembleMenu, std::move(assembleMenu),
+        NewSubMenu("~D~ebug", hcDebugMenu, std::move(debugMenu),
         NewSubMenu("~O~ptions", hcOptionsMenu, std::move(optionsMenu),
         NewSubMenu("~W~indow", hcWindowMenu, std::move(windowMenu),
-        NewSubMenu("~H~elp", hcHelpMenu, std::move(helpMenu), nullptr))))))));
+        NewSubMenu("~H~elp", hcHelpMenu, std::move(helpMenu), nullptr)))))))));
 }
 
 TMenuItem* FindPrimaryFileItem(TMenu* menu) {

@@ -110,6 +110,7 @@ void TProgram::GetEvent(TEvent& event) {
             FetchEvent(event, IdleWaitMs());
         }
         idledSinceInput_ = event.what == evNothing;
+        if ((event.what & (evKeyDown | evPaste)) && InterceptInput(event)) event.what = evNothing;
     }
     if (StatusLine != nullptr) {
         if ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](TView* p) {

@@ -79,6 +79,10 @@ public:
     // in the framework's own idle work needs a clock, so by default the
     // program sleeps until input, a signal or a resize wakes it.
     virtual int IdleWaitMs() { return -1; }
+    // Input the application takes before any view sees it, the status
+    // line's keys included (for one that hands the keyboard to something
+    // else for a while); true when it was taken.
+    virtual bool InterceptInput(const TEvent&) { return false; }
 
     static TProgram* Application;
     static TStatusLine* StatusLine;
