@@ -211,7 +211,7 @@ void Debugger::Ended() {
     std::string text = status ? "The program ended with exit code " + std::to_string(*status) + "."
                               : std::string("The program ended.");
     while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r')) messages.pop_back();
-    if (!status && !messages.empty()) text += "\n" + messages;
+    if (!status && !messages.empty()) text += "\r" + messages;
     Notify(std::move(text));
 }
 

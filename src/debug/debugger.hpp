@@ -35,7 +35,7 @@ protected:
     ~DebugObserver() = default;
 };
 
-inline constexpr std::string_view kSourceChangedQuestion = "The source has changed. Reset the program?";
+inline constexpr std::string_view kSourceChangedQuestion = "The source has changed.\rReset the program?";
 
 class Debugger {
 public:

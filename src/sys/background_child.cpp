@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +25,12 @@ constexpr int kParking = 64;
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void BecomeBackgroundChild(const std::vector<char*>& argv, int reportFd, int nullFd, int errorFd,
-                                        std::span<const int> handed) {
+                                        std::span<const int> handed, pid_t parent) {
     ::setpgid(0, 0);
+    // A caller that ends without ending the child takes it along; one that
+    // ended before this point would not, so that case is checked after.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     int parked[16];
     const size_t count = handed.size() < 16 ? handed.size() : 16;
     for (size_t i = 0; i < count; ++i) parked[i] = ::fcntl(handed[i], F_DUPFD, kParking);
@@ -54,12 +59,13 @@ std::optional<BackgroundChild> BackgroundChild::Start(std::span<const std::strin
     }
     FileDescriptor readEnd(fds[0]);
     FileDescriptor writeEnd(fds[1]);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = errno;
         return std::nullopt;
     }
-    if (pid == 0) BecomeBackgroundChild(arguments, writeEnd.get(), null.get(), errorFd, handed);
+    if (pid == 0) BecomeBackgroundChild(arguments, writeEnd.get(), null.get(), errorFd, handed, parent);
     writeEnd.Close();
     ::setpgid(pid, pid);
     BackgroundChild child(pid);

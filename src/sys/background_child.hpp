@@ -4,7 +4,8 @@
 // reads and writes /dev/null on its standard input and output, its
 // standard error goes where the caller says, and the descriptors it is
 // handed become its 3, 4, ... in order. It has a process group of its own;
-// the owner ends the group and reaps the child when it goes.
+// the owner ends the group and reaps the child when it goes, and the
+// child is killed when the caller ends without doing so (a signal, a crash).
 
 #include <chrono>
 #include <cstdint>
