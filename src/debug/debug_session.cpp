@@ -176,13 +176,15 @@ bool DebugSession::Poll(Milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const bool newFrame = screen_.Take();
-        if (state_ == DebugState::Running && TakeStop()) {
-            // The frames of the stop or the end came before its reply.
+        // Stopped, the machine sends nothing more: its frames came before
+        // the stop's reply.
+        if (state_ != DebugState::Running) return false;
+        if (TakeStop()) {
             screen_.Take();
             return true;
         }
         const auto left = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (newFrame || state_ == DebugState::Ended || left.count() <= 0) return false;
+        if (newFrame || left.count() <= 0) return false;
         WaitForMachine(left);
     }
 }
@@ -190,9 +192,8 @@ bool DebugSession::Poll(Milliseconds timeout) {
 void DebugSession::WaitForMachine(Milliseconds timeout) const {
     std::array<pollfd, 2> fds{};
     nfds_t count = 0;
-    if (state_ == DebugState::Running) fds[count++] = {client_.Fd(), POLLIN, 0};
+    fds[count++] = {client_.Fd(), POLLIN, 0};
     if (screen_.Fd() >= 0) fds[count++] = {screen_.Fd(), POLLIN, 0};
-    if (count == 0) return;
     ::poll(fds.data(), count, static_cast<int>(timeout.count()));
 }
 

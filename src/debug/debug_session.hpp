@@ -64,10 +64,11 @@ public:
     // Ends the machine; the session is then Ended.
     void End();
 
-    // Whether the program has stopped or ended (while running), waiting up
-    // to `timeout`; true when the state changed. Also takes the screen's
-    // frames, running or stopped, and returns early (false, the state
-    // unchanged) when a new one came, so that the owner can show it.
+    // While running: whether the program has stopped or ended, waiting up
+    // to `timeout`; true when the state changed. It also takes the screen's
+    // frames, and returns early (false) when a new one came, so that the
+    // owner can show it. Stopped or ended, it only takes the frames that
+    // have come, without waiting, and answers false.
     bool Poll(Milliseconds timeout);
 
     // The machine's screen as last sent (a blank one before any), and a
@@ -115,7 +116,7 @@ private:
     void Ended(std::optional<int> status);
     // Takes a reply that came while running; true when the state changed.
     bool TakeStop();
-    // Waits up to `timeout` for the stub's reply (while running) or a frame.
+    // Waits up to `timeout` for the stub's reply or a frame.
     void WaitForMachine(Milliseconds timeout) const;
 
     BackgroundChild machine_;

@@ -226,16 +226,16 @@ TEST_F(DebugSessionTest, TheScreenShowsWhileTheProgramWaitsAndAfterItsEnd) {
     EXPECT_GT(session_->ScreenVersion(), version);
 }
 
-TEST_F(DebugSessionTest, FramesAreTakenWhileStopped) {
+TEST_F(DebugSessionTest, AStopBringsItsScreenAndPollingWhileStoppedChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(Start(kProgram));
     ASSERT_TRUE(session_->RunTo(Line(9)));
     AwaitStop();
     ASSERT_EQ(session_->State(), DebugState::Stopped);
-    // Polling while stopped takes what came with the stop, and never
-    // changes the state.
+    EXPECT_EQ(RowText(0), "Hi") << "the stop's frame came with it";
+    const uint64_t version = session_->ScreenVersion();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(session_->Poll(10ms));
     EXPECT_EQ(session_->State(), DebugState::Stopped);
-    EXPECT_EQ(RowText(0), "Hi");
+    EXPECT_EQ(session_->ScreenVersion(), version);
     EXPECT_EQ(session_->Screen().cursorColumn, 2);
 }
 
