@@ -311,5 +311,24 @@ TEST_F(KestrelDosHeadlessTest, Mode13hComesAsAGraphicsFrame) {
     EXPECT_EQ(Exit(), 0);
 }
 
+TEST_F(KestrelDosHeadlessTest, AProgramThatNeverWaitsStillSendsItsScreen) {
+    Start(R"(
+    org 100h
+    mov dx, busy
+    mov ah, 09h
+    int 21h
+    jmp $
+busy db "Busy$"
+)",
+          true);
+    ASSERT_TRUE(Gdb().Send("c"));
+    const auto frame = AwaitFrame([](const ScreenFrame& frame) { return RowText(frame, 0) == "Busy"; });
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(RowText(*frame, 0), "Busy") << "the display's refresh sends it while the loop runs";
+    EXPECT_EQ(Gdb().Interrupt(), "S02");
+    Gdb().Send("k");
+    EXPECT_TRUE(Exit().has_value());
+}
+
 } // namespace
 } // namespace kestrel::dos::test
