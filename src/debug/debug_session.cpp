@@ -175,7 +175,7 @@ void DebugSession::Ended(std::optional<int> status) {
 bool DebugSession::Poll(Milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const bool newFrame = screen_.Take();
+        screen_.Take();
         // Stopped, the machine sends nothing more: its frames came before
         // the stop's reply.
         if (state_ != DebugState::Running) return false;
@@ -184,7 +184,7 @@ bool DebugSession::Poll(Milliseconds timeout) {
             return true;
         }
         const auto left = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (newFrame || left.count() <= 0) return false;
+        if (left.count() <= 0) return false;
         WaitForMachine(left);
     }
 }

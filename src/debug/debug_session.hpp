@@ -65,10 +65,10 @@ public:
     void End();
 
     // While running: whether the program has stopped or ended, waiting up
-    // to `timeout`; true when the state changed. It also takes the screen's
-    // frames, and returns early (false) when a new one came, so that the
-    // owner can show it. Stopped or ended, it only takes the frames that
-    // have come, without waiting, and answers false.
+    // to `timeout`; true when the state changed. It takes the screen's
+    // frames as they come meanwhile (ScreenVersion tells the owner to
+    // redraw). Stopped or ended, it only takes the frames that have come,
+    // without waiting, and answers false.
     bool Poll(Milliseconds timeout);
 
     // The machine's screen as last sent (a blank one before any), and a

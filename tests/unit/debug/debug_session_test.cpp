@@ -75,13 +75,8 @@ protected:
         EXPECT_TRUE(address) << "line " << line << " has no code";
         return address.value_or(0);
     }
-    // Waits for the program to stop or end (frames may come first).
-    void AwaitStop() {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (!session_->Poll(kPatience)) {
-            ASSERT_LT(std::chrono::steady_clock::now(), end) << session_->Messages();
-        }
-    }
+    // Waits for the program to stop or end.
+    void AwaitStop() { ASSERT_TRUE(session_->Poll(kPatience)) << session_->Messages(); }
     // Polls until the screen's row shows `text`; false when it never did.
     bool AwaitRow(int row, std::string_view text) {
         const auto end = std::chrono::steady_clock::now() + kPatience;
