@@ -330,5 +330,21 @@ busy db "Busy$"
     EXPECT_TRUE(Exit().has_value());
 }
 
+TEST(KestrelDosHeadlessOptionsTest, TheKeysAndScreenDescriptorsNeedHeadless) {
+    if (const auto why = KestrelDosTestsUnavailable()) GTEST_SKIP() << *why;
+    TempDirectory drive;
+    std::string error;
+    ASSERT_TRUE(WriteProgram(drive.Path(), "PROG.COM", "org 100h\nret\n", error)) << error;
+    const fs::path noInput = drive.Path() / "empty.txt";
+    std::ofstream(noInput).close();
+    for (const char* option : {"--keys-fd", "--screen-fd"}) {
+        // Descriptor 2 is open: only the missing --headless is wrong.
+        RedirectedProcess machine({KestrelDosBinary().string(), option, "2", "PROG.COM"}, drive.Path(), noInput);
+        ASSERT_TRUE(machine.Started());
+        EXPECT_EQ(machine.WaitForExit(kLimit), 2) << option;
+        EXPECT_EQ(machine.Error(), "kestrel-dos: " + std::string(option) + " needs --headless\n");
+    }
+}
+
 } // namespace
 } // namespace kestrel::dos::test
