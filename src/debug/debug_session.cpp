@@ -1,6 +1,7 @@
 #include "debug/debug_session.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,11 +53,20 @@ std::unique_ptr<DebugSession> DebugSession::Start(const DebugLaunch& launch, std
     FileDescriptor messagesWrite(messageFds[1]);
     // The machine's side of the message pipe blocks as a terminal would.
     ::fcntl(messagesWrite.get(), F_SETFL, 0);
+    // Both sides of the screen's pipe are non-blocking: the machine never
+    // waits for the IDE, nor the IDE for a frame.
+    int screenFds[2];
+    if (::pipe2(screenFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    FileDescriptor screenRead(screenFds[0]);
+    FileDescriptor screenWrite(screenFds[1]);
 
-    std::vector<std::string> argv = {launch.dosMachine, "--headless", "--gdb-fd",    "3",
-                                     "--keys-fd",       "4",          launch.program};
+    std::vector<std::string> argv = {launch.dosMachine, "--headless", "--gdb-fd",    "3", "--keys-fd", "4",
+                                     "--screen-fd",     "5",          launch.program};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-    const int handed[] = {theirs.get(), keysRead.get()};
+    const int handed[] = {theirs.get(), keysRead.get(), screenWrite.get()};
     int startError = 0;
     auto machine = BackgroundChild::Start(argv, messagesWrite.get(), handed, startError);
     if (!machine) {
@@ -66,15 +76,18 @@ std::unique_ptr<DebugSession> DebugSession::Start(const DebugLaunch& launch, std
     theirs.Close();
     keysRead.Close();
     messagesWrite.Close();
+    screenWrite.Close();
     std::unique_ptr<DebugSession> session(new DebugSession(std::move(*machine), GdbClient(std::move(ours)),
-                                                           std::move(keysWrite), std::move(messagesRead)));
+                                                           std::move(keysWrite), std::move(messagesRead),
+                                                           std::move(screenRead)));
     if (!session->Attach(error)) return nullptr;
     return session;
 }
 
-DebugSession::DebugSession(BackgroundChild machine, GdbClient client, FileDescriptor keys, FileDescriptor messages)
-    : machine_(std::move(machine)), client_(std::move(client)), keys_(std::move(keys)), messages_(std::move(messages)) {
-}
+DebugSession::DebugSession(BackgroundChild machine, GdbClient client, FileDescriptor keys, FileDescriptor messages,
+                           FileDescriptor screen)
+    : machine_(std::move(machine)), client_(std::move(client)), keys_(std::move(keys)), messages_(std::move(messages)),
+      screen_(std::move(screen)) {}
 
 DebugSession::~DebugSession() { End(); }
 
@@ -160,8 +173,32 @@ void DebugSession::Ended(std::optional<int> status) {
 }
 
 bool DebugSession::Poll(Milliseconds timeout) {
-    if (state_ != DebugState::Running) return false;
-    const auto reply = client_.TakeReply(timeout);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        screen_.Take();
+        // Stopped, the machine sends nothing more: its frames came before
+        // the stop's reply.
+        if (state_ != DebugState::Running) return false;
+        if (TakeStop()) {
+            screen_.Take();
+            return true;
+        }
+        const auto left = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        WaitForMachine(left);
+    }
+}
+
+void DebugSession::WaitForMachine(Milliseconds timeout) const {
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    fds[count++] = {client_.Fd(), POLLIN, 0};
+    if (screen_.Fd() >= 0) fds[count++] = {screen_.Fd(), POLLIN, 0};
+    ::poll(fds.data(), count, static_cast<int>(timeout.count()));
+}
+
+bool DebugSession::TakeStop() {
+    const auto reply = client_.TakeReply(Milliseconds{0});
     if (!reply) {
         if (client_.Ended()) Ended(std::nullopt);
         return state_ == DebugState::Ended;

@@ -7,7 +7,9 @@
 // Addresses of the program's code are offsets in its segment, as the
 // assembler's listing gives them; the session turns them into the linear
 // addresses the machine's stub takes. Running (a continue, or a step that
-// may wait for a key) does not block: the owner polls for the stop.
+// may wait for a key) does not block: the owner polls for the stop. The
+// machine's screen comes as frames, running or stopped, taken by the same
+// polling.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/screen_feed.hpp"
 #include "sys/background_child.hpp"
 #include "sys/file_descriptor.hpp"
 #include "util/gdb/gdb_client.hpp"
@@ -62,8 +65,17 @@ public:
     void End();
 
     // While running: whether the program has stopped or ended, waiting up
-    // to `timeout`. True when the state changed.
+    // to `timeout`; true when the state changed. It takes the screen's
+    // frames as they come meanwhile (ScreenVersion tells the owner to
+    // redraw). Stopped or ended, it only takes the frames that have come,
+    // without waiting, and answers false.
     bool Poll(Milliseconds timeout);
+
+    // The machine's screen as last sent (a blank one before any), and a
+    // count that grows by one with each newer frame, so that the owner
+    // redraws only on change.
+    const ScreenFrame& Screen() const { return screen_.Latest(); }
+    uint64_t ScreenVersion() const { return screen_.Version(); }
 
     // Breakpoints at offsets in the program's segment, kept while it runs;
     // set and cleared while stopped.
@@ -91,7 +103,8 @@ public:
     std::string Messages();
 
 private:
-    DebugSession(BackgroundChild machine, GdbClient client, FileDescriptor keys, FileDescriptor messages);
+    DebugSession(BackgroundChild machine, GdbClient client, FileDescriptor keys, FileDescriptor messages,
+                 FileDescriptor screen);
 
     bool Attach(std::string& error);
     bool Resume(std::string_view how);
@@ -101,11 +114,16 @@ private:
     bool InsertBreakpoint(uint32_t linear, bool insert);
     uint32_t Linear(uint32_t offset) const { return uint32_t{programSegment_} * 16 + offset; }
     void Ended(std::optional<int> status);
+    // Takes a reply that came while running; true when the state changed.
+    bool TakeStop();
+    // Waits up to `timeout` for the stub's reply or a frame.
+    void WaitForMachine(Milliseconds timeout) const;
 
     BackgroundChild machine_;
     GdbClient client_;
     FileDescriptor keys_;
     FileDescriptor messages_;
+    ScreenFeed screen_;
     DebugState state_ = DebugState::Stopped;
     std::set<uint32_t> breakpoints_; // linear
     // A breakpoint of a step over or a run to a place, taken out at the stop.

@@ -16,7 +16,7 @@ Display::Display(TextScreen& screen, GraphicsScreen& graphics, VgaDac& dac, Memo
 
 void Display::Start() {
     available_ = console_.IsTerminal(StandardStream::Output);
-    screenMode_ = false;
+    screenMode_ = available_ && console_.ShowsWholePage();
     shownValid_ = false;
     pictureShown_ = false;
     TakeShadow();

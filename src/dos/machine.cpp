@@ -138,7 +138,7 @@ DosError Machine::LoadImage(std::span<const uint8_t> image, std::string_view fil
 
 void Machine::ShowScreen() {
     display_.Refresh();
-    console_.Flush();
+    console_.FlushAll();
 }
 
 void Machine::RequestStop(int signal) {
@@ -229,7 +229,7 @@ bool Machine::IdleAfterCall(uint8_t number, IdleRole role, uint8_t function, Hos
 ProgramExit Machine::Finish(ProgramExit exit) {
     mouse_.ProgramEnded();
     display_.Refresh();
-    console_.Flush();
+    console_.FlushAll();
     return exit;
 }
 

@@ -1,5 +1,5 @@
-// kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] [--headless [--keys-fd N]]
-//             PROGRAM.COM [parameters...]
+// kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N]
+//             [--headless [--keys-fd N] [--screen-fd N]] PROGRAM.COM [parameters...]
 //
 // Runs a .COM program in the built-in DOS machine on this terminal. Drive C:
 // is the directory that holds the program; the parameters become the command
@@ -10,7 +10,8 @@
 // a TCP port (--gdb-fd takes an inherited connected socket or pipe) and
 // serves its remote protocol, the program stopped before its first
 // instruction. --headless leaves the terminal alone: the screen stays in
-// video memory and keys come from the descriptor --keys-fd names.
+// video memory, keys come from the descriptor --keys-fd names, and the
+// screen goes out as frames (see ScreenFrame) on the one --screen-fd names.
 
 #include <fcntl.h>
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dos/console/code_page.hpp"
 #include "dos/console/headless_console.hpp"
@@ -47,15 +49,16 @@ constexpr int kMachineFailure = 255;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N] [--headless [--keys-fd N]]\n"
-    "                   PROGRAM.COM [parameters...]\n"
+    "usage: kestrel-dos [--cpu 8086|186|386|486] [--gdb HOST:PORT | --gdb-fd N]\n"
+    "                   [--headless [--keys-fd N] [--screen-fd N]] PROGRAM.COM [parameters...]\n"
     "Runs a DOS .COM program with drive C: at the program's directory.\n"
     "The processor is a 486 unless --cpu names another.\n"
     "--gdb waits for gdb on HOST:PORT (127.0.0.1 when HOST is empty, a free port for 0);\n"
     "--gdb-fd N serves gdb on the connected socket or pipe N. The program stops before\n"
     "its first instruction; addresses are linear (segment * 16 + offset).\n"
     "--headless never touches the terminal: the screen stays in video memory (text page\n"
-    "at B8000h) and --keys-fd N gives the bytes a terminal would send for keys.\n"
+    "at B8000h), --keys-fd N gives the bytes a terminal would send for keys, and\n"
+    "--screen-fd N gets a frame of the screen each time it changes.\n"
     "Ctrl+\\ is Ctrl+Break; press it twice to end a program that does not stop.\n";
 
 struct Options {
@@ -64,6 +67,7 @@ struct Options {
     std::optional<int> gdbFd;
     bool headless = false;
     std::optional<int> keysFd;
+    std::optional<int> screenFd;
     int first = 1; // the program's argument
 };
 
@@ -105,21 +109,24 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 std::fprintf(stderr, "kestrel-dos: \"%s\" is not HOST:PORT\n", value);
                 return std::nullopt;
             }
-        } else if (option == "--gdb-fd" || option == "--keys-fd") {
+        } else if (option == "--gdb-fd" || option == "--keys-fd" || option == "--screen-fd") {
             const auto fd = ParseDescriptor(value);
             if (!fd) {
                 return std::nullopt;
             }
-            (option == "--gdb-fd" ? options.gdbFd : options.keysFd) = *fd;
+            (option == "--gdb-fd" ? options.gdbFd : option == "--keys-fd" ? options.keysFd : options.screenFd) = *fd;
         } else {
             break;
         }
         options.first += 2;
     }
-    if (options.keysFd && !options.headless) {
-        // On the terminal the keys are the terminal's.
-        std::fprintf(stderr, "kestrel-dos: --keys-fd needs --headless\n");
-        return std::nullopt;
+    // On the terminal the keys and the screen are the terminal's.
+    for (const auto& [fd, name] :
+         {std::pair{options.keysFd, "--keys-fd"}, std::pair{options.screenFd, "--screen-fd"}}) {
+        if (fd && !options.headless) {
+            std::fprintf(stderr, "kestrel-dos: %s needs --headless\n", name);
+            return std::nullopt;
+        }
     }
     return options;
 }
@@ -228,7 +235,7 @@ int main(int argc, char** argv) {
     std::optional<kestrel::dos::HeadlessConsole> headless;
     kestrel::dos::HostConsole* console = nullptr;
     if (options->headless) {
-        console = &headless.emplace(options->keysFd.value_or(-1));
+        console = &headless.emplace(options->keysFd.value_or(-1), options->screenFd.value_or(-1));
     } else {
         console = &terminal.emplace(codePage, kestrel::dos::TerminalConsole::DetectColorDepth());
         terminal->SetPictureDepth(kestrel::dos::TerminalConsole::DetectPictureDepth(1));
@@ -240,10 +247,12 @@ int main(int argc, char** argv) {
         return kMachineFailure;
     }
 
+    if (options->screenFd || options->gdbAddress || options->gdbFd) {
+        // A front end or debugger that goes away must not end the machine with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     std::unique_ptr<kestrel::dos::ByteStream> debugger;
     if (options->gdbAddress || options->gdbFd) {
-        // A debugger that goes away must not end the machine with SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
         debugger = ConnectDebugger(*options);
         if (!debugger) {
             return kMachineFailure;

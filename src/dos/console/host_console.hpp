@@ -77,6 +77,10 @@ public:
     // carriage return).
     virtual void ShowText(std::span<const uint8_t> text) = 0;
 
+    // Whether the display is the whole page from the start, never text
+    // streamed as it comes: a console whose front end shows the page itself.
+    virtual bool ShowsWholePage() const { return false; }
+
     // The display once the program has used the video BIOS or memory: the
     // whole page, shown full-screen. Called whenever the page changes.
     virtual void ShowScreen(const ScreenImage& image) = 0;
@@ -86,8 +90,11 @@ public:
     // cannot show pictures ignores it.
     virtual void ShowPicture(const PictureImage& picture) { (void)picture; }
 
-    // Sends whatever output is still held back.
+    // Sends whatever output is still held back, without waiting.
     virtual void Flush() {}
+    // The same when the machine stops for a debugger or ends: the front end
+    // must see the last screen, so a slow reader is waited for (briefly).
+    virtual void FlushAll() { Flush(); }
 
     // A one-line note to the user over the program's display (what to press
     // to stop it). It goes at the program's next output or at the end,

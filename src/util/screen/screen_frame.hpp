@@ -34,6 +34,9 @@ struct ScreenFrame {
     friend bool operator==(const ScreenFrame&, const ScreenFrame&) = default;
 };
 
+// How many bytes a frame takes on the wire: the header and the cells.
+inline constexpr std::size_t kScreenFrameSize = 6 + ScreenFrame::kCells * 2;
+
 // The frame's bytes on the wire.
 std::string EncodeScreenFrame(const ScreenFrame& frame);
 
@@ -44,6 +47,9 @@ public:
     void Feed(std::span<const uint8_t> bytes);
     // The newest whole frame fed since the last call; nothing when none came.
     std::optional<ScreenFrame> TakeLatest();
+    // Bytes kept for a frame still to be completed: always fewer than a
+    // frame, however many came.
+    std::size_t HeldBytes() const { return pending_.size(); }
 
 private:
     std::string pending_;

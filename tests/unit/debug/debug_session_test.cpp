@@ -1,6 +1,7 @@
 // The debugger's session against the real DOS machine: a program assembled
 // with its listing, stopped before its first instruction, stepped, stepped
-// over, run to a line and to a breakpoint, given a key, and ended.
+// over, run to a line and to a breakpoint, given a key, and ended; and its
+// screen, shown while it runs.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,25 @@ protected:
     }
     // Waits for the program to stop or end.
     void AwaitStop() { ASSERT_TRUE(session_->Poll(kPatience)) << session_->Messages(); }
+    // Polls until the screen's row shows `text`; false when it never did.
+    bool AwaitRow(int row, std::string_view text) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (RowText(row) != text) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            session_->Poll(100ms);
+        }
+        return true;
+    }
+    // The characters of a row of the machine's screen, without the blanks
+    // at its end.
+    std::string RowText(int row) const {
+        std::string text;
+        for (int column = 0; column < ScreenFrame::kColumns; ++column) {
+            const auto cell = static_cast<std::size_t>(row * ScreenFrame::kColumns + column) * 2;
+            text += static_cast<char>(session_->Screen().cells[cell]);
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
     uint32_t Word(unsigned number) const { return session_->Registers().word[number]; }
 
     std::filesystem::path dir_;
@@ -166,6 +186,52 @@ TEST(DebugSessionStartTest, AMissingMachineSaysWhy) {
     std::string error;
     EXPECT_FALSE(DebugSession::Start({"/nonexistent/kestrel-dos", "/nonexistent/prog.com", {}}, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DebugSessionTest, TheScreenShowsWhileTheProgramWaitsAndAfterItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(Start("org 100h\n"
+                                  "    mov dx, prompt\n"
+                                  "    mov ah, 9\n"
+                                  "    int 21h\n"
+                                  "    xor ah, ah\n" // waits for a key
+                                  "    int 16h\n"
+                                  "    mov dx, bye\n"
+                                  "    mov ah, 9\n"
+                                  "    int 21h\n"
+                                  "    mov ax, 4C00h\n"
+                                  "    int 21h\n"
+                                  "prompt db \"Press a key$\"\n"
+                                  "bye db 13, 10, \"Bye$\"\n"));
+    EXPECT_EQ(session_->ScreenVersion(), 0u);
+    ASSERT_TRUE(session_->Continue());
+    ASSERT_TRUE(AwaitRow(0, "Press a key")) << "the prompt shows while the program runs";
+    EXPECT_EQ(session_->State(), DebugState::Running);
+    EXPECT_EQ(session_->Screen().cursorColumn, 11);
+    const uint64_t version = session_->ScreenVersion();
+    EXPECT_GT(version, 0u);
+    EXPECT_FALSE(session_->Poll(50ms)) << "nothing changes while it waits";
+    EXPECT_EQ(session_->ScreenVersion(), version) << "no new frame without a change";
+    // A key in the terminal's bytes lets it go on to its end.
+    ASSERT_TRUE(WriteAll(session_->KeysFd(), "\r"));
+    AwaitStop();
+    EXPECT_EQ(session_->State(), DebugState::Ended);
+    EXPECT_EQ(RowText(0), "Press a key");
+    EXPECT_EQ(RowText(1), "Bye") << "the last frame came before the end";
+    EXPECT_EQ(session_->Screen().cursorRow, 1);
+    EXPECT_GT(session_->ScreenVersion(), version);
+}
+
+TEST_F(DebugSessionTest, AStopBringsItsScreenAndPollingWhileStoppedChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start(kProgram));
+    ASSERT_TRUE(session_->RunTo(Line(9)));
+    AwaitStop();
+    ASSERT_EQ(session_->State(), DebugState::Stopped);
+    EXPECT_EQ(RowText(0), "Hi") << "the stop's frame came with it";
+    const uint64_t version = session_->ScreenVersion();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(session_->Poll(10ms));
+    EXPECT_EQ(session_->State(), DebugState::Stopped);
+    EXPECT_EQ(session_->ScreenVersion(), version);
+    EXPECT_EQ(session_->Screen().cursorColumn, 2);
 }
 
 } // namespace

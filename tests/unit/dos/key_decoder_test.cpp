@@ -6,6 +6,8 @@
 
 #include "dos/bios/scan_codes.hpp"
 #include "dos/console/key_decoder.hpp"
+#include "term/key_codes.hpp"
+#include "term/key_encoder.hpp"
 
 namespace kestrel::dos {
 namespace {
@@ -90,6 +92,47 @@ TEST(KeyDecoder, MouseReportsGoToThePointerAndNeverToTheKeys) {
         {10, 5, PointerEvent::kLeft}, {11, 5, PointerEvent::kLeft}, {11, 5, 0}, {0, 0, PointerEvent::kRight}};
     EXPECT_EQ(pointer, expected);
     EXPECT_TRUE(Decode("\x1b[<0;11;6M\x1b[<0;11;6m").empty()); // dropped without a pointer to take them
+}
+
+// The IDE passes the keys typed into a debugged program's screen on as a
+// terminal's bytes: the machine reads them as the BIOS keys they are.
+TEST(KeyDecoder, KeysTheIdeSendsArriveAsTheirBiosKeys) {
+    struct Case {
+        uint16_t ideKey; // the IDE's code for the key
+        uint16_t bios;   // what the program reads
+    };
+    const Case cases[] = {
+        {0x1E61, 0x1E61},
+        {0x2E03, 0x2E03},
+        {0x1709, 0x1709},
+        {term::kbEnter, 0x1C0D},
+        {term::kbCtrlEnter, 0x1C0A},
+        {term::kbAltEnter, 0x1C00},
+        {term::kbEsc, 0x011B},
+        {term::kbBack, 0x0E08},
+        {term::kbAltBack, 0x0E00},
+        {term::kbShiftTab, 0x0F00},
+        {term::kbF1, 0x3B00},
+        {term::kbCtrlF9, 0x6600},
+        {term::kbAltF12, 0x8C00},
+        {term::kbCtrlLeft, 0x7300},
+        {term::kbAltUp, 0x9800},
+        {term::kbShiftDel, 0x5300},
+        {term::kbCtrlIns, 0x9200},
+        {term::kbAltX, 0x2D00},
+        {term::kbAlt0, 0x8100},
+        {0x0082, 0x0082},
+        {0x00DB, 0x00DB},
+    };
+    for (const Case& c : cases) {
+        const auto keys = Decode(term::TerminalBytesForKey(c.ideKey));
+        ASSERT_EQ(keys.size(), 1u) << std::hex << c.ideKey;
+        EXPECT_EQ(keys[0].BiosCode(), c.bios) << std::hex << c.ideKey << " read as " << keys[0].BiosCode();
+    }
+    // Ctrl+\ stays the terminal's stand-in for Ctrl+Break.
+    const auto keys = Decode(term::TerminalBytesForKey(0x2B1C));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0].ctrlBreak);
 }
 
 TEST(ScanCodes, TypedCharactersCarryTheirKeysScanCode) {
