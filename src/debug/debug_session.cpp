@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,8 @@ std::unique_ptr<DebugSession> DebugSession::Start(const DebugLaunch& launch, std
     }
     FileDescriptor keysRead(keyFds[0]);
     FileDescriptor keysWrite(keyFds[1]);
+    // The IDE must never wait on a program that reads no keys.
+    ::fcntl(keysWrite.get(), F_SETFL, O_NONBLOCK);
     if (::pipe2(messageFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = std::strerror(errno);
         return nullptr;
@@ -90,6 +93,16 @@ DebugSession::DebugSession(BackgroundChild machine, GdbClient client, FileDescri
       screen_(std::move(screen)) {}
 
 DebugSession::~DebugSession() { End(); }
+
+bool DebugSession::SendKeys(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(keys_.get(), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
 
 bool DebugSession::Attach(std::string& error) {
     if (!client_.Start(kAnswerWait)) {

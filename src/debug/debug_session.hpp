@@ -99,6 +99,10 @@ public:
 
     // Where the program's keys go: the bytes a terminal would send.
     int KeysFd() const { return keys_.get(); }
+    // Sends a key's bytes to the program without waiting: what does not
+    // fit while the program reads no keys is dropped (false), as a full
+    // keyboard buffer would.
+    bool SendKeys(std::string_view bytes);
     // What the machine has written to its standard error so far.
     std::string Messages();
 

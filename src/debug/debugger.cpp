@@ -17,9 +17,11 @@
 #include "editor/source_window.hpp"
 #include "run/missing_dos_machine.hpp"
 #include "sys/whole_file.hpp"
+#include "term/key_encoder.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 #include "tv/dialogs/message_box.hpp"
+#include "tv/keys.hpp"
 #include "util/file_exists.hpp"
 
 namespace kestrel {
@@ -292,6 +294,27 @@ bool Debugger::SourceChanged() {
     return changed;
 }
 
-bool Debugger::TakeInput(const tv::TEvent&) { return false; }
+bool Debugger::TakeInput(const tv::TEvent& event) {
+    if (!Running()) return false;
+    if (event.what == tv::evKeyDown) {
+        const uint16_t key = event.keyDown.keyCode;
+        // The two keys that act on the program rather than go to it.
+        if (key == tv::kbCtrlF2 || key == tv::kbAltF5) return false;
+        session_->SendKeys(term::TerminalBytesForKey(key));
+        return true;
+    }
+    if (event.what == tv::evPaste && event.paste) {
+        // Lines end as the Enter key ends them.
+        std::string text;
+        for (size_t i = 0; i < event.paste->text.size(); ++i) {
+            const char c = event.paste->text[i];
+            if (c == '\r' && i + 1 < event.paste->text.size() && event.paste->text[i + 1] == '\n') continue;
+            text += c == '\n' ? '\r' : c;
+        }
+        session_->SendKeys(text);
+        return true;
+    }
+    return false;
+}
 
 } // namespace kestrel

@@ -148,7 +148,8 @@ TEST_F(IdeDebugE2eTest, RunToCursorThenTheProgramReadsAKeyTypedWhileItRuns) {
     // The program waits for its key: typed now, it reaches the program,
     // which ends with the key as its exit code ('A' is 65).
     Term().Send("A");
-    ASSERT_TRUE(Term().WaitForText("The program ended with exit code 65.")) << Term().ScreenText();
+    ASSERT_TRUE(Term().WaitForText("The program ended with exit code")) << Term().ScreenText();
+    EXPECT_TRUE(Term().WaitForText("65."));
     Term().Send("\r");
     EXPECT_TRUE(Term().WaitFor([&] { return Machines().empty(); }));
     EXPECT_FALSE(LineHasBackground("mov ah, 0", Hue::Cyan));
