@@ -1,0 +1,19 @@
+#include "debug/views/debug_window.hpp"
+
+#include "core/commands.hpp"
+#include "tv/app/program.hpp"
+
+namespace kestrel {
+
+TDebugWindow::TDebugWindow(const tv::TRect& bounds, std::string title, uint16_t helpContext)
+    : tv::TWindow(bounds, std::move(title), 0) {
+    Options |= tv::ofTileable;
+    HelpCtx = helpContext;
+}
+
+void TDebugWindow::Close() {
+    tv::Message(tv::TProgram::Application, tv::evBroadcast, cmDebugWindowClosed, this);
+    tv::TWindow::Close();
+}
+
+} // namespace kestrel

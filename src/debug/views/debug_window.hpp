@@ -1,0 +1,21 @@
+#pragma once
+// What every debugger window shares: a tileable window without a number,
+// with its help context, that tells the application when it closes so
+// that whoever keeps a pointer to it lets go.
+
+#include <cstdint>
+#include <string>
+
+#include "tv/windows/window.hpp"
+
+namespace kestrel {
+
+class TDebugWindow : public tv::TWindow {
+public:
+    TDebugWindow(const tv::TRect& bounds, std::string title, uint16_t helpContext);
+
+    // Broadcasts cmDebugWindowClosed (this window as the info) first.
+    void Close() override;
+};
+
+} // namespace kestrel
