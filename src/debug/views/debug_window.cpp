@@ -1,6 +1,7 @@
 #include "debug/views/debug_window.hpp"
 
 #include "core/commands.hpp"
+#include "core/shared_counters.hpp"
 #include "tv/app/program.hpp"
 
 namespace kestrel {
@@ -9,6 +10,15 @@ TDebugWindow::TDebugWindow(const tv::TRect& bounds, std::string title, uint16_t 
     : tv::TWindow(bounds, std::move(title), 0) {
     Options |= tv::ofTileable;
     HelpCtx = helpContext;
+    ++Counters().WindowCount;
+}
+
+TDebugWindow::~TDebugWindow() { --Counters().WindowCount; }
+
+void TDebugWindow::HandleEvent(tv::TEvent& event) {
+    tv::TWindow::HandleEvent(event);
+    // Not cleared: every other window closes too.
+    if (event.what == tv::evBroadcast && event.message.command == tv::cmCloseAll) Close();
 }
 
 void TDebugWindow::Close() {

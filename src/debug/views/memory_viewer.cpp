@@ -14,6 +14,7 @@ constexpr int kAddressWidth = 11; // "SSSS:OOOO  "
 constexpr int kHexCell = 3;       // "xx "
 constexpr int kWideRow = 16;
 constexpr int kNarrowRow = 8;
+constexpr int kWheelRows = 3;
 
 int RowWidth(int bytesPerRow) { return kAddressWidth + bytesPerRow * kHexCell - 1 + 2 + bytesPerRow; }
 
@@ -37,6 +38,7 @@ std::string ByteHex(std::optional<uint8_t> byte) {
 
 TMemoryViewer::TMemoryViewer(const tv::TRect& bounds, MemorySource& source) : tv::TView(bounds), source_(source) {
     Options |= tv::ofSelectable | tv::ofFirstClick;
+    EventMask |= tv::evMouseWheel;
     GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
@@ -165,6 +167,9 @@ void TMemoryViewer::HandleEvent(tv::TEvent& event) {
     tv::TView::HandleEvent(event);
     if (event.what == tv::evMouseDown) {
         ClickAt(MakeLocal(event.mouse.where));
+        ClearEvent(event);
+    } else if (event.what == tv::evMouseWheel && (event.mouse.wheel & (tv::mwUp | tv::mwDown))) {
+        Scroll((event.mouse.wheel & tv::mwUp ? -kWheelRows : kWheelRows) * BytesPerRow());
         ClearEvent(event);
     } else if (event.what == tv::evKeyDown) {
         if (MoveKey(event.keyDown.keyCode)) {

@@ -3,7 +3,8 @@
 // bytes a row (8 in a window too narrow for 16), "??" for a byte that
 // cannot be read. A byte cursor moves over the hex area with the cursor
 // keys; hex digits typed there change the byte under it, high nibble then
-// low, each written at once, and then move on. PgUp/PgDn scroll a page.
+// low, each written at once, and then move on. PgUp/PgDn scroll a page,
+// the mouse wheel three rows; a click puts the cursor on a byte.
 //
 // The bytes are read when the place or the size changes and on Refresh,
 // never while drawing, so a window drawn while the program runs keeps the

@@ -12,6 +12,7 @@ namespace reg = i386_register;
 constexpr uint16_t kNormalColor = 1;
 constexpr uint16_t kTopColor = 2;
 constexpr int kMarkerWidth = 6; // "SP=BP>" at most
+constexpr int kWheelWords = 3;
 
 std::string Marker(uint16_t offset, uint16_t stackPointer, uint16_t framePointer) {
     if (offset == stackPointer && offset == framePointer) return "SP=BP>";
@@ -33,6 +34,7 @@ std::string WordText(const std::vector<std::optional<uint8_t>>& bytes, size_t in
 
 TStackView::TStackView(const tv::TRect& bounds, MemorySource& source) : tv::TView(bounds), source_(source) {
     Options |= tv::ofSelectable;
+    EventMask |= tv::evMouseWheel;
     GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
@@ -76,6 +78,11 @@ void TStackView::Draw() {
 
 void TStackView::HandleEvent(tv::TEvent& event) {
     tv::TView::HandleEvent(event);
+    if (event.what == tv::evMouseWheel && (event.mouse.wheel & (tv::mwUp | tv::mwDown))) {
+        ScrollBy(event.mouse.wheel & tv::mwUp ? -kWheelWords : kWheelWords);
+        ClearEvent(event);
+        return;
+    }
     if (event.what != tv::evKeyDown) return;
     switch (event.keyDown.keyCode) {
     case tv::kbUp: ScrollBy(-1); break;

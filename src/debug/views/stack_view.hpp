@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the stack window: a word a row from SS:SP upward,
 // "SP> SSSS:OOOO  WORD", the top of the stack marked SP>, the frame
-// pointer's word BP>. The cursor keys and PgUp/PgDn scroll, Home goes
-// back to the top. Words are read on Show and when scrolled, never while
+// pointer's word BP>. The cursor keys, PgUp/PgDn and the mouse wheel
+// scroll, Home goes back to the top. Words are read on Show and when scrolled, never while
 // drawing.
 
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "core/commands.hpp"
 #include "core/help_contexts.hpp"
+#include "core/shared_counters.hpp"
 #include "debug/views/debug_window_bounds.hpp"
 #include "debug/views/fpu_window.hpp"
 #include "debug/views/memory_window.hpp"
@@ -62,8 +63,10 @@ TEST_P(DebugWindowTest, HasItsHelpAndTellsTheApplicationWhenItCloses) {
     FakeMemory memory;
     ClosedListener* listener = nullptr;
     TDebugWindow* window = nullptr;
+    int before = 0;
     ui.Then([&] {
         listener = tv::TProgram::DeskTop->Insert(std::make_unique<ClosedListener>());
+        before = Counters().WindowCount;
         window = OpenWindow(MakeWindow(GetParam().kind, memory));
         ASSERT_NE(window, nullptr);
     });
@@ -78,6 +81,29 @@ TEST_P(DebugWindowTest, HasItsHelpAndTellsTheApplicationWhenItCloses) {
     ui.Then([&] {
         ASSERT_EQ(listener->closed.size(), 1u);
         EXPECT_EQ(listener->closed.front(), window);
+        EXPECT_EQ(Counters().WindowCount, before);
+        EXPECT_FALSE(ui.ScreenContains(GetParam().title));
+    });
+    ui.Run();
+}
+
+TEST_P(DebugWindowTest, CountsAmongTheWindowsAndClosesWithCloseAll) {
+    UiHarness ui;
+    FakeMemory memory;
+    ClosedListener* listener = nullptr;
+    int before = 0;
+    ui.Then([&] {
+        listener = tv::TProgram::DeskTop->Insert(std::make_unique<ClosedListener>());
+        before = Counters().WindowCount;
+        OpenWindow(MakeWindow(GetParam().kind, memory));
+    });
+    ui.Then([&] {
+        EXPECT_EQ(Counters().WindowCount, before + 1);
+        EXPECT_TRUE(tv::TView::CommandEnabled(tv::cmCloseAll));
+        tv::TProgram::Application->PutEvent(tv::TEvent::Command(tv::cmCloseAll));
+    });
+    ui.Then([&] {
+        EXPECT_EQ(listener->closed.size(), 1u);
         EXPECT_FALSE(ui.ScreenContains(GetParam().title));
     });
     ui.Run();

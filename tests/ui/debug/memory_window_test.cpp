@@ -117,6 +117,34 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BadAddressTest,
                              return name;
                          });
 
+TEST_F(MemoryWindowTest, TabGoesToTheAddressLineAndEscBackToTheBytes) {
+    ui.Then([&] {
+        Open()->GoTo(0x10000);
+        ui.Press(tv::kbTab);
+        ui.Type("2000:0");
+        ui.Press(tv::kbEsc);
+    });
+    ui.Then([&] {
+        EXPECT_EQ(FirstRow(), "1000:0000");
+        EXPECT_NE(ui.Row(kInsideTop).find("1000:0000"), std::string::npos) << "the line shows the place again";
+        ui.Type("ab");
+    });
+    ui.Then([&] {
+        ASSERT_FALSE(memory.writes.empty());
+        EXPECT_EQ(memory.writes.back(), (std::pair<uint32_t, std::vector<uint8_t>>{0x10000, {0xAB}}));
+    });
+    ui.Run();
+}
+
+TEST_F(MemoryWindowTest, TheWheelScrollsThreeRows) {
+    ui.Then([&] {
+        Open()->GoTo(0x10000);
+        ui.Screen().PushMouse({40, kFirstByteRow + 2}, 0, 0, tv::mwDown);
+    });
+    ui.Then([&] { EXPECT_EQ(FirstRow(), "1000:0030"); });
+    ui.Run();
+}
+
 TEST_F(MemoryWindowTest, RegisterNamesNeedTheRegisters) {
     memory.registers.reset();
     ui.Then([&] {
