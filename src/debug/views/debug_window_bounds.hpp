@@ -20,7 +20,8 @@ namespace kestrel {
 
 enum class DebugWindowKind { Registers, Memory, Stack, Fpu, Output };
 
-// `wide`: the registers window shows the 32-bit registers.
+// `wide`: the registers window shows the 32-bit registers, which widens the
+// right-hand column; give every window the same, so that they line up.
 tv::TRect DebugWindowBounds(DebugWindowKind kind, tv::TPoint desktop, bool wide = false);
 
 } // namespace kestrel

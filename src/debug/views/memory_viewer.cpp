@@ -138,15 +138,17 @@ bool TMemoryViewer::MoveKey(uint16_t keyCode) {
 }
 
 void TMemoryViewer::TypeNibble(uint8_t digit) {
+    const auto index = static_cast<size_t>(cursor_);
+    if (index >= bytes_.size()) return;
     const SegmentedAddress at = CursorAddress();
-    const std::optional<uint8_t> old = bytes_.at(static_cast<size_t>(cursor_));
+    const std::optional<uint8_t> old = bytes_[index];
     const uint8_t value = lowNibble_ ? static_cast<uint8_t>((old.value_or(0) & 0xF0) | digit)
                                      : static_cast<uint8_t>((old.value_or(0) & 0x0F) | (digit << 4));
     const uint8_t bytes[] = {value};
     source_.WriteMemory(at.Linear(), bytes);
     // What the memory holds now, whether or not the write took.
     const std::vector<std::optional<uint8_t>> now = ReadSegmentBytes(source_, at, 1);
-    bytes_[static_cast<size_t>(cursor_)] = now.front();
+    bytes_[index] = now.front();
     if (lowNibble_) {
         MoveCursor(cursor_ + 1);
     } else {

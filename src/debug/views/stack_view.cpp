@@ -1,6 +1,7 @@
 #include "debug/views/stack_view.hpp"
 
 #include <cstdio>
+#include <string_view>
 
 #include "tv/keys.hpp"
 
@@ -14,11 +15,11 @@ constexpr uint16_t kTopColor = 2;
 constexpr int kMarkerWidth = 6; // "SP=BP>" at most
 constexpr int kWheelWords = 3;
 
-std::string Marker(uint16_t offset, uint16_t stackPointer, uint16_t framePointer) {
+std::string_view Marker(uint16_t offset, uint16_t stackPointer, uint16_t framePointer) {
     if (offset == stackPointer && offset == framePointer) return "SP=BP>";
-    if (offset == stackPointer) return "   SP>";
-    if (offset == framePointer) return "   BP>";
-    return std::string(kMarkerWidth, ' ');
+    if (offset == stackPointer) return "SP>";
+    if (offset == framePointer) return "BP>";
+    return {};
 }
 
 // The little-endian word at `index`, "????" where a byte is unreadable.
@@ -69,8 +70,9 @@ void TStackView::Draw() {
         const SegmentedAddress at = FirstRow().Plus(2 * row);
         tv::TDrawBuffer b;
         b.MoveChar(0, ' ', normal, Size.x);
-        const std::string marker = Marker(at.offset, top_.offset, framePointer_);
-        b.MoveStr(0, marker, at.offset == top_.offset ? topColor : normal);
+        // Right-aligned against the address.
+        const std::string_view marker = Marker(at.offset, top_.offset, framePointer_);
+        b.MoveStr(kMarkerWidth - static_cast<int>(marker.size()), marker, at.offset == top_.offset ? topColor : normal);
         b.MoveStr(kMarkerWidth + 1, at.Text() + "  " + WordText(bytes_, static_cast<size_t>(2 * row)), normal);
         WriteLine(0, row, Size.x, 1, b);
     }
