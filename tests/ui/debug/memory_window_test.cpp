@@ -234,6 +234,22 @@ TEST_F(MemoryWindowTest, RefreshReadsTheBytesAgain) {
     ui.Run();
 }
 
+TEST_F(MemoryWindowTest, DrawingAgainReadsNothing) {
+    int reads = 0;
+    ui.Then([&] { Open()->GoTo(0x10000); });
+    ui.Then([&] {
+        reads = memory.reads;
+        // While the program runs nothing can be read; the window keeps what
+        // the last stop showed.
+        tv::TProgram::Application->RedrawAll();
+    });
+    ui.Then([&] {
+        EXPECT_EQ(memory.reads, reads);
+        EXPECT_EQ(FirstRow(), "1000:0000");
+    });
+    ui.Run();
+}
+
 TEST_F(MemoryWindowTest, ANarrowWindowShowsEightBytesARow) {
     ui.Then([&] { OpenWindow(std::make_unique<TMemoryWindow>(tv::TRect(0, 0, 50, 10), memory))->GoTo(0x10000); });
     ui.Then([&] { EXPECT_EQ(ui.Row(kFirstByteRow + 1).substr(kInsideLeft, 9), "1000:0008"); });
