@@ -79,8 +79,8 @@ bool IsRegisterName(std::string_view name) {
                        [&](const RegisterName& r) { return EqualNoCase(name, r.name); });
 }
 
-// One part of an address; labels are allowed where `labels` says.
-std::optional<uint16_t> Part(std::string_view text, MemorySource& source, bool labels) {
+// One side of an address; labels are allowed where `labels` says.
+std::optional<uint16_t> AddressSide(std::string_view text, MemorySource& source, bool labels) {
     text = Trim(text);
     if (text.empty()) return std::nullopt;
     if (std::isdigit(static_cast<unsigned char>(text.front()))) return HexNumber(text);
@@ -105,12 +105,12 @@ std::string SegmentedAddress::Text() const {
 std::optional<SegmentedAddress> ParseMemoryAddress(std::string_view text, MemorySource& source) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
-        const std::optional<uint16_t> offset = Part(text, source, true);
+        const std::optional<uint16_t> offset = AddressSide(text, source, true);
         if (!offset) return std::nullopt;
         return SegmentedAddress{source.ProgramSegment(), *offset};
     }
-    const std::optional<uint16_t> segment = Part(text.substr(0, colon), source, false);
-    const std::optional<uint16_t> offset = Part(text.substr(colon + 1), source, true);
+    const std::optional<uint16_t> segment = AddressSide(text.substr(0, colon), source, false);
+    const std::optional<uint16_t> offset = AddressSide(text.substr(colon + 1), source, true);
     if (!segment || !offset) return std::nullopt;
     return SegmentedAddress{*segment, *offset};
 }

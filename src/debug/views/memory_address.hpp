@@ -28,7 +28,7 @@ struct SegmentedAddress {
 };
 
 // Reads what a user typed for an address:
-//   SEG:OFS   each part a hex number ("B800", "100h", "0x100"), a register
+//   SEG:OFS   each side a hex number ("B800", "100h", "0x100"), a register
 //             name (DS:SI, ES:DI, SS:BP, CS:IP) or, for the offset, a label
 //   OFS       the same without a segment: taken in the program's segment
 // A word that starts with a digit is a number; one that starts with a letter

@@ -13,13 +13,13 @@ constexpr size_t kSignificantDigits = 18;
 // Fixed notation for decimal exponents in [kLowestFixed, kSignificantDigits).
 constexpr int kLowestFixed = -5;
 
-struct Parts {
+struct Fields {
     bool negative;
     uint16_t exponent;
     uint64_t significand;
 };
 
-Parts Split(const ExtendedRealBytes& bytes) {
+Fields Split(const ExtendedRealBytes& bytes) {
     uint64_t significand = 0;
     for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[static_cast<size_t>(i)];
     const auto signExponent = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
@@ -118,38 +118,38 @@ std::string Layout(const std::string& digits, int power) {
     return text + (power < 0 ? "E-" : "E+") + std::to_string(power < 0 ? -power : power);
 }
 
-std::string ValueText(const Parts& parts) {
+std::string ValueText(const Fields& fields) {
     // A denormal's exponent field 0 stands for the smallest exponent, 1.
-    const int exponent = parts.exponent == 0 ? 1 : parts.exponent;
-    auto [digits, lastPower] = ExactDigits(parts.significand, exponent - kExponentBias - kSignificandBits);
+    const int exponent = fields.exponent == 0 ? 1 : fields.exponent;
+    auto [digits, lastPower] = ExactDigits(fields.significand, exponent - kExponentBias - kSignificandBits);
     const int power = RoundDigits(digits, lastPower);
-    return (parts.negative ? "-" : "") + Layout(digits, power);
+    return (fields.negative ? "-" : "") + Layout(digits, power);
 }
 
 } // namespace
 
 ExtendedRealKind ClassifyExtendedReal(const ExtendedRealBytes& bytes) {
-    const Parts parts = Split(bytes);
-    const bool integerBit = (parts.significand & kIntegerBit) != 0;
-    if (parts.exponent == kMaxExponent) {
+    const Fields fields = Split(bytes);
+    const bool integerBit = (fields.significand & kIntegerBit) != 0;
+    if (fields.exponent == kMaxExponent) {
         if (!integerBit) return ExtendedRealKind::Invalid;
-        return (parts.significand & ~kIntegerBit) == 0 ? ExtendedRealKind::Infinity : ExtendedRealKind::NaN;
+        return (fields.significand & ~kIntegerBit) == 0 ? ExtendedRealKind::Infinity : ExtendedRealKind::NaN;
     }
-    if (parts.exponent == 0) return parts.significand == 0 ? ExtendedRealKind::Zero : ExtendedRealKind::Denormal;
+    if (fields.exponent == 0) return fields.significand == 0 ? ExtendedRealKind::Zero : ExtendedRealKind::Denormal;
     return integerBit ? ExtendedRealKind::Normal : ExtendedRealKind::Invalid;
 }
 
 std::string ExtendedRealText(const ExtendedRealBytes& bytes) {
-    const Parts parts = Split(bytes);
+    const Fields fields = Split(bytes);
     switch (ClassifyExtendedReal(bytes)) {
-    case ExtendedRealKind::Zero: return parts.negative ? "-0" : "0";
-    case ExtendedRealKind::Infinity: return parts.negative ? "-Inf" : "+Inf";
+    case ExtendedRealKind::Zero: return fields.negative ? "-0" : "0";
+    case ExtendedRealKind::Infinity: return fields.negative ? "-Inf" : "+Inf";
     case ExtendedRealKind::NaN: return "NaN";
     case ExtendedRealKind::Invalid: return "invalid";
-    case ExtendedRealKind::Denormal: return ValueText(parts) + " denormal";
+    case ExtendedRealKind::Denormal: return ValueText(fields) + " denormal";
     case ExtendedRealKind::Normal: break;
     }
-    return ValueText(parts);
+    return ValueText(fields);
 }
 
 } // namespace kestrel

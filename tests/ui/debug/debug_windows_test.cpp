@@ -120,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, DebugWindowTest,
 
 TEST(DebugWindowBoundsTest, TheUsualSetSharesAnEightyColumnDesktopWithoutOverlap) {
     const tv::TPoint desktop{80, 23};
-    const DebugWindowKind apart[] = {DebugWindowKind::Registers, DebugWindowKind::Stack, DebugWindowKind::Memory,
-                                     DebugWindowKind::Output};
-    for (const DebugWindowKind a : apart) {
+    const DebugWindowKind separate[] = {DebugWindowKind::Registers, DebugWindowKind::Stack, DebugWindowKind::Memory,
+                                        DebugWindowKind::Output};
+    for (const DebugWindowKind a : separate) {
         const tv::TRect r = DebugWindowBounds(a, desktop);
         EXPECT_TRUE(r.a.x >= 0 && r.a.y >= 0 && r.b.x <= desktop.x && r.b.y <= desktop.y);
         EXPECT_GE(r.b.x - r.a.x, 16);
         EXPECT_GE(r.b.y - r.a.y, 6);
-        for (const DebugWindowKind b : apart) {
+        for (const DebugWindowKind b : separate) {
             if (a == b) continue;
             tv::TRect overlap = r;
             overlap.Intersect(DebugWindowBounds(b, desktop));

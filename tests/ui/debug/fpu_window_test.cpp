@@ -43,8 +43,8 @@ TEST(FpuWindowTest, ShowsTheStackFromTopWithEmptyRegistersByTheirTags) {
                                          Real(false, 0x7FFE, ~uint64_t{0}),
                                          Real(false, 0x3FFF, kOne)};
     for (size_t i = 0; i < 8; ++i) r.st[i] = values[i];
-    // Physical register 4 = ST(7) is empty (tag 3), every other one valid,
-    // zero or special as its value says.
+    // Physical register 4 = ST(7) is empty (tag 3); of the other tags only
+    // "empty" matters, the values tell the rest.
     r.word[reg::kFtag] = 3u << (2 * 4);
     ui.Then([&] { OpenWindow(std::make_unique<TFpuWindow>(tv::TRect(0, 0, 42, 12)))->Show(r); });
     ui.Then([&] {
