@@ -6,7 +6,7 @@
 
 namespace kestrel {
 
-TFpuWindow::TFpuWindow(tv::TRect bounds) : TDebugWindow(bounds, "FPU", hcFpuWindow) {
+TFpuWindow::TFpuWindow(tv::TRect bounds) : TDebugWindow(bounds, "FPU stack", hcFpuWindow) {
     tv::TRect interior = GetExtent();
     interior.Grow(-1, -1);
     view_ = Insert(std::make_unique<TTextLinesView>(interior));

@@ -1,5 +1,5 @@
 #pragma once
-// The FPU window: the coprocessor's stack as decimal values, its TOP,
+// The FPU stack window: the coprocessor's stack as decimal values, its TOP,
 // condition bits and control words (see fpu_lines.hpp for the layout).
 
 #include "debug/views/debug_window.hpp"

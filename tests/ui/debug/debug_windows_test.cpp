@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, DebugWindowTest,
                                                       "Registers"},
                                            WindowCase{"Memory", DebugWindowKind::Memory, hcMemoryWindow, "Memory"},
                                            WindowCase{"Stack", DebugWindowKind::Stack, hcStackWindow, "Stack"},
-                                           WindowCase{"Fpu", DebugWindowKind::Fpu, hcFpuWindow, "FPU"},
+                                           WindowCase{"Fpu", DebugWindowKind::Fpu, hcFpuWindow, "FPU stack"},
                                            WindowCase{"Output", DebugWindowKind::Output, hcOutputWindow, "Output"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
