@@ -100,6 +100,8 @@ bool Debugger::Start() {
     const std::string fullMain = ExpandFileName(mainFile);
     source_ = ProgramSource(fullMain, ListingMap::Read(ReadWholeFile(listing).bytes), IncludeDirectories(fullMain));
     session_ = std::move(session);
+    screenVersion_ = 0;
+    hasRun_ = true;
     startCounts_.clear();
     (void)SourceChanged();
     resetOffered_ = false;
@@ -174,12 +176,23 @@ void Debugger::Resumed(bool resumed) {
         Ended();
         return;
     }
-    if (session_->Poll(kStepWait)) TookStop();
+    const bool stopped = session_->Poll(kStepWait);
+    TakeScreen();
+    if (stopped) TookStop();
+}
+
+void Debugger::TakeScreen() {
+    if (session_ == nullptr || session_->ScreenVersion() == screenVersion_) return;
+    screenVersion_ = session_->ScreenVersion();
+    screen_ = session_->Screen();
+    if (observer_ != nullptr) observer_->ScreenChanged();
 }
 
 void Debugger::Poll() {
     if (session_ == nullptr) return;
-    if (session_->Poll(DebugSession::Milliseconds{0})) TookStop();
+    const bool stopped = session_->Poll(DebugSession::Milliseconds{0});
+    TakeScreen();
+    if (stopped) TookStop();
     if (session_ != nullptr && !resetOffered_ && SourceChanged()) {
         resetOffered_ = true;
         resetWanted_ = true;
@@ -204,6 +217,9 @@ void Debugger::Stopped() {
 }
 
 void Debugger::Ended() {
+    // The program's last frame may still be on its way.
+    (void)session_->Poll(DebugSession::Milliseconds{0});
+    TakeScreen();
     const std::optional<int> status = session_->ExitStatus();
     std::string messages = session_->Messages();
     session_.reset();

@@ -30,6 +30,8 @@ public:
     // The program stopped (after starting, a step, a breakpoint) or ended:
     // registers and memory may have changed.
     virtual void ProgramStopped() = 0;
+    // The program's screen changed.
+    virtual void ScreenChanged() = 0;
 
 protected:
     ~DebugObserver() = default;
@@ -51,6 +53,11 @@ public:
     bool Active() const { return session_ != nullptr; }
     bool Running() const { return session_ != nullptr && session_->State() == DebugState::Running; }
     DebugSession* Session() { return session_.get(); }
+    // The program's screen as last seen, kept after the program ended.
+    const ScreenFrame& Screen() const { return screen_; }
+    // Whether a program was debugged since the IDE started (so that its
+    // screen means something).
+    bool HasRun() const { return hasRun_; }
     const ProgramSource& Source() const { return source_; }
 
     // The Debug menu's commands. Each starts the program first when none
@@ -92,6 +99,8 @@ private:
     void Ended();
     void SyncBreakpoints();
     bool AtSoftwareInterrupt();
+    // Takes a new frame of the program's screen, if one came.
+    void TakeScreen();
     void Notify(std::string text);
     void ShowExecutionLine();
     void ClearExecutionLine();
@@ -113,6 +122,9 @@ private:
     // The breakpoints placed in the machine, as offsets.
     std::set<uint32_t> placed_;
     std::string notice_;
+    ScreenFrame screen_;
+    uint64_t screenVersion_ = 0;
+    bool hasRun_ = false;
 };
 
 } // namespace kestrel

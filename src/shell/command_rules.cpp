@@ -52,6 +52,7 @@ void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters) {
     SetState(set, TCommandSet{cmRunToCursor}, sourceIsCurrent && !in.debuggedProgramRuns);
     SetState(set, TCommandSet{cmToggleBreakpoint}, sourceIsCurrent);
     SetState(set, TCommandSet{cmProgramReset}, in.debugging);
+    SetState(set, TCommandSet{cmUserScreen}, in.debuggedProgramScreen);
     if (in.debugging) set.EnableCmd(cmRun);
 
     TView::SetCommands(set);

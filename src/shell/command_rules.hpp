@@ -14,6 +14,8 @@ struct CommandRuleInputs {
     // A program is being debugged, and whether it is running now.
     bool debugging = false;
     bool debuggedProgramRuns = false;
+    // A program was debugged, so there is a screen of its to show.
+    bool debuggedProgramScreen = false;
 };
 
 void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters);

@@ -43,6 +43,10 @@ void TMainApp::HandleEvent(tv::TEvent& event) {
             ErrorWindowOpen = false;
             ClearEvent(event);
             break;
+        case cmDebugWindowClosed:
+            debugWindows_.Closed(event.message.infoPtr);
+            ClearEvent(event);
+            break;
         case cmHelpClosed:
             HelpWindowOpen = false;
             HelpWindow = nullptr;

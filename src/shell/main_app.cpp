@@ -159,6 +159,7 @@ void TMainApp::Idle() {
     debugger_.Poll();
     in.debugging = debugger_.Active();
     in.debuggedProgramRuns = debugger_.Running();
+    in.debuggedProgramScreen = debugger_.HasRun();
     ApplyCommandRules(in, Counters());
     if (DeskTop != nullptr) recovery_.Update(*DeskTop);
 }

@@ -11,6 +11,7 @@
 #include "assemble/source_assembly.hpp"
 #include "core/file_history_link.hpp"
 #include "core/program_directory.hpp"
+#include "debug/debug_windows.hpp"
 #include "debug/debugger.hpp"
 #include "editor/source_assembly_link.hpp"
 #include "shell/recovery_keeper.hpp"
@@ -127,6 +128,7 @@ private:
     RecoveryKeeper recovery_{ProgramDir};
     // Last: the program being debugged ends before anything else goes.
     Debugger debugger_;
+    DebugWindows debugWindows_{debugger_};
 };
 
 // The one application object while it exists.

@@ -102,13 +102,24 @@ TEST_F(IdeDebugE2eTest, StepIntoMovesTheExecutionLine) {
     Term().Send(kF7);
     ASSERT_TRUE(WaitForStopAt("mov ax, 1")) << Term().ScreenText();
     EXPECT_EQ(Machines().size(), 1u);
+    // The registers window opens beside the source.
+    ASSERT_TRUE(Term().WaitForText("Registers"));
     Term().Send(kF7);
     ASSERT_TRUE(WaitForStopAt("mov bx, 2"));
     EXPECT_FALSE(LineHasBackground("mov ax, 1", Hue::Cyan));
+    ASSERT_TRUE(Term().WaitForText("EAX 00000001"));
+    // What the step changed stands out from what it did not.
+    const int row = RowOf("EAX 00000001");
+    const int eax = static_cast<int>(Term().RowText(row).find("00000001"));
+    const int esi = static_cast<int>(Term().RowText(row).find("ESI")) + 4;
+    EXPECT_FALSE(Term().CellAt(eax, row).foreground.rgb == Term().CellAt(esi, row).foreground.rgb &&
+                 Term().CellAt(eax, row).background.rgb == Term().CellAt(esi, row).background.rgb);
     Term().Send(kF7);
     ASSERT_TRUE(WaitForStopAt("add ax, bx"));
-    // Into the call.
     Term().Send(kF7);
+    ASSERT_TRUE(WaitForStopAt("call show"));
+    EXPECT_TRUE(Term().WaitForText("EAX 00000003"));
+    // Into the call.
     Term().Send(kF7);
     ASSERT_TRUE(WaitForStopAt("mov dx, msg"));
     Term().Send(kCtrlF2);

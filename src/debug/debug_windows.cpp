@@ -1,0 +1,161 @@
+#include "debug/debug_windows.hpp"
+
+#include "debug/views/fpu_window.hpp"
+#include "debug/views/memory_window.hpp"
+#include "debug/views/output_window.hpp"
+#include "debug/views/registers_window.hpp"
+#include "debug/views/stack_window.hpp"
+#include "debug/views/user_screen.hpp"
+#include "tv/app/desktop.hpp"
+#include "tv/app/program.hpp"
+
+namespace kestrel {
+namespace {
+
+// The machine is a 486 unless told otherwise, so its 32-bit registers are
+// part of what a program may change.
+constexpr bool kWideRegisters = true;
+
+// The program's first byte in its segment (a .COM program's).
+constexpr uint32_t kProgramStart = 0x100;
+
+tv::TPoint DesktopSize() {
+    tv::TDeskTop* desk = tv::TProgram::DeskTop;
+    return desk != nullptr ? desk->Size : tv::TPoint{80, 23};
+}
+
+// A window narrower than this is left as it is rather than squeezed.
+constexpr int kNarrowestSqueezed = 40;
+
+// The window where the program stopped keeps the focus, and so comes to
+// the front at each step: it gives up the columns of a window opened
+// beside it, so that both stay in view.
+void MakeRoomBeside(tv::TView& window, const tv::TView& beside) {
+    tv::TRect bounds = window.GetBounds();
+    const int left = beside.GetBounds().a.x;
+    if (bounds.b.x <= left || left - bounds.a.x < kNarrowestSqueezed) return;
+    bounds.b.x = left;
+    window.Locate(bounds);
+}
+
+} // namespace
+
+DebugWindows::DebugWindows(Debugger& debugger) : debugger_(debugger) { debugger_.SetObserver(this); }
+
+DebugWindows::~DebugWindows() { debugger_.SetObserver(nullptr); }
+
+template <typename Window> Window* DebugWindows::Insert(std::unique_ptr<Window> window) {
+    tv::TProgram* app = tv::TProgram::Application;
+    if (app == nullptr) return nullptr;
+    return static_cast<Window*>(app->InsertWindow(std::move(window)));
+}
+
+void DebugWindows::Open(DebugWindowKind kind) {
+    const tv::TRect bounds = DebugWindowBounds(kind, DesktopSize(), kWideRegisters);
+    tv::TWindow* window = nullptr;
+    switch (kind) {
+    case DebugWindowKind::Registers:
+        if (registers_ == nullptr) registers_ = Insert(std::make_unique<TRegistersWindow>(bounds));
+        window = registers_;
+        break;
+    case DebugWindowKind::Memory:
+        if (memory_ == nullptr) {
+            memory_ = Insert(std::make_unique<TMemoryWindow>(bounds, *this));
+            if (memory_ != nullptr) memory_->GoTo(uint32_t{ProgramSegment()} * 16 + kProgramStart);
+        }
+        window = memory_;
+        break;
+    case DebugWindowKind::Stack:
+        if (stack_ == nullptr) stack_ = Insert(std::make_unique<TStackWindow>(bounds, *this));
+        window = stack_;
+        break;
+    case DebugWindowKind::Fpu:
+        if (fpu_ == nullptr) fpu_ = Insert(std::make_unique<TFpuWindow>(bounds));
+        window = fpu_;
+        break;
+    case DebugWindowKind::Output:
+        if (output_ == nullptr) output_ = Insert(std::make_unique<TOutputWindow>(bounds));
+        window = output_;
+        break;
+    }
+    if (window == nullptr) return;
+    Refresh();
+    window->Select();
+}
+
+void DebugWindows::Closed(const void* window) {
+    if (window == registers_) registers_ = nullptr;
+    if (window == memory_) memory_ = nullptr;
+    if (window == stack_) stack_ = nullptr;
+    if (window == fpu_) fpu_ = nullptr;
+    if (window == output_) output_ = nullptr;
+}
+
+void DebugWindows::ShowUserScreen() { kestrel::ShowUserScreen(debugger_.Screen()); }
+
+void DebugWindows::ProgramStopped() {
+    DebugSession* session = debugger_.Session();
+    if (session == nullptr) {
+        registersOpenedForRun_ = false;
+        return;
+    }
+    programSegment_ = session->ProgramSegment();
+    // Watching the registers change is what stepping is for: their window
+    // comes up by itself once for each program started, and stays closed
+    // when the user closes it.
+    if (!registersOpenedForRun_) {
+        registersOpenedForRun_ = true;
+        if (registers_ == nullptr) {
+            tv::TView* current = tv::TProgram::DeskTop != nullptr ? tv::TProgram::DeskTop->Current : nullptr;
+            Open(DebugWindowKind::Registers);
+            if (current != nullptr && registers_ != nullptr) MakeRoomBeside(*current, *registers_);
+            // The source window keeps the focus.
+            if (current != nullptr) current->Select();
+        }
+    }
+    Refresh();
+}
+
+void DebugWindows::ScreenChanged() {
+    if (output_ != nullptr) output_->Show(debugger_.Screen());
+}
+
+void DebugWindows::Refresh() {
+    if (output_ != nullptr) output_->Show(debugger_.Screen());
+    DebugSession* session = debugger_.Session();
+    if (session == nullptr || debugger_.Running()) return;
+    const I386Registers& now = session->Registers();
+    if (registers_ != nullptr) registers_->Show(now, session->Previous(), kWideRegisters);
+    if (stack_ != nullptr) stack_->Show(now);
+    if (fpu_ != nullptr) fpu_->Show(now);
+    if (memory_ != nullptr) memory_->Refresh();
+}
+
+std::optional<I386Registers> DebugWindows::Registers() {
+    DebugSession* session = debugger_.Session();
+    if (session == nullptr || debugger_.Running()) return std::nullopt;
+    return session->Registers();
+}
+
+std::optional<std::vector<uint8_t>> DebugWindows::ReadMemory(uint32_t linear, uint32_t size) {
+    DebugSession* session = debugger_.Session();
+    if (session == nullptr || debugger_.Running()) return std::nullopt;
+    return session->ReadMemory(linear, size);
+}
+
+bool DebugWindows::WriteMemory(uint32_t linear, std::span<const uint8_t> bytes) {
+    DebugSession* session = debugger_.Session();
+    if (session == nullptr || debugger_.Running()) return false;
+    return session->WriteMemory(linear, bytes);
+}
+
+std::optional<uint32_t> DebugWindows::LabelOffset(std::string_view name) {
+    return debugger_.Source().Listing().LabelAddress(name);
+}
+
+uint16_t DebugWindows::ProgramSegment() {
+    if (DebugSession* session = debugger_.Session()) programSegment_ = session->ProgramSegment();
+    return programSegment_;
+}
+
+} // namespace kestrel
