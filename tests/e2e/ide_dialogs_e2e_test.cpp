@@ -34,9 +34,9 @@ TEST(IdeDialogsE2eTest, AssemblerOptionsEditedAndConfirmedByKeys) {
 TEST(IdeDialogsE2eTest, EnvironmentOptionsEditedAndConfirmedByMouse) {
     IdeSession ide;
     ASSERT_TRUE(ide.Started()) << ide.StartError();
-    ide.Term().Send(MouseClick(32, 0)); // "Options" on the menu bar
+    ide.Term().Send(MouseClick(39, 0)); // "Options" on the menu bar
     ASSERT_TRUE(ide.Term().WaitForText("Environment..."));
-    ide.Term().Send(MouseClick(35, 4)); // its third item
+    ide.Term().Send(MouseClick(42, 4)); // its third item
     ASSERT_TRUE(ide.Term().WaitForText("43/50 lines"));
     ide.Term().Send(MouseClick(30, 8));  // "43/50 lines"
     ide.Term().Send(MouseClick(30, 11)); // "Create backup files" off

@@ -21,7 +21,8 @@ TEST(IdeStartupE2eTest, BannerThenDesktopThenAltXRestoresTheTerminal) {
     ASSERT_TRUE(ide.Term().WaitForText("The KESTREL Integrated Development Environment"));
     // Without a key the banner gives way to the desktop by itself.
     ASSERT_TRUE(ide.Term().WaitForText("F1 Help", std::chrono::seconds(8)));
-    EXPECT_NE(ide.Term().RowText(0).find("File  Edit  Search  Assemble  Options  Window  Help"), std::string::npos);
+    EXPECT_NE(ide.Term().RowText(0).find("File  Edit  Search  Assemble  Debug  Options  Window  Help"),
+              std::string::npos);
     EXPECT_NE(ide.Term().RowText(24).find("F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run"),
               std::string::npos);
     EXPECT_EQ(ide.Quit(), 0);
@@ -68,7 +69,7 @@ TEST(IdeStartupE2eTest, MenusOpenByF10AltLetterAndMouse) {
     EXPECT_TRUE(ide.Term().WaitForText("output format")); // the hint of the highlighted item
     ide.Term().Send("\x1b");
     // A click on "Window" in the menu bar (SGR mouse, 1-based).
-    ide.Term().Send("\x1b[<0;42;1M\x1b[<0;42;1m");
+    ide.Term().Send("\x1b[<0;49;1M\x1b[<0;49;1m");
     EXPECT_TRUE(ide.Term().WaitForText("Close all"));
     ide.Term().Send("\x1b");
     EXPECT_EQ(ide.Quit(), 0);

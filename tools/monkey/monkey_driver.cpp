@@ -17,6 +17,7 @@
 #include "config/ini_store.hpp"
 #include "core/commands.hpp"
 #include "core/shared_counters.hpp"
+#include "debug/views/debug_window.hpp"
 #include "editor/editor_dialog_codes.hpp"
 #include "editor/editor_globals.hpp"
 #include "editor/source_window.hpp"
@@ -229,7 +230,8 @@ private:
         if (app_->DeskTop != nullptr) {
             app_->DeskTop->ForEach([&](tv::TView* view) {
                 if (dynamic_cast<TSourceWindow*>(view) != nullptr) ++sourceWindows;
-                if (dynamic_cast<TErrorWindow*>(view) != nullptr) ++errorWindows;
+                if (dynamic_cast<TErrorWindow*>(view) != nullptr || dynamic_cast<TDebugWindow*>(view) != nullptr)
+                    ++errorWindows;
             });
         }
         report_.mostWindows = std::max(report_.mostWindows, sourceWindows + errorWindows);

@@ -42,9 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuOpenTest,
                                            MenuCase{tv::kbAltE, 7, "Undo", "Undo the last change"},
                                            MenuCase{tv::kbAltS, 13, "Find", "Find a text"},
                                            MenuCase{tv::kbAltA, 21, "Assemble", "Assemble the file"},
-                                           MenuCase{tv::kbAltO, 31, "Assembler", "output format"},
-                                           MenuCase{tv::kbAltW, 40, "Tile", "side by side"},
-                                           MenuCase{tv::kbAltH, 48, "Help contents", "contents of the help"}));
+                                           MenuCase{tv::kbAltD, 31, "Start/continue", "breakpoint"},
+                                           MenuCase{tv::kbAltO, 38, "Assembler", "output format"},
+                                           MenuCase{tv::kbAltW, 47, "Tile", "side by side"},
+                                           MenuCase{tv::kbAltH, 55, "Help contents", "contents of the help"}));
 
 TEST(MenuTest, F10OpensTheBarAndArrowsMove) {
     UiHarness ui;

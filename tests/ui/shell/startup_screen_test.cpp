@@ -8,7 +8,7 @@
 namespace kestrel::test {
 namespace {
 
-constexpr const char* kMenuBar = "  File  Edit  Search  Assemble  Options  Window  Help";
+constexpr const char* kMenuBar = "  File  Edit  Search  Assemble  Debug  Options  Window  Help";
 constexpr const char* kStatusKeys = " F1 Help  F2 Save  F3 Open  Alt+F9 Assemble  F9 Build  Ctrl+F9 Run";
 
 // The clock as it is drawn: "  hh:mm:ss" or "   h:mm:ss". Checked by hand:

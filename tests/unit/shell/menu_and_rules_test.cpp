@@ -19,9 +19,9 @@ TEST(MainMenuTest, TopLevelMenusInOrder) {
         names.push_back(p->Name);
         contexts.push_back(p->HelpCtx);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"~F~ile", "~E~dit", "~S~earch", "~A~ssemble", "~O~ptions", "~W~indow",
-                                               "~H~elp"}));
-    EXPECT_EQ(contexts, (std::vector<uint16_t>{1000, 1100, 1200, 1300, 1400, 1500, 1600}));
+    EXPECT_EQ(names, (std::vector<std::string>{"~F~ile", "~E~dit", "~S~earch", "~A~ssemble", "~D~ebug", "~O~ptions",
+                                               "~W~indow", "~H~elp"}));
+    EXPECT_EQ(contexts, (std::vector<uint16_t>{1000, 1100, 1200, 1300, 1700, 1400, 1500, 1600}));
 }
 
 TEST(MainMenuTest, PrimaryFileItemIsFoundInTheAssembleMenu) {
