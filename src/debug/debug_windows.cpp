@@ -16,6 +16,13 @@ namespace {
 // part of what a program may change.
 constexpr bool kWideRegisters = true;
 
+// A tag word of all ones: every coprocessor register empty.
+constexpr uint32_t kAllEmpty = 0xFFFF;
+
+bool FpuInUse(const I386Registers& registers) {
+    return (registers.word[i386_register::kFtag] & kAllEmpty) != kAllEmpty;
+}
+
 // The program's first byte in its segment (a .COM program's).
 constexpr uint32_t kProgramStart = 0x100;
 
@@ -24,17 +31,25 @@ tv::TPoint DesktopSize() {
     return desk != nullptr ? desk->Size : tv::TPoint{80, 23};
 }
 
-// A window narrower than this is left as it is rather than squeezed.
+// A window is left as it is rather than squeezed below this size.
 constexpr int kNarrowestSqueezed = 40;
+constexpr int kLowestSqueezed = 5;
 
 // The window where the program stopped keeps the focus, and so comes to
-// the front at each step: it gives up the columns of a window opened
-// beside it, so that both stay in view.
-void MakeRoomBeside(tv::TView& window, const tv::TView& beside) {
+// the front at each step: it gives up the columns (or, failing that, the
+// rows) of a window opened beside or below it, so that both stay in view.
+void MakeRoomFor(tv::TView& window, const tv::TView& opened) {
     tv::TRect bounds = window.GetBounds();
-    const int left = beside.GetBounds().a.x;
-    if (bounds.b.x <= left || left - bounds.a.x < kNarrowestSqueezed) return;
-    bounds.b.x = left;
+    const tv::TRect other = opened.GetBounds();
+    tv::TRect overlap = bounds;
+    overlap.Intersect(other);
+    if (overlap.empty()) return;
+    if (other.a.x - bounds.a.x >= kNarrowestSqueezed)
+        bounds.b.x = other.a.x;
+    else if (other.a.y - bounds.a.y >= kLowestSqueezed)
+        bounds.b.y = other.a.y;
+    else
+        return;
     window.Locate(bounds);
 }
 
@@ -83,6 +98,17 @@ void DebugWindows::Open(DebugWindowKind kind) {
     window->Select();
 }
 
+tv::TWindow* DebugWindows::WindowOf(DebugWindowKind kind) const {
+    switch (kind) {
+    case DebugWindowKind::Registers: return registers_;
+    case DebugWindowKind::Memory: return memory_;
+    case DebugWindowKind::Stack: return stack_;
+    case DebugWindowKind::Fpu: return fpu_;
+    case DebugWindowKind::Output: return output_;
+    }
+    return nullptr;
+}
+
 void DebugWindows::Closed(const void* window) {
     if (window == registers_) registers_ = nullptr;
     if (window == memory_) memory_ = nullptr;
@@ -97,23 +123,31 @@ void DebugWindows::ProgramStopped() {
     DebugSession* session = debugger_.Session();
     if (session == nullptr) {
         registersOpenedForRun_ = false;
+        fpuOpenedForRun_ = false;
         return;
     }
     programSegment_ = session->ProgramSegment();
     // Watching the registers change is what stepping is for: their window
-    // comes up by itself once for each program started, and stays closed
-    // when the user closes it.
+    // comes up by itself once for each program started, and the FPU stack's
+    // once the program puts something on it; each stays closed when the
+    // user closes it.
     if (!registersOpenedForRun_) {
         registersOpenedForRun_ = true;
-        if (registers_ == nullptr) {
-            tv::TView* current = tv::TProgram::DeskTop != nullptr ? tv::TProgram::DeskTop->Current : nullptr;
-            Open(DebugWindowKind::Registers);
-            if (current != nullptr && registers_ != nullptr) MakeRoomBeside(*current, *registers_);
-            // The source window keeps the focus.
-            if (current != nullptr) current->Select();
-        }
+        if (registers_ == nullptr) OpenBesideCurrent(DebugWindowKind::Registers);
+    }
+    if (!fpuOpenedForRun_ && FpuInUse(session->Registers())) {
+        fpuOpenedForRun_ = true;
+        if (fpu_ == nullptr) OpenBesideCurrent(DebugWindowKind::Fpu);
     }
     Refresh();
+}
+
+void DebugWindows::OpenBesideCurrent(DebugWindowKind kind) {
+    tv::TView* current = tv::TProgram::DeskTop != nullptr ? tv::TProgram::DeskTop->Current : nullptr;
+    Open(kind);
+    if (tv::TView* opened = WindowOf(kind); current != nullptr && opened != nullptr) MakeRoomFor(*current, *opened);
+    // The source window keeps the focus.
+    if (current != nullptr) current->Select();
 }
 
 void DebugWindows::ScreenChanged() {

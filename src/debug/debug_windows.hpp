@@ -10,6 +10,7 @@
 #include "debug/debugger.hpp"
 #include "debug/views/debug_window_bounds.hpp"
 #include "debug/views/memory_source.hpp"
+#include "tv/windows/window.hpp"
 
 namespace kestrel {
 
@@ -45,6 +46,9 @@ public:
 private:
     // Shows the machine's state in every open window.
     void Refresh();
+    tv::TWindow* WindowOf(DebugWindowKind kind) const;
+    // Opens a window the user did not ask for, leaving the focus where it is.
+    void OpenBesideCurrent(DebugWindowKind kind);
     // Puts a new window on the desktop; null when it was refused.
     template <typename Window> Window* Insert(std::unique_ptr<Window> window);
 
@@ -59,6 +63,7 @@ private:
     uint16_t programSegment_ = 0;
     // The registers window opens by itself once per program started.
     bool registersOpenedForRun_ = false;
+    bool fpuOpenedForRun_ = false;
 };
 
 } // namespace kestrel

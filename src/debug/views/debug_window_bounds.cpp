@@ -32,8 +32,11 @@ tv::TRect DebugWindowBounds(DebugWindowKind kind, tv::TPoint desktop, bool wide)
     case DebugWindowKind::Memory: return Fit({0, memoryTop, right, desktop.y}, desktop);
     case DebugWindowKind::Fpu: {
         const tv::TPoint size{kFpuLinesWidth + kFrame, kFpuLinesHeight + kFrame};
-        const int left = std::max(0, right - size.x);
-        return Fit({left, 0, left + size.x, size.y}, desktop);
+        // At the bottom left, where the source window can give up rows
+        // for it: the stack beside the registers leaves no column wide
+        // enough for it.
+        const int top = std::max(0, desktop.y - size.y);
+        return Fit({0, top, size.x, desktop.y}, desktop);
     }
     case DebugWindowKind::Output: break;
     }

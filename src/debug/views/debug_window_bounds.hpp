@@ -11,8 +11,8 @@
 //    +---------------------------------------+-------------+
 //
 // Registers and stack share the right edge, the memory window the bottom
-// left; the FPU window opens beside the registers and the output window
-// over the source window's place, both over what is there.
+// left; the FPU window opens at the bottom left over the memory window's
+// place, and the output window over the source window's place.
 
 #include "tv/geometry.hpp"
 
