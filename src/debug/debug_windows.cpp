@@ -94,6 +94,11 @@ void DebugWindows::Open(DebugWindowKind kind) {
         break;
     }
     if (window == nullptr) return;
+    // The registers and the FPU stack have a size of their own: when the
+    // terminal changes size they keep it, at the edge they were opened at,
+    // rather than scale and cut their values short.
+    if (kind == DebugWindowKind::Registers) window->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;
+    if (kind == DebugWindowKind::Fpu) window->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY;
     Refresh();
     window->Select();
 }
