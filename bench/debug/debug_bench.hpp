@@ -4,6 +4,7 @@
 // DOS machine that runs them.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

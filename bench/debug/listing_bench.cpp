@@ -23,9 +23,9 @@ constexpr int kSourceLines = 10000;
 // The lines the big program repeats: code of several lengths, a line
 // without code, a comment.
 constexpr std::array<std::string_view, 12> kLines = {
-    "    mov ax, 1234h",   "    add bx, ax",       "    inc cx",         "",
-    "    mov [si+4], dx",  "    cmp word [di], 7", "    ; a remark",     "    push ax",
-    "    pop ax",          "    xor dx, dx",       "    shl bx, 1",      "    mov byte [bx], 9"};
+    "    mov ax, 1234h",  "    add bx, ax",       "    inc cx",     "",
+    "    mov [si+4], dx", "    cmp word [di], 7", "    ; a remark", "    push ax",
+    "    pop ax",         "    xor dx, dx",       "    shl bx, 1",  "    mov byte [bx], 9"};
 
 // Roughly kSourceLines lines with a label every fifty and a jump back from
 // each label's block, so that the listing has the variety of a real one.
@@ -102,8 +102,7 @@ bool RegisterListingBenchmarks(const std::filesystem::path& dir, std::string& er
     benchmark::RegisterBenchmark("BM_ListingRead/10000_lines", BM_ListingRead, big->listing)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PlaceOf/10000_lines", BM_PlaceOf, big->listing)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_AddressOf/10000_lines", BM_AddressOf, big->listing)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_AddressOf/10000_lines", BM_AddressOf, big->listing)->Unit(benchmark::kMicrosecond);
     return true;
 }
 

@@ -1,8 +1,9 @@
-// The start of a debugged program, and one step as the IDE sees it: the step asked of the machine, then polling
-// until it stopped, the registers read at the stop included. A step into
-// an instruction that falls through, a step over a call to a short
-// procedure, and the step of the Debug menu (a look at the instruction for
-// INT first, the source line of the stop after).
+// The start of a debugged program, and one step as the IDE sees it: the
+// step asked of the machine, then polling until it stopped, the registers
+// read at the stop included. A step into an instruction that falls
+// through, a step over a call to a short procedure, and the step of the
+// Debug menu (a look at the instruction for INT first, the source line of
+// the stop after).
 
 #include <benchmark/benchmark.h>
 
@@ -81,11 +82,13 @@ void BM_SessionStart(benchmark::State& state, const AssembledProgram& program) {
 }
 
 void BM_StepInto(benchmark::State& state, const AssembledProgram& program) {
-    MeasureSteps(state, program, [](DebugSession& session) { return session.StepInto(); }, NothingMore);
+    MeasureSteps(
+        state, program, [](DebugSession& session) { return session.StepInto(); }, NothingMore);
 }
 
 void BM_StepOverCall(benchmark::State& state, const AssembledProgram& program) {
-    MeasureSteps(state, program, [](DebugSession& session) { return session.StepOver(); }, NothingMore);
+    MeasureSteps(
+        state, program, [](DebugSession& session) { return session.StepOver(); }, NothingMore);
 }
 
 // Debug > Step into as the Debugger makes it: the byte at CS:IP read to
@@ -118,7 +121,9 @@ bool RegisterStepBenchmarks(const std::filesystem::path& dir, std::string& error
     }
     // The machine does half the work in its own process: only the wall
     // clock tells what the user waits.
-    const auto wallClock = [](benchmark::internal::Benchmark* run) { run->UseRealTime()->Unit(benchmark::kMillisecond); };
+    const auto wallClock = [](benchmark::internal::Benchmark* run) {
+        run->UseRealTime()->Unit(benchmark::kMillisecond);
+    };
     wallClock(benchmark::RegisterBenchmark("BM_SessionStart", BM_SessionStart, *straight));
     wallClock(benchmark::RegisterBenchmark("BM_StepInto", BM_StepInto, *straight));
     wallClock(benchmark::RegisterBenchmark("BM_StepOverCall", BM_StepOverCall, *calls));
