@@ -1,11 +1,13 @@
 #include "debug/debug_windows.hpp"
 
+#include "assemble/source_line.hpp"
 #include "debug/views/fpu_window.hpp"
 #include "debug/views/memory_window.hpp"
 #include "debug/views/output_window.hpp"
 #include "debug/views/registers_window.hpp"
 #include "debug/views/stack_window.hpp"
 #include "debug/views/user_screen.hpp"
+#include "editor/source_window.hpp"
 #include "tv/app/desktop.hpp"
 #include "tv/app/program.hpp"
 
@@ -35,9 +37,9 @@ tv::TPoint DesktopSize() {
 constexpr int kNarrowestSqueezed = 40;
 constexpr int kLowestSqueezed = 5;
 
-// The window where the program stopped keeps the focus, and so comes to
-// the front at each step: it gives up the columns (or, failing that, the
-// rows) of a window opened beside or below it, so that both stay in view.
+// The window where the program stopped comes to the front at each step: it
+// gives up the columns (or, failing that, the rows) of a debugger window
+// opened beside or below it, so that both stay in view.
 void MakeRoomFor(tv::TView& window, const tv::TView& opened) {
     tv::TRect bounds = window.GetBounds();
     const tv::TRect other = opened.GetBounds();
@@ -67,6 +69,7 @@ template <typename Window> Window* DebugWindows::Insert(std::unique_ptr<Window> 
 
 void DebugWindows::Open(DebugWindowKind kind) {
     const tv::TRect bounds = DebugWindowBounds(kind, DesktopSize(), kWideRegisters);
+    const bool created = WindowOf(kind) == nullptr;
     tv::TWindow* window = nullptr;
     switch (kind) {
     case DebugWindowKind::Registers:
@@ -99,8 +102,15 @@ void DebugWindows::Open(DebugWindowKind kind) {
     // rather than scale and cut their values short.
     if (kind == DebugWindowKind::Registers) window->GrowMode = tv::gfGrowLoX | tv::gfGrowHiX;
     if (kind == DebugWindowKind::Fpu) window->GrowMode = tv::gfGrowLoY | tv::gfGrowHiY;
+    if (tv::TView* source = StoppedSourceWindow(); created && source != nullptr) MakeRoomFor(*source, *window);
     Refresh();
     window->Select();
+}
+
+tv::TView* DebugWindows::StoppedSourceWindow() const {
+    if (!debugger_.ExecutionFile().empty()) return FindSourceWindow(debugger_.ExecutionFile());
+    tv::TView* current = tv::TProgram::DeskTop != nullptr ? tv::TProgram::DeskTop->Current : nullptr;
+    return dynamic_cast<TSourceWindow*>(current);
 }
 
 tv::TWindow* DebugWindows::WindowOf(DebugWindowKind kind) const {
@@ -150,7 +160,6 @@ void DebugWindows::ProgramStopped() {
 void DebugWindows::OpenBesideCurrent(DebugWindowKind kind) {
     tv::TView* current = tv::TProgram::DeskTop != nullptr ? tv::TProgram::DeskTop->Current : nullptr;
     Open(kind);
-    if (tv::TView* opened = WindowOf(kind); current != nullptr && opened != nullptr) MakeRoomFor(*current, *opened);
     // The source window keeps the focus.
     if (current != nullptr) current->Select();
 }

@@ -47,6 +47,9 @@ private:
     // Shows the machine's state in every open window.
     void Refresh();
     tv::TWindow* WindowOf(DebugWindowKind kind) const;
+    // The source window where the program stopped, or else the current
+    // window when it is a source window.
+    tv::TView* StoppedSourceWindow() const;
     // Opens a window the user did not ask for, leaving the focus where it is.
     void OpenBesideCurrent(DebugWindowKind kind);
     // Puts a new window on the desktop; null when it was refused.

@@ -59,6 +59,9 @@ public:
     // screen means something).
     bool HasRun() const { return hasRun_; }
     const ProgramSource& Source() const { return source_; }
+    // The file whose window shows the line where the program stopped; empty
+    // when none does.
+    const std::string& ExecutionFile() const { return executionFile_; }
 
     // The Debug menu's commands. Each starts the program first when none
     // is being debugged; a start that fails (the assembly did not succeed,
