@@ -95,13 +95,8 @@ DebugSession::DebugSession(BackgroundChild machine, GdbClient client, FileDescri
 DebugSession::~DebugSession() { End(); }
 
 bool DebugSession::SendKeys(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(keys_.get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+    // The descriptor does not block, so a full pipe ends the write.
+    return WriteAll(keys_.get(), bytes);
 }
 
 bool DebugSession::Attach(std::string& error) {
@@ -274,12 +269,8 @@ bool DebugSession::WriteMemory(uint32_t linear, std::span<const uint8_t> bytes) 
 }
 
 std::string DebugSession::Messages() {
-    char buffer[1024];
-    for (;;) {
-        const ssize_t n = ::read(messages_.get(), buffer, sizeof buffer);
-        if (n <= 0) break;
-        messageText_.append(buffer, static_cast<size_t>(n));
-    }
+    // What has come so far: the pipe does not block.
+    (void)ReadAll(messages_.get(), messageText_);
     return messageText_;
 }
 

@@ -1,25 +1,16 @@
 #include "debug/screen_feed.hpp"
 
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
+#include <string>
 
 namespace kestrel {
 
 bool ScreenFeed::Take() {
-    std::array<uint8_t, 16384> buffer{};
-    while (fd_.valid()) {
-        const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) {
-            // The machine has ended: nothing more will come.
-            fd_.Close();
-            break;
-        }
-        reader_.Feed(std::span(buffer.data(), static_cast<std::size_t>(n)));
-    }
+    std::string bytes;
+    // The end of the file (or a broken pipe) means the machine has ended:
+    // nothing more will come.
+    if (fd_.valid() && (ReadAll(fd_.get(), bytes) || (errno != EAGAIN && errno != EWOULDBLOCK))) fd_.Close();
+    reader_.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     auto frame = reader_.TakeLatest();
     if (!frame) return false;
     latest_ = *frame;

@@ -46,9 +46,9 @@ void ApplyCommandRules(const CommandRuleInputs& in, SharedCounters& counters) {
     // Debugging starts from what Run would run; once started, the program
     // goes on whatever window is current. The cursor's line needs a source
     // window.
-    const bool canStart = in.debugging || (counters.EditorFocused == 1 && !in.clipWindowIsCurrent) || in.primaryFileSet;
-    SetState(set, TCommandSet{cmDebugStart, cmStepInto, cmStepOver}, canStart && !in.debuggedProgramRuns);
     const bool sourceIsCurrent = counters.EditorFocused == 1 && !in.clipWindowIsCurrent;
+    const bool canStart = in.debugging || sourceIsCurrent || in.primaryFileSet;
+    SetState(set, TCommandSet{cmDebugStart, cmStepInto, cmStepOver}, canStart && !in.debuggedProgramRuns);
     SetState(set, TCommandSet{cmRunToCursor}, sourceIsCurrent && !in.debuggedProgramRuns);
     SetState(set, TCommandSet{cmToggleBreakpoint}, sourceIsCurrent);
     SetState(set, TCommandSet{cmProgramReset}, in.debugging);

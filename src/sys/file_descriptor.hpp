@@ -28,7 +28,9 @@ private:
     int fd_;
 };
 
-// Appends everything up to the end of the file to bytes.
+// Appends everything up to the end of the file to bytes. On a non-blocking
+// descriptor it appends what is there now and answers false with errno
+// EAGAIN when the writer has more to come.
 [[nodiscard]] bool ReadAll(int fd, std::string& bytes);
 // Async-signal-safe, so that the handlers of fatal signals write with it too.
 [[nodiscard]] bool WriteAll(int fd, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "util/number_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -11,15 +12,17 @@ std::string IntToStr(std::int32_t value) {
     return std::string(digits.data(), end);
 }
 
-std::string WordToHex(std::uint16_t value) {
+std::string HexDigits(std::uint32_t value, int digits) {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-    std::string result(4, '0');
+    std::string result(static_cast<std::size_t>(std::clamp(digits, 0, 8)), '0');
     for (auto position = result.rbegin(); position != result.rend(); ++position) {
         *position = kHexDigits[value & 0xF];
         value >>= 4;
     }
     return result;
 }
+
+std::string WordToHex(std::uint16_t value) { return HexDigits(value, 4); }
 
 std::optional<std::int32_t> StrToLong(std::string_view text) {
     const auto firstNonBlank = text.find_first_not_of(' ');

@@ -12,6 +12,10 @@ namespace kestrel {
 // Decimal digits, with a leading "-" for negative values and no blanks.
 std::string IntToStr(std::int32_t value);
 
+// Exactly `digits` upper-case hexadecimal digits, the value's lowest (at
+// most eight): HexDigits(255, 2) gives "FF".
+std::string HexDigits(std::uint32_t value, int digits);
+
 // Exactly four upper-case hexadecimal digits: 256 gives "0100".
 std::string WordToHex(std::uint16_t value);
 

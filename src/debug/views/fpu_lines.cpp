@@ -1,7 +1,6 @@
 #include "debug/views/fpu_lines.hpp"
 
-#include <cstdio>
-
+#include "util/number_text.hpp"
 #include "util/x86/extended_real_text.hpp"
 
 namespace kestrel {
@@ -16,12 +15,6 @@ struct ConditionBit {
     unsigned bit;
 };
 constexpr ConditionBit kConditions[] = {{"C3", 14}, {"C2", 10}, {"C1", 9}, {"C0", 8}};
-
-std::string Hex4(uint32_t value) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
-    return text;
-}
 
 } // namespace
 
@@ -39,8 +32,9 @@ std::vector<std::string> FpuLines(const I386Registers& registers) {
     for (const ConditionBit& c : kConditions)
         conditions += std::string("  ") + c.name + " " + (((status >> c.bit) & 1) ? "1" : "0");
     lines.push_back(conditions);
-    lines.push_back(" Status " + Hex4(status) + "  Control " + Hex4(registers.word[reg::kFctrl]) + "  Tag " +
-                    Hex4(tags));
+    lines.push_back(" Status " + WordToHex(static_cast<uint16_t>(status)) + "  Control " +
+                    WordToHex(static_cast<uint16_t>(registers.word[reg::kFctrl])) + "  Tag " +
+                    WordToHex(static_cast<uint16_t>(tags)));
     return lines;
 }
 

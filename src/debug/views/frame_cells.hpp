@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "tv/draw_buffer.hpp"
+#include "tv/geometry.hpp"
 #include "tv/screen_buffer.hpp"
 #include "util/screen/screen_frame.hpp"
 
@@ -19,5 +21,10 @@ inline constexpr std::string_view kGraphicsNote = "The program shows a graphics 
 
 // A blank cell of the DOS screen: light grey on black.
 inline constexpr tv::TScreenCell kBlankCell{' ', 0x07};
+
+// Row y of a view of `size` that shows the frame from its cell at `origin`:
+// the frame's cells, blanks beyond them, and for a graphics screen the
+// note across the middle row.
+tv::TDrawBuffer FrameViewRow(const ScreenFrame& frame, tv::TPoint origin, tv::TPoint size, int y);
 
 } // namespace kestrel

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 #include "util/letter_case.hpp"
+#include "util/number_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -96,11 +96,7 @@ std::optional<uint16_t> AddressSide(std::string_view text, MemorySource& source,
 
 } // namespace
 
-std::string SegmentedAddress::Text() const {
-    char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", unsigned{segment}, unsigned{offset});
-    return text;
-}
+std::string SegmentedAddress::Text() const { return WordToHex(segment) + ":" + WordToHex(offset); }
 
 std::optional<SegmentedAddress> ParseMemoryAddress(std::string_view text, MemorySource& source) {
     const size_t colon = text.find(':');

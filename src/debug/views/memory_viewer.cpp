@@ -1,9 +1,9 @@
 #include "debug/views/memory_viewer.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "tv/keys.hpp"
+#include "util/number_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -27,12 +27,7 @@ std::optional<uint8_t> HexDigit(uint8_t c) {
     return std::nullopt;
 }
 
-std::string ByteHex(std::optional<uint8_t> byte) {
-    if (!byte) return "??";
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", unsigned{*byte});
-    return text;
-}
+std::string ByteHex(std::optional<uint8_t> byte) { return byte ? HexDigits(*byte, 2) : "??"; }
 
 } // namespace
 

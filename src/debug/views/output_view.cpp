@@ -40,22 +40,7 @@ void TOutputView::PlaceCursor() {
 }
 
 void TOutputView::Draw() {
-    for (int y = 0; y < Size.y; ++y) {
-        tv::TDrawBuffer b;
-        b.MoveChar(0, ' ', kBlankCell.attr, Size.x);
-        const int row = Delta.y + y;
-        if (!frame_.graphics && row >= 0 && row < ScreenFrame::kRows) {
-            for (int x = 0; x < Size.x; ++x) {
-                const int column = Delta.x + x;
-                if (column >= 0 && column < ScreenFrame::kColumns) b[x] = FrameCell(frame_, column, row);
-            }
-        }
-        if (frame_.graphics && y == Size.y / 2) {
-            const int x = std::max(0, (Size.x - static_cast<int>(kGraphicsNote.size())) / 2);
-            b.MoveStr(x, kGraphicsNote, kBlankCell.attr);
-        }
-        WriteLine(0, y, Size.x, 1, b);
-    }
+    for (int y = 0; y < Size.y; ++y) WriteLine(0, y, Size.x, 1, FrameViewRow(frame_, Delta, Size, y));
 }
 
 } // namespace kestrel

@@ -1,7 +1,7 @@
 #include "debug/views/register_fields.hpp"
+#include "util/number_text.hpp"
 
 #include <array>
-#include <cstdio>
 #include <span>
 
 namespace kestrel {
@@ -37,12 +37,6 @@ constexpr int kWideColumn = 14;  // "EAX 00000000  "
 constexpr int kSegmentRow = 4;
 constexpr int kFlagsRow = 7;
 
-std::string Hex(uint32_t value, int digits) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
-    return text;
-}
-
 class FieldList {
 public:
     FieldList(const I386Registers& now, const I386Registers& before) : now_(now), before_(before) {}
@@ -51,8 +45,9 @@ public:
         const uint32_t mask = digits == 8 ? 0xFFFFFFFFu : 0xFFFFu;
         const uint32_t value = now_.word[number] & mask;
         fields_.push_back({{x, y}, name + " ", false});
-        fields_.push_back(
-            {{x + static_cast<int>(name.size()) + 1, y}, Hex(value, digits), value != (before_.word[number] & mask)});
+        fields_.push_back({{x + static_cast<int>(name.size()) + 1, y},
+                           HexDigits(value, digits),
+                           value != (before_.word[number] & mask)});
     }
 
     void Flags(int y) {

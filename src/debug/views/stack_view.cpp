@@ -1,9 +1,9 @@
 #include "debug/views/stack_view.hpp"
 
-#include <cstdio>
 #include <string_view>
 
 #include "tv/keys.hpp"
+#include "util/number_text.hpp"
 
 namespace kestrel {
 namespace {
@@ -25,10 +25,7 @@ std::string_view Marker(uint16_t offset, uint16_t stackPointer, uint16_t framePo
 // The little-endian word at `index`, "????" where a byte is unreadable.
 std::string WordText(const std::vector<std::optional<uint8_t>>& bytes, size_t index) {
     if (index + 1 >= bytes.size() || !bytes[index].has_value() || !bytes[index + 1].has_value()) return "????";
-    const unsigned word = bytes[index].value_or(0) | (unsigned{bytes[index + 1].value_or(0)} << 8);
-    char text[5];
-    std::snprintf(text, sizeof text, "%04X", word);
-    return text;
+    return WordToHex(static_cast<uint16_t>(bytes[index].value_or(0) | (unsigned{bytes[index + 1].value_or(0)} << 8)));
 }
 
 } // namespace

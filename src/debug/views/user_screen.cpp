@@ -19,16 +19,7 @@ public:
     }
 
     void Draw() override {
-        for (int y = 0; y < Size.y; ++y) {
-            tv::TDrawBuffer b;
-            b.MoveChar(0, ' ', kBlankCell.attr, Size.x);
-            if (!frame_.graphics && y < ScreenFrame::kRows)
-                for (int x = 0; x < std::min(Size.x, ScreenFrame::kColumns); ++x) b[x] = FrameCell(frame_, x, y);
-            if (frame_.graphics && y == Size.y / 2)
-                b.MoveStr(std::max(0, (Size.x - static_cast<int>(kGraphicsNote.size())) / 2), kGraphicsNote,
-                          kBlankCell.attr);
-            WriteLine(0, y, Size.x, 1, b);
-        }
+        for (int y = 0; y < Size.y; ++y) WriteLine(0, y, Size.x, 1, FrameViewRow(frame_, {0, 0}, Size, y));
     }
 
     // Any key or click ends it; so does a key the status line has already

@@ -32,6 +32,16 @@ TEST(WordToHexTest, WritesFourUpperCaseDigits) {
     for (const auto& c : cases) EXPECT_EQ(WordToHex(c.value), c.text);
 }
 
+TEST(HexDigitsTest, WritesTheLowestDigitsAskedFor) {
+    const struct {
+        std::uint32_t value;
+        int digits;
+        std::string_view text;
+    } cases[] = {{0xFF, 2, "FF"},       {0x1FF, 2, "FF"}, {5, 1, "5"},          {0xDEADBEEF, 8, "DEADBEEF"},
+                 {0x12, 8, "00000012"}, {0x12, 0, ""},    {0x12, 9, "00000012"}};
+    for (const auto& c : cases) EXPECT_EQ(HexDigits(c.value, c.digits), c.text) << c.value << " " << c.digits;
+}
+
 struct ParseCase {
     std::string_view text;
     std::optional<std::int32_t> value;
