@@ -320,14 +320,7 @@ bool Debugger::TakeInput(const tv::TEvent& event) {
         return true;
     }
     if (event.what == tv::evPaste && event.paste) {
-        // Lines end as the Enter key ends them.
-        std::string text;
-        for (size_t i = 0; i < event.paste->text.size(); ++i) {
-            const char c = event.paste->text[i];
-            if (c == '\r' && i + 1 < event.paste->text.size() && event.paste->text[i + 1] == '\n') continue;
-            text += c == '\n' ? '\r' : c;
-        }
-        session_->SendKeys(text);
+        session_->SendKeys(term::TerminalBytesForPaste(event.paste->text));
         return true;
     }
     return false;

@@ -151,4 +151,19 @@ std::string TerminalBytesForKey(uint16_t keyCode) {
     return {};
 }
 
+std::string TerminalBytesForPaste(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (c == '\n')
+            bytes += '\r';
+        else if (byte >= 0x80)
+            bytes += Cp437ToUtf8(byte);
+        else
+            bytes += c;
+    }
+    return bytes;
+}
+
 } // namespace term

@@ -15,9 +15,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace term {
 
 std::string TerminalBytesForKey(uint16_t keyCode);
+
+// The bytes a terminal sends for pasted text as the views take it (code
+// page 437, '\n' at each line's end): UTF-8, with Enter's byte ending each
+// line.
+std::string TerminalBytesForPaste(std::string_view text);
 
 } // namespace term

@@ -11,6 +11,7 @@
 #include "term/key_codes.hpp"
 #include "term/key_decoder.hpp"
 #include "term/key_encoder.hpp"
+#include "term/paste_text.hpp"
 
 namespace term {
 namespace {
@@ -105,6 +106,16 @@ TEST(KeyEncoderTest, KeysWithoutAScanCodeOrATerminalForm) {
         {0xFF00, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TerminalBytesForKey(c.code), c.bytes) << std::hex << c.code;
+}
+
+// A paste reaches a program that decodes a terminal's bytes: the text the
+// views took from the terminal comes back the same from what is sent.
+TEST(PasteEncoderTest, PastedTextComesBackThroughTheTerminalsDecoding) {
+    const std::string text = "mov al, '\x82'\n\tret ; caf\x82 \xE1\nlast";
+    const std::string bytes = TerminalBytesForPaste(text);
+    EXPECT_EQ(bytes.find('\n'), std::string::npos) << "lines end with Enter's byte";
+    EXPECT_NE(bytes.find("\xC3\xA9"), std::string::npos) << "code page 437's 0x82 goes as UTF-8";
+    EXPECT_EQ(PasteFromUtf8(bytes).text, text);
 }
 
 } // namespace
